@@ -16,17 +16,17 @@ const RegisterOrder StatusOnly{5};
 // Band 1 sends gain and Q first from its knobs, band 2 the frequency first;
 // the device takes either order, the table keeps the established one.
 const std::array<BandEditRow, 11> rows{{
-    {1, TypeFreqStatus, GainTypeStatus, QTypeStatus, false},
-    {2, FreqTypeStatus, TypeGainStatus, TypeQStatus, false},
-    {3, TypeFreqStatus, TypeGainStatus, TypeQStatus, false},
-    {4, TypeFreqStatus, TypeGainStatus, TypeQStatus, false},
-    {5, TypeFreqStatus, TypeGainStatus, TypeQStatus, false},
-    {6, TypeFreqStatus, TypeGainStatus, TypeQStatus, false},
-    {7, TypeFreqStatus, TypeGainStatus, TypeQStatus, false},
-    {8, TypeFreqStatus, TypeGainStatus, TypeQStatus, false},
-    {9, TypeFreqStatus, TypeGainStatus, TypeQStatus, false},
-    {10, TypeFreqStatus, TypeGainStatus, TypeQStatus, false},
-    {11, TypeFreqStatus, TypeGainStatus, TypeQStatus, true},
+    {1, TypeFreqStatus, GainTypeStatus, QTypeStatus, false, true},
+    {2, FreqTypeStatus, TypeGainStatus, TypeQStatus, false, true},
+    {3, TypeFreqStatus, TypeGainStatus, TypeQStatus, false, true},
+    {4, TypeFreqStatus, TypeGainStatus, TypeQStatus, false, true},
+    {5, TypeFreqStatus, TypeGainStatus, TypeQStatus, false, true},
+    {6, TypeFreqStatus, TypeGainStatus, TypeQStatus, false, true},
+    {7, TypeFreqStatus, TypeGainStatus, TypeQStatus, false, true},
+    {8, TypeFreqStatus, TypeGainStatus, TypeQStatus, false, true},
+    {9, TypeFreqStatus, TypeGainStatus, TypeQStatus, false, true},
+    {10, TypeFreqStatus, TypeGainStatus, TypeQStatus, false, true},
+    {11, TypeFreqStatus, TypeGainStatus, TypeQStatus, true, false},
 }};
 
 } // namespace

@@ -34,6 +34,9 @@ struct BandEditRow
     // state for peaking and the pass types; it sets no colours, leaves the gain
     // alone and does not ask the preset lock.
     bool reducedTypeSlot;
+    // The bulk refreshes and uploads call the type slot directly (bands 1..10);
+    // band 11's runs only when its combo's index changes.
+    bool typeSlotCalledByRefresh;
 };
 
 class BandEditRows

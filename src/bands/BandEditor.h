@@ -9,7 +9,15 @@
 // table and the register frames for the channel side, written at once while
 // sending is allowed. The main window's slots pass the active table (from the
 // channel-mode selector and the right-channel switch), show what comes back,
-// redraw the chart and name the edited band.
+// name the edited band and then redraw the chart, so the redraw shows it.
+//
+// Where a slot moves a knob through the knob's emitting setter, the knob's own
+// slot (and its frames) runs inside that call, before the slot goes on:
+//   gain field:   e = gainEntry(text); knob.setValue(e.knobValue); field text e.text;
+//                 knob.Line_setValue(e.knobPosition); gainTextFinished(e)
+//   preamp field: the same with preampEntry and preampTextFinished
+//   type combo:   s = chooseType(index); apply s to the row (s.resetGainKnob:
+//                 gain knob setValue(0)); sendType(index)
 class BandEditor
 {
 public:

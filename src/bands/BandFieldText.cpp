@@ -30,7 +30,10 @@ QString BandFieldText::frequencyText(int hz)
 
 QString BandFieldText::gainText(double db)
 {
-    return QString::number(db, 'f', 1) + QLatin1String("dB");
+    QString text = QString::number(db, 'f', 1);
+    if (text == QLatin1String("-0.0")) // a small cut rounds to no gain, not to a negative zero
+        text.remove(0, 1);
+    return text + QLatin1String("dB");
 }
 
 QString BandFieldText::qText(double q)
@@ -88,7 +91,7 @@ double BandFieldText::knobGain(int knobValue)
 
 double BandFieldText::roundedGain(double db)
 {
-    return QString::number(db, 'f', 1).toDouble();
+    return QString::number(db, 'f', 1).toDouble() + 0.0; // + 0.0 turns -0.0 into 0.0
 }
 
 int BandFieldText::gainKnobValue(double db)

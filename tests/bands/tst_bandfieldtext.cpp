@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 // Reading the band fields: whatever the length, the entry is read and then
 // limited; what cannot be read gives the field's default.
 class tst_bandfieldtext : public QObject
@@ -129,6 +131,9 @@ private slots:
         QCOMPARE(BandFieldText::roundedGain(BandFieldText::knobGain(123)), 6.2);
         QCOMPARE(BandFieldText::frequencyText(632), QStringLiteral("632Hz"));
         QCOMPARE(BandFieldText::qText(0.707), QStringLiteral("0.7070"));
+        // A cut too small to show is no gain, not a negative zero.
+        QCOMPARE(BandFieldText::gainText(-0.04), QStringLiteral("0.0dB"));
+        QVERIFY(!std::signbit(BandFieldText::roundedGain(-0.04)));
     }
 };
 
