@@ -366,6 +366,43 @@ private slots:
         biaozhi_name = QStringLiteral("xxxx");
         selectedDeviceConfigName.clear();
     }
+    // What a band's enable box leaves for its row and the status bar. The
+    // count is recounted over the rows in use, so it cannot go below zero.
+    void enableSwitchRow_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<int>("typeIndex");
+        QTest::addColumn<int>("bandsInUse");
+        QTest::addColumn<int>("caption");
+        QTest::addColumn<bool>("captionEnabled");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("type");
+        QTest::newRow("on, peaking") << true << 0 << 4 << 0 << false << "   EQ:4   " << 1;
+        QTest::newRow("on, low-pass shown") << true << 1 << 4 << 1 << false << "   EQ:4   " << 2;
+        QTest::newRow("on, shelf shown") << true << 4 << 3 << 1 << false << "   EQ:3   " << 5;
+        QTest::newRow("on, no entry shown") << true << -1 << 4 << -1 << false << "   EQ:4   " << 1;
+        QTest::newRow("off") << false << 0 << 4 << -1 << true << "   EQ:3   " << 1;
+        QTest::newRow("off, count already 0") << false << 0 << 0 << -1 << true << "   EQ:0   " << 1;
+    }
+    void enableSwitchRow()
+    {
+        QFETCH(bool, checked);
+        QFETCH(int, typeIndex);
+        QFETCH(int, bandsInUse);
+        QFETCH(int, caption);
+        QFETCH(bool, captionEnabled);
+        QFETCH(QString, count);
+        QFETCH(int, type);
+        fixture(1);
+        status_bar_value.eq_num = 0;
+        const BandEnableSwitch::BandResult result = BandEnableSwitch::bandClicked(
+            activeBandTable(QStringLiteral("L+R"), false), 2, checked, typeIndex, bandsInUse);
+        QCOMPARE(result.captionIndex, caption);
+        QCOMPARE(result.captionEnabled, captionEnabled);
+        QCOMPARE(result.countText, count);
+        QVERIFY(status_bar_value.eq_num >= 0);
+        QCOMPARE(left[2].type, type);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_bandedits)
