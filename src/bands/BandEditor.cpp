@@ -2,7 +2,6 @@
 
 #include "bands/BandFieldText.h"
 #include "bands/PresetLock.h"
-#include "device/DeviceCommand.h"
 #include "device/DeviceState.h"
 #include "device/ValueEncodings.h"
 #include "eqsync/EqUpload.h"
@@ -11,20 +10,18 @@
 
 namespace {
 
-int sendBand(const ActiveBandTable& active, int band, BandEditKind kind)
-{
-    RegisterRun run;
-    BandRegisterRun::appendBand(run, band, BandEditor::record(active, band), active.channels,
-                                BandEditRows::registerOrder(band, kind));
-    return BandRegisterRun::send(run);
-}
-
 int sendBandWithGain(const ActiveBandTable& active, int band, BandEditKind kind, qint32 gainData)
 {
     RegisterRun run;
     BandRegisterRun::appendBand(run, band, BandEditor::record(active, band), active.channels,
                                 BandEditRows::registerOrder(band, kind), gainData);
     return BandRegisterRun::send(run);
+}
+
+int sendBand(const ActiveBandTable& active, int band, BandEditKind kind)
+{
+    const qint32 gainData = encodeGainRegister(BandEditor::record(active, band).gain, gainInTenthDb);
+    return sendBandWithGain(active, band, kind, gainData);
 }
 
 BandEditor::GainEntry entryFor(double gain)
