@@ -59,7 +59,7 @@ private slots:
 
     void newRecordsStartAtZero()
     {
-        const BandTable records = newBandRecords();
+        static const BandTable records = newBandRecords(); // kept: records are never freed
         for (const BandRecord* record : records) {
             QVERIFY(record);
             QVERIFY(*record == BandRecord{});
