@@ -1,0 +1,61 @@
+// What one notch of a band's gain knob costs below the widgets: the record
+// change and the six frames of "L+R" written to the emulated device. The
+// per-frame debug line goes to a handler that drops it, so the figure is the
+// edit and the writes, not the terminal.
+#include "EmulatedDevice.h"
+#include "bands/BandEditor.h"
+#include "device/BandTables.h"
+#include "device/DeviceState.h"
+#include "device/kv_hid_new.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include <hidapi.h>
+
+namespace {
+
+constexpr int Rounds = 25;     // timed batches; the best one is reported
+constexpr int PerRound = 2000; // notches per batch
+
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+int main()
+{
+    qInstallMessageHandler(dropMessage);
+    kvemu::EmulatedDevice& device = kvemu::EmulatedDevice::instance();
+    device.reset();
+    device.plug();
+    hid_device* handle = hid_open(0x2B47, 0x7C51, nullptr);
+    if (!handle) {
+        std::fprintf(stderr, "the emulated device did not open\n");
+        return 1;
+    }
+    currentHidDevice = handle;
+    deviceConnected = 1;
+    sendEnabled = 1;
+    initCurrentBandTables();
+    const ActiveBandTable active = activeBandTable(QStringLiteral("L+R"), false);
+
+    double best = 1e300;
+    size_t frames = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        device.clearWritten();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < PerRound; ++i)
+            BandEditor::gainKnobChanged(active, 3, ((i % 49) - 24) * 10); // -12..+12 dB in notches
+        const auto stop = std::chrono::steady_clock::now();
+        frames = device.writtenCount();
+        best = std::min(best, std::chrono::duration<double, std::micro>(stop - start).count() / PerRound);
+    }
+    std::printf("gain knob notch, \"L+R\": %.2f us per notch (%zu frames per batch of %d, best of %d)\n",
+                best, frames, PerRound, Rounds);
+    currentHidDevice = nullptr;
+    hid_close(handle);
+    return frames == size_t(6) * PerRound ? 0 : 1;
+}

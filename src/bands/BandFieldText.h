@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+// Texts of the band fields and the conversions between knob values, field
+// texts and stored values. Typed entries are read whatever their length and
+// then limited; what cannot be read (or is not a number) gives the field's
+// default.
+class BandFieldText
+{
+public:
+    static constexpr int MinFrequency = 20;
+    static constexpr int MaxFrequency = 22000;
+    static constexpr int DefaultFrequency = 632;
+    static constexpr double MaxGain = 12.0;
+    static constexpr int MaxQCode = 150000;
+    static constexpr int DefaultQCode = 7070;
+
+    // "632Hz", "-3.0dB", "0.7070".
+    static QString frequencyText(int hz);
+    static QString gainText(double db);
+    static QString qText(double q);
+
+    // A typed frequency: "Hz" removed anywhere (any case), a whole number with
+    // blanks around it allowed; below 20 or unreadable gives 632, above 22000
+    // gives 22000.
+    static int parseFrequency(const QString& text);
+    // A typed gain or preamp level: "dB" removed anywhere (any case), a number
+    // as QString::toDouble reads it, limited to -12..12; unreadable or NaN gives 0.
+    static double parseGain(const QString& text);
+    // A typed Q as its code (Q x 10000, through the shared Q encoding): above
+    // 15 gives 150000; a code of 0 or less, unreadable text or NaN gives 7070.
+    static int parseQCode(const QString& text);
+
+    // Gain and preamp knobs notify ten times their position; the gain is a
+    // twentieth of that. The stored gain is the number the text shows.
+    static double knobGain(int knobValue);
+    static double roundedGain(double db);
+    // What a field moves its knob to: the emitting setter's argument (gain x 20)
+    // and the silent setter's position (gain x 2), both truncated.
+    static int gainKnobValue(double db);
+    static int gainKnobPosition(double db);
+};
