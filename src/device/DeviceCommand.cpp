@@ -3,18 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// Gains and Q values are decimal steps held in doubles (2.3 dB is
-// 22.999999999999996 after x10); nudge by far less than one step before
-// truncating so an exact step never drops to the one below.
-qint32 truncScaled(double value, double scale)
-{
-    const double scaled = value * scale;
-    const double nudge = 1e-7 * std::max(1.0, std::fabs(scaled));
-    return qint32(std::trunc(scaled >= 0 ? scaled + nudge : scaled - nudge));
-}
-} // namespace
-
 kv_hid_new::CustomHidFrameInfo DeviceCommand::frame(quint32 cmd, quint32 data, quint8 total, quint8 current)
 {
     kv_hid_new::CustomHidFrameInfo f;
@@ -24,16 +12,6 @@ kv_hid_new::CustomHidFrameInfo DeviceCommand::frame(quint32 cmd, quint32 data, q
     f.current = current;
     f.protocol = HostProtocol;
     return f;
-}
-
-qint32 DeviceCommand::bandGainData(double gainDb, bool tenthDb)
-{
-    return truncScaled(gainDb, tenthDb ? 10.0 : 2.0);
-}
-
-qint32 DeviceCommand::bandQData(double q)
-{
-    return truncScaled(q, 10000.0);
 }
 
 QVector<quint32> DeviceCommand::blockToWords(const QByteArray& block)

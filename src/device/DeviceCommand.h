@@ -83,10 +83,6 @@ public:
     static kv_hid_new::CustomHidFrameInfo frame(quint32 cmd, quint32 data, quint8 total = 1,
                                                 quint8 current = 1);
 
-    // Band gain register value: dB x 10 with 0.1 dB steps, else x 2, truncated toward zero.
-    static qint32 bandGainData(double gainDb, bool tenthDb);
-    // Band Q register value: Q x 10000 truncated toward zero.
-    static qint32 bandQData(double q);
 
     // A block travels as 32-bit words; word i holds bytes 4i..4i+3, byte 4i
     // least significant. A short last word is padded with zero bytes.

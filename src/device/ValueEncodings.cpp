@@ -172,7 +172,10 @@ int q25ToGainStep(int code)
 
 std::int32_t encodeGainRegister(double gainDb, bool gainInTenthDb)
 {
-    return truncToInt32(gainDb * (gainInTenthDb ? 10.0 : 2.0));
+    // Gains are decimal steps held in doubles; nudge by far less than one step
+    // before truncating so an exact step never drops to the one below.
+    const double scaled = gainDb * (gainInTenthDb ? 10.0 : 2.0);
+    return truncToInt32(scaled + std::copysign(1e-7 * std::max(1.0, std::fabs(scaled)), scaled));
 }
 
 std::int32_t encodeQRegister(double q)

@@ -1,6 +1,7 @@
 // The frame record on the wire: every command the program sends, formed with
 // its data, total and current, and the checks applied to received reports.
 #include "device/DeviceCommand.h"
+#include "device/ValueEncodings.h"
 #include "device/LogCapture.h"
 #include "device/kv_hid_new.h"
 
@@ -179,15 +180,15 @@ private slots:
         QFETCH(double, gain);
         QFETCH(bool, tenth);
         QFETCH(int, expected);
-        QCOMPARE(DeviceCommand::bandGainData(gain, tenth), expected);
+        QCOMPARE(encodeGainRegister(gain, tenth), expected);
     }
 
     void qRegisterValues()
     {
-        QCOMPARE(DeviceCommand::bandQData(15.0), 150000);
-        QCOMPARE(DeviceCommand::bandQData(0.1), 1000);
-        QCOMPARE(DeviceCommand::bandQData(0.707), 7070);
-        QCOMPARE(DeviceCommand::bandQData(7070 / 10000.0), 7070);
+        QCOMPARE(encodeQRegister(15.0), 150000);
+        QCOMPARE(encodeQRegister(0.1), 1000);
+        QCOMPARE(encodeQRegister(0.707), 7070);
+        QCOMPARE(encodeQRegister(7070 / 10000.0), 7070);
     }
 
     void blockWordsAreLittleEndianGroups()
