@@ -197,6 +197,15 @@ private slots:
         QVERIFY(normalizeAt(CurvePoints(), 500.0).isEmpty());
     }
 
+    void levelsPastTheCurveReadZero()
+    {
+        const CurvePoints c{{20, 1.5}, {30}};
+        QCOMPARE(curveLevel(c, 0), 1.5);
+        QCOMPARE(curveLevel(c, 1), 0.0);
+        QCOMPARE(curveLevel(c, 181), 0.0);
+        QCOMPARE(curveLevel(c, -1), 0.0);
+    }
+
     // --- curve list file --------------------------------------------------
 
     void defaultListIsCreated()
