@@ -74,6 +74,9 @@ private slots:
         const CurvePoints back = readCurveText("c.csv");
         QCOMPARE(back.size(), 4);
         QCOMPARE(back[1], (QVector<double>{100.5, -3.25}));
+        // Written again from what was read: the same bytes.
+        QVERIFY(writeCurveCsv("c2.csv", back));
+        QCOMPARE(fileBytes("c2.csv"), fileBytes("c.csv"));
     }
 
     void writesResponseWithDrawnPreamp()
