@@ -398,6 +398,15 @@ private slots:
         QVERIFY(!QFile::exists("Frequency/src.csv"));
         QCOMPARE(curveFileCount, 2);
 
+        // A file another entry still lists stays.
+        writeBytes("Target/shared.csv", "shared");
+        QVERIFY(addCurveFileEntry("tar", 2, "a", "./Target/shared.csv"));
+        QVERIFY(addCurveFileEntry("tar", 3, "b", "./Target/shared.csv"));
+        QVERIFY(removeCurveAndDataFile(2));
+        QVERIFY(QFile::exists("Target/shared.csv"));
+        QVERIFY(removeCurveAndDataFile(2));
+        QVERIFY(!QFile::exists("Target/shared.csv"));
+
         // A list that cannot be rewritten keeps the data file too.
         QVERIFY(addCurveFileEntry("tar", 2, "own", "./Target/own.csv"));
         writeBytes("Target/own.csv", "own");
