@@ -1,11 +1,9 @@
 #include "PresetLock.h"
 
 #include "device/DeviceState.h"
+#include "presets/ConfigStores.h"
 
 #include <QStringList>
-
-QString biaozhi_name = QStringLiteral("xxxx");
-QString selectedDeviceConfigName;
 
 bool isPresetLocked(bool configSupported, const QString& kindMarker, const QString& deviceConfigName)
 {

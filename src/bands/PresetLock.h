@@ -2,11 +2,6 @@
 
 #include <QString>
 
-// Kind of the selected configuration: "xxxx" a local one, "yyyy" a device one.
-extern QString biaozhi_name;
-// Name of the device configuration selected last on a two-channel-family device.
-extern QString selectedDeviceConfigName;
-
 // Whether the selected configuration is a built-in device preset that may be
 // applied but not edited: only on a model whose configurations the program
 // does not edit, only for a device configuration, only for the five built-in

@@ -1,6 +1,7 @@
 #include "bands/BandEditor.h"
 #include "bands/EmulatedLink.h"
 #include "bands/PresetLock.h"
+#include "presets/ConfigStores.h"
 #include "device/BandTables.h"
 #include "device/DeviceState.h"
 #include "eqsync/BandEnableSwitch.h"

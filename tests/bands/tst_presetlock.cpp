@@ -1,4 +1,5 @@
 #include "bands/PresetLock.h"
+#include "presets/ConfigStores.h"
 #include "device/DeviceState.h"
 
 #include <QtTest>
