@@ -68,7 +68,8 @@ QString BandEditor::gainKnobChanged(const ActiveBandTable& active, int band, int
 
 BandEditor::GainEntry BandEditor::gainEntry(const QString& text)
 {
-    return entryFor(BandFieldText::parseGain(text));
+    // Store what the field shows, so the screen and the device agree.
+    return entryFor(BandFieldText::roundedGain(BandFieldText::parseGain(text)));
 }
 
 void BandEditor::gainTextFinished(const ActiveBandTable& active, int band, const GainEntry& entry)

@@ -104,7 +104,7 @@ private slots:
         QTest::addColumn<int>("knobValue");
         QTest::addColumn<int>("knobPosition");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("band keeps the typed gain") << "5.37" << false << 5.37 << 107 << 10 << "5.4dB";
+        QTest::newRow("band rounds to what it shows") << "5.37" << false << 5.4 << 108 << 10 << "5.4dB";
         QTest::newRow("preamp rounds") << "3.27" << true << 3.3 << 66 << 6 << "3.3dB";
         QTest::newRow("preamp limit") << "-20" << true << -12.0 << -240 << -24 << "-12.0dB";
     }
