@@ -83,9 +83,11 @@ int main(int argc, char* argv[])
     }
 
     QObject::connect(&instance, &SingleInstance::activateRequested, &w, [&w] {
+        const bool wasVisible = w.isVisible();
         w.showNormal();
         w.activateWindow();
-        qDebug() << "activated: visible" << w.isVisible() << "active" << w.isActiveWindow();
+        qDebug() << "Activate: window was visible" << wasVisible << "now visible" << w.isVisible() << "active"
+                 << w.isActiveWindow();
     });
     instance.listen();
 
