@@ -303,6 +303,19 @@ private slots:
         release(QPoint(499, 251));
     }
 
+    // The main window attaches its helper in its constructor and gets its
+    // frameless flags afterwards; closing it must still go quietly.
+    void windowWithItsHelperCloses()
+    {
+        auto* window = new QWidget;
+        auto* own = new FramelessHelper(window);
+        own->attachTo(window);
+        window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        delete window;
+    }
+
     void detachingGivesTheWidgetBack()
     {
         QVERIFY(w->hasMouseTracking());
@@ -310,6 +323,7 @@ private slots:
         helper = nullptr;
         QVERIFY(!w->hasMouseTracking());
         QVERIFY(!w->testAttribute(Qt::WA_Hover));
+        QCOMPARE(w->windowFlags(), Qt::Window | Qt::FramelessWindowHint);
         QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(w->ownMouseEvents, 2);
