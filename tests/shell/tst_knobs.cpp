@@ -83,6 +83,12 @@ template <class Knob> void run(Knob* knob, const QString& script)
             QTest::mousePress(knob, Qt::LeftButton, {}, from);
             QTest::mouseMove(knob, from + QPoint(0, 1));
             QTest::mouseRelease(knob, Qt::LeftButton, {}, from + QPoint(0, 1));
+        } else if (cmd == QLatin1String("press")) {
+            QTest::mousePress(knob, Qt::LeftButton, {}, centre);
+        } else if (cmd == QLatin1String("move")) {
+            QTest::mouseMove(knob, centre + QPoint(0, int(arg(1))));
+        } else if (cmd == QLatin1String("release")) {
+            QTest::mouseRelease(knob, Qt::LeftButton, {}, centre);
         } else if (cmd == QLatin1String("dclick"))
             QTest::mouseDClick(knob, Qt::LeftButton, {}, centre);
         else
@@ -132,6 +138,8 @@ class TstKnobs : public QObject
         QFETCH(QString, emits);
 
         auto* knob = new Knob(host);
+        // Moves without a button reach the knob too, so a stuck drag would show.
+        knob->setMouseTracking(true);
         knob->setGeometry(20, 20, 40, 40);
         knob->show();
         QVERIFY(QTest::qWaitForWindowExposed(host));
@@ -299,6 +307,11 @@ private slots:
                                                  << "dclick" << 49 << "49";
         QTest::newRow("input off") << f + "set 10; mouse 0"
                                    << "wheel 120; drag -30; dclick" << 10 << "";
+        QTest::newRow("input off during a drag") << f + "set 10"
+                                                 << "press; move -3; mouse 0; move -30" << 11 << "11";
+        QTest::newRow("release while off ends the drag")
+            << f + "set 10"
+            << "press; mouse 0; release; mouse 1; move -9" << 10 << "";
     }
     void balance2() { check<Balance2>(); }
 
@@ -313,6 +326,7 @@ private slots:
         QCOMPARE(k.knob().pressedSpeed, 1.5);
         QCOMPARE(k.sizeHint(), QSize(200, 200));
         QCOMPARE(k.minimumSizeHint(), QSize(50, 50));
+        QCOMPARE(k.font().pixelSize(), 20);
     }
 
     // The wheel over a knob never scrolls the band area, unless a gain knob
