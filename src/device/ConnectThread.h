@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+
+// The polling thread: tries to open the device every 10 ms until it succeeds,
+// stores the handle in currentHidDevice, reports success and ends.
+class ConnectThread : public QThread
+{
+    Q_OBJECT
+public:
+    static constexpr unsigned short VendorId = 0x2B47;
+    static constexpr unsigned short ProductId = 0x7C51;
+    static constexpr int PollIntervalMs = 10;
+
+    explicit ConnectThread(QObject* parent = nullptr);
+    ~ConnectThread() override;
+
+    void setRunning(bool running);
+
+    // The status-bar label that shows the connection text while polling; the
+    // text is set on the GUI thread. May stay unset.
+    void setConnectionLabel(QLabel* label);
+
+    std::atomic<bool> running{true};
+
+signals:
+    void Connected_Success();
+
+protected:
+    void run() override;
+
+private:
+    void showDisconnected();
+
+    QPointer<QLabel> connectionLabel;
+    std::atomic<bool> textUpdatePending{false};
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <atomic>
+
+// What the program knows about the connected device and the progress of the
+// protocol. Plain process-wide values, read and written on the GUI thread;
+// only sendEnabled and deviceConnected are also cleared by the polling thread.
+
+// Frames may be sent (the device answered ready) / a ready device is attached.
+extern std::atomic<int> sendEnabled;
+extern std::atomic<int> deviceConnected;
+
+// The texts and numbers the status bar shows; texts are empty at start.
+struct StatusBarValue
+{
+    QString device_name;
+    QString audio_code;
+    QString sampling_rate;
+    QString connect_status;
+    QString hardware_version;
+    QString software_version;
+    int eq_num = 0;
+    int eq_max_num = 0;
+    int device_eq_status = 0;
+};
+extern StatusBarValue status_bar_value;
+
+// Identity and capabilities.
+extern double softwareVersion;
+extern bool deviceConfigSupported;
+extern bool gainInTenthDb;
+extern bool modelIsLunet;
+extern bool modelIsPavis;
+
+// Options the device reports.
+extern int deviceStandby;
+extern int deviceAutoMuteState;
+
+// Stored configurations and upload bookkeeping.
+extern int device_config_num;
+extern int currentDeviceConfig;
+extern bool configUploadPending;
+extern int deviceConfigUploaded;
+extern int receivedConfigCount;
+extern bool factoryAnnounceAllowed;
+extern bool tenthDbRederivePending;
+extern int eqUiReportCount;
+
+// Raw values of the last two-channel upload per device slot, kept so a later
+// EQ-state report can derive the gains again in 0.1 dB units.
+struct DeviceConfigRaw
+{
+    static constexpr int Slots = 10;
+    static constexpr int Bands = 10; // bands 1..10 at index 0..9
+    using PerSlotByte = std::array<quint8, Slots>;
+    using PerSlotDouble = std::array<double, Slots>;
+    using PerBandByte = std::array<std::array<quint8, Bands>, Slots>;
+    using PerBandDouble = std::array<std::array<double, Bands>, Slots>;
+
+    PerSlotByte rawPreampStatusL{}, rawPreampStatusR{};
+    PerSlotDouble rawPreampGainL{}, rawPreampGainR{};
+    PerBandByte rawBandStatusL{}, rawBandStatusR{};
+    PerBandByte rawBandTypeL{}, rawBandTypeR{};
+    PerBandDouble rawBandFreqL{}, rawBandFreqR{};
+    PerBandDouble rawBandGainL{}, rawBandGainR{};
+    PerBandDouble rawBandQL{}, rawBandQR{};
+};
+extern DeviceConfigRaw deviceConfigRaw;
+
+// Word collectors of the device's configuration uploads, indexed by a frame's
+// current field. The one-channel buffer covers every 8-bit index (201 are
+// used); the two-channel buffer holds one 78-word chunk, so its writers must
+// test the index.
+constexpr int OneChannelConfigBufferWords = 256;
+constexpr int TwoChannelConfigBufferWords = 78;
+extern std::array<quint32, OneChannelConfigBufferWords> oneChannelConfigBuffer;
+extern std::array<quint32, TwoChannelConfigBufferWords> twoChannelConfigBuffer;
+
+namespace DeviceState {
+// The connection texts: language 0 Chinese, 1 English; other values give a
+// null string, which callers take as "leave unchanged".
+QString disconnectedText(int language);
+QString connectedText(int language);
+
+// A status-bar label's text: the value with three blanks on each side.
+QString labelText(const QString& value);
+
+// The texts of a device that is not (or no longer) there, as set at
+// main-window construction and at every disconnection: eq_max_num 10, both
+// versions "x.xx", and for language 0 or 1 the model, rate, audio code and
+// connection texts (other languages leave those four alone).
+void setDisconnectedTexts(int language);
+
+// Every value back to its program-start value (for tests and a fresh start).
+void resetAll();
+} // namespace DeviceState
