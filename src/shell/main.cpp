@@ -1,12 +1,97 @@
+#include "shell/AppFont.h"
 #include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStyle>
+
+namespace {
+
+void createWorkingFolders()
+{
+    QDir current = QDir::current();
+    for (const char* name : {"Workspace_Config", "Target", "Frequency"}) {
+        const QString folder = QString::fromLatin1(name);
+        if (current.exists(folder))
+            qDebug().noquote() << " 文件夹 " << folder << "已经存在,跳过创建";
+        else if (current.mkdir(folder))
+            qDebug().noquote() << "文件夹 " << folder << "创建成功 ";
+        else
+            qDebug().noquote() << " 无法创建文件夹 " << folder << ".";
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "1.0");
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1.0");
+    QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+
+    QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KovalinOrvessa"));
+    Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(fonts);
+
+    // KO_INSTANCE_TAG keeps parallel test runs from seeing each other.
+    const QString tag = qEnvironmentVariable("KO_INSTANCE_TAG");
+    SingleInstance instance(QStringLiteral("KovalinOrvessaonlyOne") + tag,
+                            QStringLiteral("KovalinOrvessaSocket") + tag);
+    if (instance.claim() == SingleInstance::LaterInstance)
+        return 0;
+
+    qDebug() << a.style()->metaObject()->className();
+
+    if (gFont.loadFont(QStringLiteral(":ThirdPartyResources/fonts/SourceHanSansCN-Bold.ttf"))) {
+        qDebug() << "load font";
+        gFont.save();
+        gFont.setPointSize(9);
+        QApplication::setFont(gFont.font());
+        qDebug() << "a.setFont(gFont.font());";
+        gFont.restore();
+        QFont font = QApplication::font();
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QApplication::setFont(font);
+    } else {
+        qDebug() << "Can not load font";
+    }
+
+    createWorkingFolders();
+
+    QElapsedTimer clock;
+    clock.start();
     MainWindow w;
+    w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     w.show();
-    return app.exec();
+    qDebug() << "主窗口耗时: " << clock.nsecsElapsed() / 1000 << " 微秒";
+
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--autostart") == 0) {
+            w.hide();
+            break;
+        }
+    }
+
+    QObject::connect(&instance, &SingleInstance::activateRequested, &w, [&w] {
+        w.showNormal();
+        w.activateWindow();
+        qDebug() << "activated: visible" << w.isVisible() << "active" << w.isActiveWindow();
+    });
+    instance.listen();
+
+    a.setStyleSheet(QStringLiteral(
+        "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }"));
+    QObject::connect(&a, SIGNAL(aboutToQuit()), &w, SLOT(onAboutToQuit()));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return a.exec();
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// Holder of the embedded application font. Widgets that want their own size
+// save it, change the size, take font() and restore it.
+class AppFont
+{
+public:
+    bool loadFont(const QString& path);
+    QFont font() const { return current; }
+    void save() { saved = current; }
+    void restore() { current = saved; }
+    void setPixelSize(int size) { current.setPixelSize(size); }
+    void setPointSize(int size) { current.setPointSize(size); }
+
+    QFont saved;
+    QFont current;
+    QString family;
+};
+
+// Process-wide font holder; lives from static initialisation to process end.
+extern AppFont gFont;

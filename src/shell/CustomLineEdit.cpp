@@ -1,0 +1,7 @@
+#include "CustomLineEdit.h"
+
+CustomLineEdit::CustomLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+CustomLineEdit::~CustomLineEdit() = default;
+
+void CustomLineEdit::contextMenuEvent(QContextMenuEvent*) {}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QColor>
+
+class QFont;
+class QPainter;
+
+enum PointerStyle
+{
+    PointerStyle_Line = 0,
+    PointerStyle_Indicator = 1,
+    PointerStyle_IndicatorR = 2,
+    PointerStyle_Triangle = 3
+};
+
+// What sets one knob class apart from the others.
+struct KnobKind
+{
+    int defaultValue;
+    // valueChanged carries tenths of a position, is emitted also when nothing
+    // changed, and a new range pulls an outside position into it.
+    bool tenths;
+    // Extra divisor of the drag distance on top of pressedSpeed.
+    double dragDivisor;
+    const char* wheelValueLog; // nullptr: the wheel logs nothing
+    const char* wheelTargetLog;
+    // Pointer style 2 is a short line near the rim instead of triangle and line.
+    bool shortLinePointer;
+};
+
+// What an operation asks of the widget.
+struct KnobStep
+{
+    bool emitted = false;
+    int signalValue = 0;
+    bool repaint = false;
+};
+
+// Value model and painting shared by the three knob widgets. Plain class so
+// the arithmetic can be driven without events.
+class KnobCore
+{
+public:
+    explicit KnobCore(const KnobKind& kind);
+
+    KnobStep setRange(double min, double max);
+    KnobStep setMinValue(double min);
+    KnobStep setMaxValue(double max);
+    // Balance1: tenths of a position; the others: a position.
+    KnobStep setValue(int v);
+    KnobStep setValue(double v);
+    // Silent set of a whole position (Q_setValue, Line_setValue).
+    KnobStep setSilently(int v);
+    bool setPrecision(int p);
+
+    void press();
+    void release() { pressed = false; }
+    // dy: pointer y minus the y of the widget's centre row.
+    KnobStep drag(int dy);
+    // delta: eighths of a degree along the wheel's main axis.
+    KnobStep wheel(int delta);
+    KnobStep doubleClick();
+
+    void paint(QPainter& painter, int width, int height) const;
+
+    // Stores v in field unless equal; true when something changed.
+    template <class T> static bool assign(T& field, const T& v)
+    {
+        if (field == v)
+            return false;
+        field = v;
+        return true;
+    }
+
+    const KnobKind kind;
+
+    double minValue = -500.0;
+    double maxValue = 500.0;
+    int value = -1000;
+    int precision = 0;
+    int step = 40;
+    int startAngle = 45;
+    int endAngle = 45;
+    double pressedSpeed = 3.0;
+    int defaultValue;
+    QColor borderColor{151, 151, 151};
+    QColor bgColor{45, 45, 45};
+    QColor textColor{22, 22, 22};
+    QColor percentColor{216, 216, 216};
+    bool doublePercent = false;
+    bool showValue = false;
+    int pointerStyle = PointerStyle_Triangle;
+    bool mouseEnabled = true;
+    bool pressed = false;
+    int pressedValue = 0;
+    bool knobDisabled = false;
+
+private:
+    double clamp(double v) const;
+    bool endGuard(double target) const;
+    KnobStep moveTo(double target);
+    KnobStep storeTenths(double p);
+    KnobStep storePosition(int n);
+    QColor tickColor(int i, double tickAngle, double valueAngle) const;
+    void paintPointer(QPainter& painter, const QColor& color) const;
+};
