@@ -2,12 +2,6 @@
 
 #include <QStringList>
 
-int selectedConfigIndex = 0;
-int preselectedRadioIndex = 0;
-QString biaozhi_name = QStringLiteral("xxxx");
-bool autoSaveEnabled = true;
-QString deviceFamilyTag;
-QString selectedDeviceConfigName;
 bool deviceSelectFlag = false;
 
 bool isBuiltInDevicePreset(const QString& name)

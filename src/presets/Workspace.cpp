@@ -5,7 +5,8 @@
 #include "device/DeviceState.h"
 #include "device/ThreadPool.h"
 #include "presets/CustomRadioButton.h"
-#include "presets/EqConfig.h"
+#include "presets/ConfigStores.h"
+#include "presets/LocalConfigFiles.h"
 #include "presets/PresetSelection.h"
 #include "presets/UiConfigMap.h"
 #include "shell/CustomPushButton.h"
@@ -31,7 +32,7 @@ const char* const kRadioSheet =
 
 void initDefaultBands()
 {
-    bindBandTables(localConfigs[0]->bands, localConfigs_R[0]->bands);
+    bindLocalConfig(0);
     if (localConfigCount != 0)
         return;
     for (BandTable* table : {&EQ_L, &EQ_R}) {
@@ -107,7 +108,7 @@ void Workspace::writeBackPrevious(int previous)
     if (!autoSaveEnabled)
         return;
     // A previous device configuration goes back with the device-configuration road.
-    if (previous >= DeviceConfigIndexBase)
+    if (previous >= DeviceSelectionBase)
         return;
     writeEqConfig(previous);
     writeEqConfig_R(previous);
@@ -129,7 +130,7 @@ void Workspace::onLocalRadioToggled(bool checked)
     writeBackPrevious(previous);
     selectedConfigIndex = row;
 
-    bindBandTables(localConfigs[row]->bands, localConfigs_R[row]->bands);
+    bindLocalConfig(row);
 
     if (sendEnabled == 1)
         kv_hid_new::sendFrame(DeviceCommand::frame(DeviceCommand::Sa_switch_MCU_config, quint32(-1)));

@@ -5,7 +5,8 @@
 #include "device/ValueEncodings.h"
 #include "device/kv_hid_new_recv.h"
 #include "eqsync/BandPanelRules.h"
-#include "presets/EqConfig.h"
+#include "presets/ConfigStores.h"
+#include "presets/LocalConfigFiles.h"
 #include "presets/UiConfigMap.h"
 #include "presets/Workspace.h"
 #include "shell/Balance.h"
@@ -15,6 +16,7 @@
 #include "shell/CustomComboBox.h"
 #include "shell/CustomPushButton.h"
 #include "shell/CustomScrollArea.h"
+#include "shell/FramelessHelper.h"
 #include "shell/StatusLabels.h"
 #include "shell/SystemSettings.h"
 #include "shell/Ui_MainWindow.h"
@@ -151,6 +153,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
         saveButton->setFocus();
     if (saveButton)
         saveButton->hide();
+
+    frameless = new FramelessHelper(this);
+    frameless->attachTo(this);
+    frameless->setTitleHeight(60);
+    frameless->setMovable(true);
+    frameless->setResizable(true);
+    frameless->setMaximized(this, false);
 
     setWindowTitle(QStringLiteral("Kovalin Orvessa"));
 

@@ -17,6 +17,7 @@ class QPushButton;
 class QThread;
 class QTimer;
 class CustomComboBox;
+class FramelessHelper;
 class ConnectThread;
 class kv_hid_new_recv;
 class Ui_MainWindow;
@@ -70,6 +71,7 @@ public:
     CurveRows sourceFrPoints;
     CurveRows targetPoints;
     QPushButton* saveButton = nullptr;
+    FramelessHelper* frameless = nullptr;
     bool localConfigInactive = false;
     QString lastCurveDir;
 
