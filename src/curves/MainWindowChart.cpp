@@ -24,17 +24,19 @@ using namespace QtCharts;
 
 namespace {
 
-const QColor kBandColours[BandCount] = {
-    QColor(0, 200, 0),    QColor(38, 73, 155),   QColor(140, 28, 140),  QColor(146, 51, 57),
-    QColor(58, 43, 166),  QColor(29, 102, 83),   QColor(61, 82, 96),    QColor(174, 201, 93),
-    QColor(135, 192, 215), QColor(211, 135, 135), QColor(132, 214, 185)};
+const QColor kBandColours[BandCount] = {QColor(0, 200, 0),     QColor(38, 73, 155),  QColor(140, 28, 140),
+                                        QColor(146, 51, 57),   QColor(58, 43, 166),  QColor(29, 102, 83),
+                                        QColor(61, 82, 96),    QColor(174, 201, 93), QColor(135, 192, 215),
+                                        QColor(211, 135, 135), QColor(132, 214, 185)};
 
 const char* const kChannelModeComboSheet =
     "QComboBox{background-color: rgb(0, 0, 0);border: 2px solid rgb(56, 56, 56);border-radius: 10px;"
     "color: rgb(255, 255, 255);font-family: \"微软雅黑\";padding-left: 8px;}"
     "QComboBox::drop-down{border: none;}"
-    "QComboBox::down-arrow{image: url(:ThirdPartyResources/images/ArrowDownBold.png);width: 10px;height: 10px;}"
-    "QComboBox::down-arrow:on{image: url(:ThirdPartyResources/images/ArrowUpBold.png);width: 12px;height: 12px;}"
+    "QComboBox::down-arrow{image: url(:ThirdPartyResources/images/ArrowDownBold.png);width: 10px;height: "
+    "10px;}"
+    "QComboBox::down-arrow:on{image: url(:ThirdPartyResources/images/ArrowUpBold.png);width: 12px;height: "
+    "12px;}"
     "QComboBox QAbstractItemView{color: rgb(255, 255, 255);background-color: rgb(0, 0, 0);"
     "selection-background-color: gray;outline: 0px;}"
     "QComboBox QAbstractItemView::item{height: 30px;}"

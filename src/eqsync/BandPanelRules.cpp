@@ -10,8 +10,8 @@ int removedBand = 0;
 bool isBlankBand(const BandRecord& band)
 {
     return band.status != 1 && band.type == DefaultBandRecord.type &&
-           band.center_frequency == DefaultBandRecord.center_frequency && band.gain == DefaultBandRecord.gain &&
-           band.q == DefaultBandRecord.q;
+           band.center_frequency == DefaultBandRecord.center_frequency &&
+           band.gain == DefaultBandRecord.gain && band.q == DefaultBandRecord.q;
 }
 
 bool bandCountsAsUsed(int band, const BandRecord& record)
@@ -37,8 +37,9 @@ int bandsInUseFor(const BandTable& table)
 
 bool isLockedFormat(const QString& audioCode, const QString& samplingRate)
 {
-    static const QStringList unlocked{
-        QStringLiteral("44.1kHz"), QStringLiteral("48kHz"),  QStringLiteral("88.2kHz"), QStringLiteral("96kHz"),
-        QStringLiteral("176.4kHz"), QStringLiteral("192kHz"), QStringLiteral("Sample"),  QStringLiteral("采样率")};
+    static const QStringList unlocked{QStringLiteral("44.1kHz"),  QStringLiteral("48kHz"),
+                                      QStringLiteral("88.2kHz"),  QStringLiteral("96kHz"),
+                                      QStringLiteral("176.4kHz"), QStringLiteral("192kHz"),
+                                      QStringLiteral("Sample"),   QStringLiteral("采样率")};
     return audioCode == QLatin1String("DSD") || !unlocked.contains(samplingRate);
 }

@@ -243,8 +243,8 @@ void MainWindow::syncEqToUiAndDevice()
 
 void MainWindow::uploadWholeEq(EditChannels channels)
 {
-    const QVector<kv_hid_new::CustomHidFrameInfo> frames = wholeEqFrames(
-        channels, EQ_L, EQ_R, isTwoChannelOn(status_bar_value.device_eq_status), gainInTenthDb);
+    const QVector<kv_hid_new::CustomHidFrameInfo> frames =
+        wholeEqFrames(channels, EQ_L, EQ_R, isTwoChannelOn(status_bar_value.device_eq_status), gainInTenthDb);
     QElapsedTimer clock;
     clock.start();
     for (const kv_hid_new::CustomHidFrameInfo& frame : frames)
@@ -267,7 +267,8 @@ void MainWindow::update_EQ_NUM()
     }
     status_bar_value.eq_num = count;
     showEqNum(count);
-    qDebug() << (active.channels == EditChannels::Second ? "update_EQ_NUMyou()" : "update_EQ_NUM+()") << count;
+    qDebug() << (active.channels == EditChannels::Second ? "update_EQ_NUMyou()" : "update_EQ_NUM+()")
+             << count;
 }
 
 bool MainWindow::isBandChecked(int band) const

@@ -33,7 +33,8 @@ void addBandValues(Frames& out, int band, const BandRecord& record, int channel,
 {
     const int base = channel == 0 ? 0 : 5;
     out.append(DeviceCommand::frame(DeviceCommand::bandCode(band, base + 1), quint32(record.type)));
-    out.append(DeviceCommand::frame(DeviceCommand::bandCode(band, base + 2), quint32(record.center_frequency)));
+    out.append(
+        DeviceCommand::frame(DeviceCommand::bandCode(band, base + 2), quint32(record.center_frequency)));
     out.append(DeviceCommand::frame(DeviceCommand::bandCode(band, base + 3),
                                     quint32(DeviceCommand::bandGainData(record.gain, tenthDb))));
     out.append(DeviceCommand::frame(DeviceCommand::bandCode(band, base + 4),
@@ -42,7 +43,8 @@ void addBandValues(Frames& out, int band, const BandRecord& record, int channel,
 
 void addBandStatus(Frames& out, int band, const BandRecord& record, int channel)
 {
-    out.append(DeviceCommand::frame(DeviceCommand::bandCode(band, channel == 0 ? 5 : 10), statusData(record)));
+    out.append(
+        DeviceCommand::frame(DeviceCommand::bandCode(band, channel == 0 ? 5 : 10), statusData(record)));
 }
 
 // The selected channel: values when on, then always its status.
@@ -65,9 +67,8 @@ void addOtherItem(Frames& out, int item, const BandRecord& record, int channel, 
         addSelectedItem(out, item, record, channel, tenthDb);
     } else if (record.status == 0) {
         if (item == 0)
-            out.append(DeviceCommand::frame(channel == 0 ? DeviceCommand::PreampStatus1
-                                                         : DeviceCommand::PreampStatus2,
-                                            0));
+            out.append(DeviceCommand::frame(
+                channel == 0 ? DeviceCommand::PreampStatus1 : DeviceCommand::PreampStatus2, 0));
         else
             out.append(DeviceCommand::frame(DeviceCommand::bandCode(item, channel == 0 ? 5 : 10), 0));
     }

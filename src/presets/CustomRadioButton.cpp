@@ -14,7 +14,8 @@ CustomRadioButton::CustomRadioButton(QWidget* parent) : QRadioButton(parent)
     menu = new QMenu(this);
     menu->setStyleSheet(QStringLiteral(
         "QMenu {background-color: rgb(0, 0, 0);color: rgb(216,216,216);border: 1px solid rgb(56, 56, 56);"
-        "border-radius: 3px; }QMenu::item {background-color: transparent;border-bottom: 1px solid rgb(56, 56, "
+        "border-radius: 3px; }QMenu::item {background-color: transparent;border-bottom: 1px solid rgb(56, "
+        "56, "
         "56);width: 90px;height: 30px;padding: 4px 20px 4px 24px;margin:0px 0px; }QMenu::item:selected "
         "{background-color: rgb(56,56,56); }"));
     importAction = new QAction(QStringLiteral("Store to device"), this);

@@ -6,7 +6,8 @@ bool deviceSelectFlag = false;
 
 bool isBuiltInDevicePreset(const QString& name)
 {
-    static const QStringList presets{QStringLiteral("Bass 1"), QStringLiteral("Bass 2"), QStringLiteral("Airy"),
-                                     QStringLiteral("Warm"), QStringLiteral("Dynamic")};
+    static const QStringList presets{QStringLiteral("Bass 1"), QStringLiteral("Bass 2"),
+                                     QStringLiteral("Airy"), QStringLiteral("Warm"),
+                                     QStringLiteral("Dynamic")};
     return presets.contains(name);
 }

@@ -13,9 +13,10 @@
 
 namespace {
 
-const char* const kAddButtonSheet = "QPushButton\n{\n\tborder:none;\n\tbackground-color: rgb(0, 0, 0);\n"
-                                    "\timage: url(:ThirdPartyResources/images/add1.png);\n}\n"
-                                    "QPushButton:hover\n{\n\tborder: 2px solid gray;\n    border-radius: 5px;\n}";
+const char* const kAddButtonSheet =
+    "QPushButton\n{\n\tborder:none;\n\tbackground-color: rgb(0, 0, 0);\n"
+    "\timage: url(:ThirdPartyResources/images/add1.png);\n}\n"
+    "QPushButton:hover\n{\n\tborder: 2px solid gray;\n    border-radius: 5px;\n}";
 
 const char* const kPushButtonRule =
     "QPushButton { background-color: rgb(100, 100, 100); color: rgb(216, 216, 216); }";
@@ -65,11 +66,11 @@ void Ui_Workspace::setupUi(QWidget* Workspace)
     if (Workspace->objectName().isEmpty())
         Workspace->setObjectName(QString::fromUtf8("Workspace"));
     Workspace->resize(172, 526);
-    Workspace->setStyleSheet(
-        QString::fromUtf8("QPushButton { background-color: rgb(100, 100, 100); color: rgb(216, 216, 216); }\n"
-                          "QMessageBox { background-color: rgb(0, 0, 0); color: rgb(216, 216, 216);border: 2px "
-                          "solid rgb(56, 56, 56); font-size: 14px; }\n"
-                          "QPushButton { color: rgb(216,216,216); }"));
+    Workspace->setStyleSheet(QString::fromUtf8(
+        "QPushButton { background-color: rgb(100, 100, 100); color: rgb(216, 216, 216); }\n"
+        "QMessageBox { background-color: rgb(0, 0, 0); color: rgb(216, 216, 216);border: 2px "
+        "solid rgb(56, 56, 56); font-size: 14px; }\n"
+        "QPushButton { color: rgb(216,216,216); }"));
     verticalLayout_4 = new QVBoxLayout(Workspace);
     verticalLayout_4->setSpacing(0);
     verticalLayout_4->setObjectName(QString::fromUtf8("verticalLayout_4"));
@@ -105,7 +106,8 @@ void Ui_Workspace::setupUi(QWidget* Workspace)
     verticalLayout_2->addLayout(horizontalLayout_2);
     gridLayout_3->addLayout(verticalLayout_2, 1, 0, 1, 1);
 
-    gridLayout_3->addItem(new QSpacerItem(167, 288, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0, 1, 1);
+    gridLayout_3->addItem(new QSpacerItem(167, 288, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0, 1,
+                          1);
 
     widget = new QWidget(scrollAreaWidgetContents);
     widget->setObjectName(QString::fromUtf8("widget"));

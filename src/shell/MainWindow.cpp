@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "curves/CurveListFile.h"
 #include "device/ConnectThread.h"
 #include "device/DeviceState.h"
 #include "device/ValueEncodings.h"
@@ -52,16 +53,19 @@ const char* const kRightChannelSheet =
 
 QString layerBoxSheet(const char* colour)
 {
-    return QStringLiteral("QCheckBox{spacing: 2px;%1}"
-                          "QCheckBox::indicator{width: 40px;height: 30px;padding-top: 10px;padding-bottom: 5px;}"
-                          "QCheckBox::indicator:unchecked{image: "
-                          "url(:ThirdPartyResources/images/ic-checkbox-close_2_3.png);}"
-                          "QCheckBox::indicator:checked{image: url(:ThirdPartyResources/images/ic-checkbox-open_1.png);}")
+    return QStringLiteral(
+               "QCheckBox{spacing: 2px;%1}"
+               "QCheckBox::indicator{width: 40px;height: 30px;padding-top: 10px;padding-bottom: 5px;}"
+               "QCheckBox::indicator:unchecked{image: "
+               "url(:ThirdPartyResources/images/ic-checkbox-close_2_3.png);}"
+               "QCheckBox::indicator:checked{image: "
+               "url(:ThirdPartyResources/images/ic-checkbox-open_1.png);}")
         .arg(QLatin1String(colour));
 }
 
-const char* const kOpenBoxSheet = "QCheckBox{color: rgb(255, 255, 255);spacing: 2px;}"
-                                  "QCheckBox::indicator{width: 0px;height: 0px;padding-top: 10px;padding-bottom: 5px;}";
+const char* const kOpenBoxSheet =
+    "QCheckBox{color: rgb(255, 255, 255);spacing: 2px;}"
+    "QCheckBox::indicator{width: 0px;height: 0px;padding-top: 10px;padding-bottom: 5px;}";
 
 const char* const kEnableBoxSheet =
     "QCheckBox::indicator{width: 22px;height: 22px;padding-top: 2px;padding-bottom: 2px;}"
@@ -73,11 +77,12 @@ const char* const kMenuButtonSheet = "QToolButton{color: rgb(216, 216, 216);bord
                                      "QToolButton:hover{border: 2px solid gray;border-radius: 5px;}"
                                      "QToolButton::menu-indicator{image: none;}";
 
-const char* const kMenuSheet = "QMenu{background-color: rgb(0, 0, 0);color: rgb(216,216,216);"
-                               "border: 1px solid rgb(56, 56, 56);border-radius: 3px;}"
-                               "QMenu::item{background-color: transparent;border-bottom: 1px solid rgb(56, 56, 56);"
-                               "width: 100px;padding: 4px 24px 4px 24px;margin:0px 0px;}"
-                               "QMenu::item:selected{background-color: rgb(56,56,56);}";
+const char* const kMenuSheet =
+    "QMenu{background-color: rgb(0, 0, 0);color: rgb(216,216,216);"
+    "border: 1px solid rgb(56, 56, 56);border-radius: 3px;}"
+    "QMenu::item{background-color: transparent;border-bottom: 1px solid rgb(56, 56, 56);"
+    "width: 100px;padding: 4px 24px 4px 24px;margin:0px 0px;}"
+    "QMenu::item:selected{background-color: rgb(56,56,56);}";
 
 struct MenuEntry
 {
@@ -90,8 +95,7 @@ const MenuEntry kImportEntries[] = {
 const MenuEntry kExportEntries[] = {{"Export filter FR", "导出频响曲线"}, {"Export filters", "导出滤波参数"}};
 const MenuEntry kHelpEntries[] = {{"Reference Guide", "使用指南"}, {"Problem feedback", "问题反馈"}};
 
-template <std::size_t N>
-void addEntries(QMenu* menu, const MenuEntry (&entries)[N])
+template <std::size_t N> void addEntries(QMenu* menu, const MenuEntry (&entries)[N])
 {
     const bool english = SystemSettings::Language == 1;
     for (const MenuEntry& entry : entries)
@@ -138,6 +142,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     initMainWindowRuntime();
     setupChart();
+    loadCurveFileList();
     setupStatusBarAndMenus();
     hideBandRows();
     config_update_ui();
@@ -227,7 +232,8 @@ void MainWindow::initMainWindowRuntime()
         row.qKnob->setRange(QKnobMin, QKnobMax);
     }
 
-    const bool rightSide = channelModeCombo->currentText() != QLatin1String("L+R") && rightChannelButton->isChecked();
+    const bool rightSide =
+        channelModeCombo->currentText() != QLatin1String("L+R") && rightChannelButton->isChecked();
     if (rightSide)
         qDebug() << "xyxyxyxyxyxy";
     const EqConfig* first = rightSide ? localConfigs_R[0] : localConfigs[0];
@@ -263,8 +269,10 @@ void MainWindow::setupStatusBarAndMenus()
         ui->bandRow(band).enableBox->setStyleSheet(QString::fromLatin1(kEnableBoxSheet));
 
     const bool chinese = SystemSettings::Language == 0;
-    const QString eqMaxPrefix = chinese ? QStringLiteral("   EQ最大支持段数:") : QStringLiteral("   EQ Max NUM:");
-    const QString deviceEq = chinese ? QStringLiteral("   设备EQ:开   ") : QStringLiteral("   DeviceEQ:ON   ");
+    const QString eqMaxPrefix =
+        chinese ? QStringLiteral("   EQ最大支持段数:") : QStringLiteral("   EQ Max NUM:");
+    const QString deviceEq =
+        chinese ? QStringLiteral("   设备EQ:开   ") : QStringLiteral("   DeviceEQ:ON   ");
     QStatusBar* bar = ui->statusbar;
     modelLabel = statusLabel(bar, DeviceState::labelText(status_bar_value.device_name));
     connectionLabel = statusLabel(bar, DeviceState::labelText(status_bar_value.connect_status));

@@ -351,12 +351,14 @@ QString tr(const char* text)
 void Ui_MainWindow::setupBandRow(int band)
 {
     switch (band) {
-#define KO_BUILD_BAND_ROW(n, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge, qc, qk, qe, rm) \
-    case n:                                                                                                       \
-        buildBandRow(n, scrollAreaWidgetContents,                                                                 \
-                     BandRowSlots{&gb,   #gb,  &hl,   #hl,   &hlE, #hlE, &hlF, #hlF, &hlG, #hlG, &hlQ, #hlQ, &num,  \
-                                  #num,  &cb,  #cb,   &type, #type, &cap, #cap, &fk,  #fk,  &fe,  #fe,  &gc,  #gc,  \
-                                  &gk,   #gk,  &ge,   #ge,   &qc,  #qc,  &qk,  #qk,  &qe,  #qe,  &rm,  #rm});       \
+#define KO_BUILD_BAND_ROW(n, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge, qc, qk, qe, \
+                          rm)                                                                                \
+    case n:                                                                                                  \
+        buildBandRow(n, scrollAreaWidgetContents,                                                            \
+                     BandRowSlots{&gb,  #gb,  &hl,  #hl,  &hlE, #hlE, &hlF,  #hlF,  &hlG, #hlG,              \
+                                  &hlQ, #hlQ, &num, #num, &cb,  #cb,  &type, #type, &cap, #cap,              \
+                                  &fk,  #fk,  &fe,  #fe,  &gc,  #gc,  &gk,   #gk,   &ge,  #ge,               \
+                                  &qc,  #qc,  &qk,  #qk,  &qe,  #qe,  &rm,   #rm});                          \
         break;
         KO_BAND_ROWS(KO_BUILD_BAND_ROW)
 #undef KO_BUILD_BAND_ROW
@@ -368,8 +370,9 @@ void Ui_MainWindow::setupBandRow(int band)
 BandRowWidgets Ui_MainWindow::bandRow(int band) const
 {
     switch (band) {
-#define KO_BAND_ROW_RECORD(n, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge, qc, qk, qe, rm) \
-    case n:                                                                                                        \
+#define KO_BAND_ROW_RECORD(n, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge, qc, qk,    \
+                           qe, rm)                                                                           \
+    case n:                                                                                                  \
         return BandRowWidgets{n, gb, num, cb, type, cap, fk, fe, gc, gk, ge, qc, qk, qe, rm};
         KO_BAND_ROWS(KO_BAND_ROW_RECORD)
 #undef KO_BAND_ROW_RECORD

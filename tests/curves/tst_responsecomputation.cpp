@@ -99,8 +99,8 @@ private slots:
         computeCombinedResponse(EQ_L, h);
         const double preamp = preampLevelDb(EQ_L);
         GridLevels filtered;
-        computeFilteredLevels(h, preamp, flatCurve(DisplayGridSize, 0.0), flatCurve(DisplayGridSize, 0.0), false,
-                              false, filtered);
+        computeFilteredLevels(h, preamp, flatCurve(DisplayGridSize, 0.0), flatCurve(DisplayGridSize, 0.0),
+                              false, false, filtered);
         const GridLevels combined = combinedLevels(EQ_L);
         for (int i = 0; i < DisplayGridSize; ++i)
             QVERIFY(std::abs(filtered[i] - combined[i]) < 1e-12);

@@ -73,13 +73,18 @@ private slots:
         QTest::addColumn<QString>("audioCode");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<bool>("locked");
-        QTest::newRow("PCM 48k") << "PCM" << "48kHz" << false;
-        QTest::newRow("PCM 352.8k") << "PCM" << "352.8kHz" << true;
-        QTest::newRow("DSD 44.1k") << "DSD" << "44.1kHz" << true;
-        QTest::newRow("placeholder, English") << "Audio Code" << "Sample" << false;
-        QTest::newRow("placeholder, Chinese") << QString::fromUtf8("音频编码") << QString::fromUtf8("采样率")
-                                              << false;
-        QTest::newRow("rate case differs") << "PCM" << "48khz" << true;
+        QTest::newRow("PCM 48k") << "PCM"
+                                 << "48kHz" << false;
+        QTest::newRow("PCM 352.8k") << "PCM"
+                                    << "352.8kHz" << true;
+        QTest::newRow("DSD 44.1k") << "DSD"
+                                   << "44.1kHz" << true;
+        QTest::newRow("placeholder, English") << "Audio Code"
+                                              << "Sample" << false;
+        QTest::newRow("placeholder, Chinese")
+            << QString::fromUtf8("音频编码") << QString::fromUtf8("采样率") << false;
+        QTest::newRow("rate case differs") << "PCM"
+                                           << "48khz" << true;
     }
 
     void lockedFormats()
