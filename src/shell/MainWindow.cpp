@@ -340,10 +340,10 @@ ActiveBandTable MainWindow::activeTable() const
 
 void MainWindow::deferCall(void (MainWindow::*slot)())
 {
-    // A thread without work: its start notice reaches this window queued, so the
+    // A thread with no work that ends at once: its start notice reaches this window queued, so the
     // call runs on the GUI thread after the current event. The guarded pointer
     // clears itself when the finished thread deletes itself.
-    auto* thread = new QThread();
+    QThread* thread = QThread::create([] {});
     scheduleThread = thread;
     connect(thread, &QThread::started, this, slot);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);

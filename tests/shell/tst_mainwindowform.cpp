@@ -64,18 +64,48 @@ private slots:
         QTest::addColumn<QString>("freqKnob");
         QTest::addColumn<QString>("gainEdit");
         QTest::addColumn<QString>("remove");
-        QTest::newRow("band 1") << 1 << "groupBox_12" << "checkBox_8" << "comboBox_25" << "comboBox_26"
-                                << "gbox2_BL1" << "gbox2_lineEdit2" << "PButton_RemoveEQ_1";
-        QTest::newRow("band 2") << 2 << "groupBox_14" << "checkBox_10" << "comboBox_31" << "comboBox_32"
-                                << "gbox3_BL1" << "gbox3_lineEdit2" << "PButton_RemoveEQ_2";
-        QTest::newRow("band 3") << 3 << "groupBox_13" << "checkBox_9" << "comboBox_28" << "comboBox_29"
-                                << "gbox4_BL1" << "gbox4_lineEdit2" << "PButton_RemoveEQ_3";
-        QTest::newRow("band 4") << 4 << "groupBox_15" << "checkBox_11" << "comboBox_34" << "comboBox_35"
-                                << "gbox3_BL1_2" << "gbox3_lineEdit2_2" << "PButton_RemoveEQ_4";
-        QTest::newRow("band 10") << 10 << "groupBox_21" << "checkBox_17" << "comboBox_52" << "comboBox_53"
-                                 << "gbox3_BL1_8" << "gbox3_lineEdit2_8" << "PButton_RemoveEQ_10";
-        QTest::newRow("band 11") << 11 << "groupBox_22" << "checkBox_18" << "comboBox_55" << "comboBox_56"
-                                 << "gbox3_BL1_9" << "gbox3_lineEdit2_9" << "PButton_RemoveEQ_11";
+        QTest::newRow("band 1") << 1 << "groupBox_12"
+                                << "checkBox_8"
+                                << "comboBox_25"
+                                << "comboBox_26"
+                                << "gbox2_BL1"
+                                << "gbox2_lineEdit2"
+                                << "PButton_RemoveEQ_1";
+        QTest::newRow("band 2") << 2 << "groupBox_14"
+                                << "checkBox_10"
+                                << "comboBox_31"
+                                << "comboBox_32"
+                                << "gbox3_BL1"
+                                << "gbox3_lineEdit2"
+                                << "PButton_RemoveEQ_2";
+        QTest::newRow("band 3") << 3 << "groupBox_13"
+                                << "checkBox_9"
+                                << "comboBox_28"
+                                << "comboBox_29"
+                                << "gbox4_BL1"
+                                << "gbox4_lineEdit2"
+                                << "PButton_RemoveEQ_3";
+        QTest::newRow("band 4") << 4 << "groupBox_15"
+                                << "checkBox_11"
+                                << "comboBox_34"
+                                << "comboBox_35"
+                                << "gbox3_BL1_2"
+                                << "gbox3_lineEdit2_2"
+                                << "PButton_RemoveEQ_4";
+        QTest::newRow("band 10") << 10 << "groupBox_21"
+                                 << "checkBox_17"
+                                 << "comboBox_52"
+                                 << "comboBox_53"
+                                 << "gbox3_BL1_8"
+                                 << "gbox3_lineEdit2_8"
+                                 << "PButton_RemoveEQ_10";
+        QTest::newRow("band 11") << 11 << "groupBox_22"
+                                 << "checkBox_18"
+                                 << "comboBox_55"
+                                 << "comboBox_56"
+                                 << "gbox3_BL1_9"
+                                 << "gbox3_lineEdit2_9"
+                                 << "PButton_RemoveEQ_11";
     }
 
     void bandRowMapMatchesTheObjectNames()
@@ -138,7 +168,8 @@ private slots:
         QCOMPARE(w->ui->splitter->handleWidth(), 10);
         QCOMPARE(w->ui->label_29->size(), QSize(213, 60));
         QCOMPARE(w->ui->widget_2->maximumHeight(), 60);
-        for (QGroupBox* row : {w->ui->groupBox_4, w->ui->groupBox_12, w->ui->groupBox_22, w->ui->groupBox_23}) {
+        for (QGroupBox* row :
+             {w->ui->groupBox_4, w->ui->groupBox_12, w->ui->groupBox_22, w->ui->groupBox_23}) {
             QCOMPARE(row->minimumHeight(), 60);
             QCOMPARE(row->maximumHeight(), 60);
         }
@@ -160,7 +191,8 @@ private slots:
                                  << QStringList{"   Device   ", "   Disconnected   ", "   Audio Code   ",
                                                 "   Sample   ", "   EQ Max NUM:10   "};
         QTest::newRow("Chinese") << 0
-                                 << QStringList{QString::fromUtf8("   机型   "), QString::fromUtf8("   未连接   "),
+                                 << QStringList{QString::fromUtf8("   机型   "),
+                                                QString::fromUtf8("   未连接   "),
                                                 QString::fromUtf8("   音频编码   "),
                                                 QString::fromUtf8("   采样率   "),
                                                 QString::fromUtf8("   EQ最大支持段数:10   ")};
@@ -171,8 +203,8 @@ private slots:
         QFETCH(int, language);
         QFETCH(QStringList, texts);
         auto w = startWindow(language);
-        const QList<QLabel*> labels{modelLabel, connectionLabel, audioCodeLabel, sampleRateLabel, eqMaxLabel,
-                                    eqNumLabel};
+        const QList<QLabel*> labels{modelLabel,      connectionLabel, audioCodeLabel,
+                                    sampleRateLabel, eqMaxLabel,      eqNumLabel};
         for (int i = 0; i < texts.size(); ++i)
             QCOMPARE(labels[i]->text(), texts[i]);
         // the start configuration has band 1 switched on
@@ -195,7 +227,8 @@ private slots:
         QTest::addColumn<QStringList>("help");
         QTest::addColumn<QString>("importTip");
         QTest::addColumn<QString>("saveTip");
-        const QStringList chineseImport{QString::fromUtf8("导入目标曲线"), QString::fromUtf8("导入源频响曲线"),
+        const QStringList chineseImport{QString::fromUtf8("导入目标曲线"),
+                                        QString::fromUtf8("导入源频响曲线"),
                                         QString::fromUtf8("导入滤波参数")};
         const QStringList chineseExport{QString::fromUtf8("导出频响曲线"), QString::fromUtf8("导出滤波参数")};
         const QStringList chineseHelp{QString::fromUtf8("使用指南"), QString::fromUtf8("问题反馈")};
@@ -203,8 +236,8 @@ private slots:
                                  << QStringList{"Export filter FR", "Export filters"}
                                  << QStringList{"Reference Guide", "Problem feedback"} << "Import"
                                  << "Save curren config(Ctrl+S)";
-        QTest::newRow("Chinese") << 0 << chineseImport << chineseExport << chineseHelp << QString::fromUtf8("导入")
-                                 << QString::fromUtf8("保存当前配置(Ctrl+S)");
+        QTest::newRow("Chinese") << 0 << chineseImport << chineseExport << chineseHelp
+                                 << QString::fromUtf8("导入") << QString::fromUtf8("保存当前配置(Ctrl+S)");
         QTest::newRow("other value") << 2 << chineseImport << chineseExport << chineseHelp << QString()
                                      << QString();
     }
