@@ -2,6 +2,7 @@
 
 #include "device/DeviceState.h"
 #include "presets/CustomRadioButton.h"
+#include "presets/UiConfigMap.h"
 #include "presets/Workspace.h"
 #include "shell/Balance.h"
 #include "shell/Balance1.h"
@@ -15,6 +16,8 @@
 #include "shell/StatusLabels.h"
 #include "shell/Ui_MainWindow.h"
 
+#include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -27,11 +30,17 @@
 
 namespace {
 
-std::unique_ptr<MainWindow> startWindow(int language)
+std::unique_ptr<MainWindow> startWindow(int language, const QByteArray& channelModes = QByteArray())
 {
     clearWorkingFolder();
     DeviceState::resetAll();
+    uiConfigMap.clear(); // read once per process by the program
     writeSettingsWithLanguage(language);
+    if (!channelModes.isNull()) {
+        QFile map(QStringLiteral("Workspace_Config/ui_config.txt"));
+        map.open(QIODevice::WriteOnly);
+        map.write(channelModes);
+    }
     auto window = std::make_unique<MainWindow>();
     window->show();
     QCoreApplication::processEvents();
@@ -273,6 +282,28 @@ private slots:
         QCOMPARE(sidebar->localRadios().first()->text(), QStringLiteral("Default"));
         QVERIFY(sidebar->localRadios().first()->isChecked());
         QCOMPARE(sidebar->localRadios().first()->objectName(), QStringLiteral("RadioButton_0"));
+    }
+
+    void channelModeFollowsTheStoredMode_data()
+    {
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("rightSwitchShown");
+        QTest::newRow("no file: created with 0:1") << QByteArray() << "L/R" << true;
+        QTest::newRow("stored L+R") << QByteArray("0:0\n") << "L+R" << false;
+        QTest::newRow("stored L/R") << QByteArray("0:1\n") << "L/R" << true;
+        QTest::newRow("no entry for row 0") << QByteArray("1:1\n") << "L+R" << false;
+    }
+
+    void channelModeFollowsTheStoredMode()
+    {
+        QFETCH(QByteArray, map);
+        QFETCH(QString, mode);
+        QFETCH(bool, rightSwitchShown);
+        auto w = startWindow(1, map);
+        QCOMPARE(w->channelModeCombo->currentText(), mode);
+        QCOMPARE(w->rightChannelButton->isVisible(), rightSwitchShown);
+        QCOMPARE(mainWindowReady > 0, true);
     }
 
     // A picture of the window for a look by eye: KO_SCREENSHOT=<file.png>.
