@@ -1,5 +1,7 @@
 #include "AppFont.h"
 
+#include <QApplication>
+#include <QDebug>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -18,5 +20,23 @@ bool AppFont::loadFont(const QString& path)
     f.setPixelSize(20);
     saved = f;
     current = f;
+    return true;
+}
+
+bool installApplicationFont(const QString& path)
+{
+    if (!gFont.loadFont(path)) {
+        qDebug() << "Can not load font";
+        return false;
+    }
+    qDebug() << "load font";
+    gFont.save();
+    gFont.setPointSize(9);
+    QApplication::setFont(gFont.font());
+    qDebug() << "a.setFont(gFont.font());";
+    gFont.restore();
+    QFont font = QApplication::font();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(font);
     return true;
 }

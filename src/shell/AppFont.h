@@ -22,3 +22,8 @@ public:
 
 // Process-wide font holder; lives from static initialisation to process end.
 extern AppFont gFont;
+
+// Start-up step: loads the font at path into gFont and makes it the
+// application font at 9 points without hinting; gFont stays at pixel size 20.
+// On failure the platform font stays. Needs the QApplication.
+bool installApplicationFont(const QString& path);

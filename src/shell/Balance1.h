@@ -13,6 +13,9 @@ public:
     explicit Balance1(QWidget* parent = nullptr);
     ~Balance1() override;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     const KnobCore& knob() const { return core; }
 
     // Hide QWidget's: a disabled gain knob lets the wheel scroll the band area.
@@ -47,8 +50,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

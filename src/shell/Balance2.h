@@ -12,6 +12,9 @@ public:
     explicit Balance2(QWidget* parent = nullptr);
     ~Balance2() override;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     const KnobCore& knob() const { return core; }
 
 signals:
@@ -42,8 +45,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -89,8 +89,9 @@ void WidgetData::onMouseMove(QMouseEvent* event)
 {
     const QPoint global = event->globalPos();
     if (maximized) {
-        // Only a clear pull downwards restores; small jitter leaves it maximised.
-        if (global.y() - pressGlobalPos.y() <= 15)
+        // Only a clear pull downwards with the button held restores; a plain
+        // hover over the maximised window never does.
+        if (!leftButtonPressed || global.y() - pressGlobalPos.y() <= 15)
             return;
         setMaximized(false);
         leftButtonPressed = true;

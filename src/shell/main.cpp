@@ -51,19 +51,7 @@ int main(int argc, char* argv[])
 
     qDebug() << a.style()->metaObject()->className();
 
-    if (gFont.loadFont(QStringLiteral(":ThirdPartyResources/fonts/SourceHanSansCN-Bold.ttf"))) {
-        qDebug() << "load font";
-        gFont.save();
-        gFont.setPointSize(9);
-        QApplication::setFont(gFont.font());
-        qDebug() << "a.setFont(gFont.font());";
-        gFont.restore();
-        QFont font = QApplication::font();
-        font.setHintingPreference(QFont::PreferNoHinting);
-        QApplication::setFont(font);
-    } else {
-        qDebug() << "Can not load font";
-    }
+    installApplicationFont(QStringLiteral(":ThirdPartyResources/fonts/SourceHanSansCN-Bold.ttf"));
 
     createWorkingFolders();
 
@@ -83,9 +71,11 @@ int main(int argc, char* argv[])
     }
 
     QObject::connect(&instance, &SingleInstance::activateRequested, &w, [&w] {
+        const bool wasVisible = w.isVisible();
         w.showNormal();
         w.activateWindow();
-        qDebug() << "activated: visible" << w.isVisible() << "active" << w.isActiveWindow();
+        qDebug() << "Activate: window was visible" << wasVisible << "now visible" << w.isVisible() << "active"
+                 << w.isActiveWindow();
     });
     instance.listen();
 

@@ -153,7 +153,6 @@ void gear(QPainter& p, const QPointF& c, double outer, double inner, int teeth, 
 
 } // namespace
 
-
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);

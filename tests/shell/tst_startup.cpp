@@ -1,0 +1,157 @@
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSharedMemory>
+#include <QtTest>
+
+#include <csignal>
+
+// Starts the built program as real processes in the test's working folder.
+class TstStartup : public QObject
+{
+    Q_OBJECT
+
+    QString program;
+    QString tag;
+    QList<QProcess*> running;
+
+    QString socketName() const { return QStringLiteral("KovalinOrvessaSocket") + tag; }
+
+    QProcess* start(const QStringList& args)
+    {
+        auto* p = new QProcess(this);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KO_INSTANCE_TAG"), tag);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->start(program, args);
+        running << p;
+        return p;
+    }
+
+    // The running instance answers on its socket once its window is up.
+    bool listening() const
+    {
+        QLocalSocket probe;
+        probe.connectToServer(socketName());
+        const bool up = probe.waitForConnected(200);
+        probe.abort();
+        return up;
+    }
+
+    static bool logged(QProcess* p, QByteArray& log, const QByteArray& line)
+    {
+        log += p->readAllStandardError();
+        return log.contains(line);
+    }
+
+    void killHard(QProcess* p)
+    {
+        ::kill(pid_t(p->processId()), SIGKILL);
+        p->waitForFinished(5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        program = qEnvironmentVariable("KO_BINARY_DIR") + QStringLiteral("/src/KovalinOrvessa");
+        QVERIFY2(QFile::exists(program), qPrintable(program));
+    }
+
+    void init()
+    {
+        tag = QStringLiteral("-test-%1-%2")
+                  .arg(QCoreApplication::applicationPid())
+                  .arg(QRandomGenerator::global()->generate());
+    }
+
+    void cleanup()
+    {
+        for (QProcess* p : running) {
+            if (p->state() != QProcess::NotRunning)
+                killHard(p);
+        }
+        qDeleteAll(running);
+        running.clear();
+        // Drop what killed instances left: the last detach removes the segment.
+        QSharedMemory leftover(QStringLiteral("KovalinOrvessaonlyOne") + tag);
+        if (leftover.attach())
+            leftover.detach();
+        QLocalServer::removeServer(socketName());
+    }
+
+    void secondStartActivatesTheFirst_data()
+    {
+        QTest::addColumn<QStringList>("firstArgs");
+        QTest::addColumn<bool>("startsHidden");
+        QTest::newRow("shown") << QStringList() << false;
+        QTest::newRow("--autostart: hidden") << QStringList{"--autostart"} << true;
+        QTest::newRow("--autostart as a later argument") << QStringList{"x", "--autostart"} << true;
+        QTest::newRow("upper case is not the word") << QStringList{"--AUTOSTART"} << false;
+    }
+    void secondStartActivatesTheFirst()
+    {
+        QFETCH(QStringList, firstArgs);
+        QFETCH(bool, startsHidden);
+
+        QProcess* first = start(firstArgs);
+        QVERIFY(first->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QByteArray firstLog;
+        QTRY_VERIFY_WITH_TIMEOUT(logged(first, firstLog, "主窗口耗时: "), 10000);
+        QVERIFY(firstLog.contains("load font"));
+        for (const char* folder : {"Workspace_Config", "Target", "Frequency"})
+            QVERIFY(QDir::current().exists(QString::fromLatin1(folder)));
+
+        QProcess* second = start({});
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        const QByteArray secondLog = second->readAllStandardError();
+        QVERIFY2(!secondLog.contains("主窗口耗时"), secondLog.constData());
+
+        const QByteArray expected = QByteArray("Activate: window was visible ") +
+                                    (startsHidden ? "false" : "true") + " now visible true active true";
+        QTRY_VERIFY2_WITH_TIMEOUT(logged(first, firstLog, expected), firstLog.constData(), 10000);
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    void foldersPresentAreKept()
+    {
+        for (const char* folder : {"Workspace_Config", "Target", "Frequency"})
+            QDir::current().mkpath(QString::fromLatin1(folder));
+        QProcess* p = start({});
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT(logged(p, log, "主窗口耗时: "), 10000);
+        QVERIFY(log.contains(" 文件夹  Workspace_Config 已经存在,跳过创建"));
+        QVERIFY(!log.contains("创建成功"));
+    }
+
+    // A killed instance leaves its marker behind; the next start must not be
+    // locked out by it.
+    void killedInstanceDoesNotLockOut()
+    {
+        QProcess* crashed = start({});
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        killHard(crashed);
+        QVERIFY(!listening());
+
+        QProcess* next = start({"--autostart"});
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QCOMPARE(next->state(), QProcess::Running);
+
+        QProcess* later = start({});
+        QVERIFY(later->waitForFinished(30000));
+        QCOMPARE(later->exitCode(), 0);
+        QByteArray log;
+        QTRY_VERIFY2_WITH_TIMEOUT(logged(next, log, "Activate: window was visible false now visible true"),
+                                  log.constData(), 10000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstStartup)
+#include "tst_startup.moc"
