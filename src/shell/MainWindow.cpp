@@ -40,8 +40,6 @@
 
 using namespace QtCharts;
 
-kv_hid_new_recv* hidReceiver = nullptr;
-ConnectThread* connectThread = nullptr;
 int mainWindowReady = 0;
 
 namespace {

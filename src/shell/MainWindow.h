@@ -30,9 +30,6 @@ class QSplineSeries;
 class QValueAxis;
 } // namespace QtCharts
 
-// The device-link thread objects, created once by the main window.
-extern kv_hid_new_recv* hidReceiver;
-extern ConnectThread* connectThread;
 // 0 until the main window has selected the stored channel mode, then raised by one.
 extern int mainWindowReady;
 
