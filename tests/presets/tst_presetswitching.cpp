@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
 
 #include "device/DeviceState.h"
+#include "device/kv_hid_new.h"
+#include "emulator/EmulatedDevice.h"
 #include "eqsync/BandPanelRules.h"
 #include "presets/ConfigStores.h"
 #include "presets/CustomRadioButton.h"
@@ -141,6 +143,42 @@ private slots:
         QCOMPARE(readAll(rightFile), right);
         radio(0)->setChecked(true);
         autoSaveEnabled = true;
+    }
+
+    void withADeviceTheDeviceIsToldAndTheWholeEqualizerUploaded()
+    {
+        auto& device = kvemu::EmulatedDevice::instance();
+        device.plug();
+        // the polling thread opens it
+        QTRY_VERIFY(currentHidDevice.load() != nullptr);
+        deviceConnected = 1;
+        sendEnabled = 1;
+        device.clearWritten();
+
+        radio(1)->setChecked(true);
+
+        const std::vector<kvemu::Frame> frames = device.writtenFrames();
+        QVERIFY(frames.size() >= 3);
+        QCOMPARE(frames.front().cmd, quint16(0x110E));
+        QCOMPARE(frames.front().sdata(), -1);
+        // the refresh itself sends nothing: the upload follows at once, bracketed
+        QCOMPARE(frames.at(1).cmd, quint16(0x9E01));
+        QCOMPARE(frames.at(1).data, 1u);
+        QCOMPARE(frames.back().cmd, quint16(0x9E01));
+        QCOMPARE(frames.back().data, 0u);
+        int batches = 0;
+        for (const kvemu::Frame& f : frames)
+            batches += f.cmd == 0x9E01 ? 1 : 0;
+        QCOMPARE(batches, 2);
+        QCOMPARE(sendEnabled.load(), 1);
+        // band 10 of the chosen configuration went out
+        QCOMPARE(device.registerValue(kvemu::code::bandRegister(10, 2)).value_or(0), 1000u);
+
+        radio(0)->setChecked(true);
+        deviceConnected = 0;
+        sendEnabled = 0;
+        kv_hid_new::releaseDevice(currentHidDevice.load());
+        device.unplug();
     }
 
     void checkingTheCheckedRadioDoesNothing()
