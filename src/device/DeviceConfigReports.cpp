@@ -112,7 +112,7 @@ double DeviceConfigReports::preampGain(quint32 code)
     return decodePreampRegister(code);
 }
 
-DeviceConfigReports::Decoded DeviceConfigReports::decodeOneChannel(const quint32* words)
+DeviceConfigReports::Decoded DeviceConfigReports::decodeOneChannel(const quint32* words, bool halfDbGain)
 {
     Decoded config;
     config.name = readName(words);
@@ -121,7 +121,7 @@ DeviceConfigReports::Decoded DeviceConfigReports::decodeOneChannel(const quint32
     sanitizeExternalPreamp(config.bands[0]);
     for (int k = 1; k <= DecodedBands; ++k) {
         const RawBand raw = readBand(words, OneFirstBand + BandRecordBytes * (k - 1));
-        config.bands[k] = bandFromRaw(raw.status, raw.type, raw.frequency, raw.gain, raw.q, true);
+        config.bands[k] = bandFromRaw(raw.status, raw.type, raw.frequency, raw.gain, raw.q, halfDbGain);
     }
     return config;
 }
@@ -182,8 +182,11 @@ void DeviceConfigReports::Sa_peqconfig_upload(const kv_hid_new::CustomHidFrameIn
 
 void DeviceConfigReports::completeOneChannel()
 {
+    // A one-channel device that counts in 0.1 dB stores its gains that way.
+    const bool halfDb = !gainInTenthDb;
     for (int r = 0; r < OneChannelBlocks; ++r)
-        writeStore(false, r, decodeOneChannel(oneChannelConfigBuffer.data() + r * OneChannelBlockWords));
+        writeStore(false, r,
+                   decodeOneChannel(oneChannelConfigBuffer.data() + r * OneChannelBlockWords, halfDb));
     device_config_num =
         std::clamp(int(qint32(oneChannelConfigBuffer[OneChannelCountWord])), 0, OneChannelBlocks);
     deviceConfigUploaded = 1;
@@ -259,7 +262,8 @@ void DeviceConfigReports::Sa_default_peqconfig_upload(const kv_hid_new::CustomHi
 void DeviceConfigReports::completeFactory()
 {
     for (int r = 0; r < OneChannelBlocks; ++r) {
-        const Decoded config = decodeOneChannel(oneChannelConfigBuffer.data() + r * OneChannelBlockWords);
+        const Decoded config =
+            decodeOneChannel(oneChannelConfigBuffer.data() + r * OneChannelBlockWords, true);
         writeStore(false, FactoryFirstEntry + r, config);
         writeStore(true, FactoryFirstEntry + r, config);
     }

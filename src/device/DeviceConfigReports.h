@@ -73,8 +73,8 @@ public:
     // The preamp level of a code; the device's -3 dB factory code is exact.
     static double preampGain(quint32 code);
 
-    // Decodes a one-channel block (the factory layout too); gains in 0.5 dB.
-    static Decoded decodeOneChannel(const quint32* words);
+    // Decodes a one-channel block (the factory layout too).
+    static Decoded decodeOneChannel(const quint32* words, bool halfDbGain);
 
     // Writes a decoded configuration into entry `entry` (0..9) of the left or
     // the right device store: the name, the preamp's status and gain, bands 1..10.
