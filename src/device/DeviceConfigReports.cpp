@@ -316,3 +316,16 @@ void DeviceConfigReports::rederiveTenthDb()
         writeStore(true, i, right);
     }
 }
+
+void DeviceConfigReports::clearDeviceConfigState()
+{
+    deviceConfigSupported = false;
+    device_config_num = 0;
+    deviceAutoMuteState = -1;
+    factoryAnnounceAllowed = true;
+    tenthDbRederivePending = false;
+    eqUiReportCount = 0;
+    lrModeMask = 0;
+    tem_ui_biao = 0;
+    channelModeMarker = QStringLiteral("different");
+}

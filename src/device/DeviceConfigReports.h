@@ -45,6 +45,11 @@ public:
     void Sa_MCU_EQ_Current_Config(const kv_hid_new::CustomHidFrameInfo& chfi);
     void Sa_switch_MCU_config(const kv_hid_new::CustomHidFrameInfo& chfi);
 
+    // The device state the sidebar's clearing of the device configurations
+    // puts back when a device goes: support, counts, announcement and
+    // re-derivation flags, the channel mask and its marker.
+    static void clearDeviceConfigState();
+
     // Derives the band gains of the two-channel configurations again from
     // their raw values, in 0.1 dB units.
     static void rederiveTenthDb();
