@@ -24,3 +24,21 @@ struct SystemSettings
     static int Pre_select_tar_index;
     static int Pre_select_fre_index;
 };
+
+// "./EQ_systemsetting_file.KVconfig", relative to the working directory.
+extern const QString systemSettingsFilePath;
+
+// Reads the file into the record, or creates it with the defaults. A file that
+// does not parse is kept aside (".bak") so the save that follows cannot lose it.
+void loadOrCreateSystemSettings();
+
+// Fills the record from the file's bytes. On a JSON syntax error the record
+// keeps its values. Missing keys and values of another JSON type read as 0,
+// false or empty. False when the bytes are not a JSON object.
+bool readSystemSettings(const QByteArray& bytes);
+
+// The file's bytes for the record: indented JSON, keys as Qt sorts them.
+QByteArray buildSystemSettingsJson();
+
+// Writes the record to the file (atomically); a failure is logged only.
+bool saveSystemSettings();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading and writing of the user's data files. Every write replaces the file
+// atomically, so a crash or a full disk never leaves a truncated file behind,
+// and a file that could not be understood is kept aside before anything
+// overwrites it.
+class SafeFile
+{
+public:
+    // Reads the whole file. Opens are retried a few times (another program
+    // may hold the file for a moment). False when it cannot be read.
+    static bool readAll(const QString& path, QByteArray* bytes, bool textMode = true);
+
+    // Writes the bytes as the new content of the file, atomically. A failure
+    // is logged with the path and the reason, and the old file stays as it was.
+    static bool writeAll(const QString& path, const QByteArray& bytes, bool textMode = true);
+
+    // Renames a file that failed to parse to "<path>.bak" (or "<path>.bak.N"
+    // when that is taken) and logs it. Returns the new name, empty on failure.
+    static QString keepBrokenFile(const QString& path);
+};
