@@ -1,11 +1,5 @@
 #include "PresetLinks.h"
 
-EqConfig* deviceConfigs[DeviceConfigSlots] = {};
-EqConfig* deviceConfigs_R[DeviceConfigSlots] = {};
-
-int selectedConfigIndex = 0;
-QString biaozhi_name = QStringLiteral("xxxx");
-QString selectedDeviceConfigName;
 int lrModeMask = 0;
 int tem_ui_biao = 0;
 QString channelModeMarker;

@@ -1,29 +1,21 @@
 #pragma once
 
-// Values of the preset sidebar that the device conversation reads and writes.
-// Stand-in declarations until the configuration stores land; the names are
-// the sidebar's own.
+// Values of the channel-mode handling that the device conversation reads and
+// writes, named as the sidebar's handlers name them. Defined here until the
+// channel-mode switch lands; the stores and the selection are the presets'.
 
-#include "BandTables.h"
+#include "presets/ConfigStores.h"
 
 #include <QString>
 
-struct EqConfig
-{
-    int index = 0;
-    QString config_name;
-    BandTable bands{};
-};
+constexpr int DeviceConfigSlots = DeviceConfigCapacity;
 
-constexpr int DeviceConfigSlots = 10;
-extern EqConfig* deviceConfigs[DeviceConfigSlots];
-extern EqConfig* deviceConfigs_R[DeviceConfigSlots];
-
-extern int selectedConfigIndex;
-extern QString biaozhi_name;
-extern QString selectedDeviceConfigName;
+// Bit n set: device slot n keeps separate left and right bands; the copy
+// follows every report of the device.
 extern int lrModeMask;
 extern int tem_ui_biao;
+// Compared by the channel-mode switch before it asks about the right channel.
 extern QString channelModeMarker;
+// The device slot selected last, and the one whose channel-mode change was handled last.
 extern int selectedDeviceSlotMark;
 extern int handledDeviceSlotMark;

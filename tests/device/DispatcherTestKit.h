@@ -75,14 +75,7 @@ public:
 // The sidebar's ten device slots per channel, made once per process.
 inline void allocateDeviceStores()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    for (int i = 0; i < DeviceConfigSlots; ++i) {
-        deviceConfigs[i] = new EqConfig{i, QString(), newBandRecords()};
-        deviceConfigs_R[i] = new EqConfig{i, QString(), newBandRecords()};
-    }
+    allocateDeviceConfigStores();
 }
 
 // Every value the conversation reads or writes back to its start.
