@@ -38,10 +38,10 @@ public:
     void setStyleSheet(Label label, const QString& styleSheet);
     void setVisible(Label label, bool visible);
 
-    static QString padded(const QString& value);
-
 signals:
-    void changed(StatusLabelModel::Label label);
+    void textChanged(StatusLabelModel::Label label, const QString& text);
+    void styleSheetChanged(StatusLabelModel::Label label, const QString& styleSheet);
+    void visibilityChanged(StatusLabelModel::Label label, bool visible);
 
 private:
     struct Entry
