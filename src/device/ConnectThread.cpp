@@ -4,6 +4,8 @@
 #include "kv_hid_new.h"
 #include "shell/SystemSettings.h"
 
+ConnectThread* connectThread = nullptr;
+
 ConnectThread::ConnectThread(QObject* parent) : QThread(parent) {}
 
 ConnectThread::~ConnectThread()

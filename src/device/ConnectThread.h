@@ -39,3 +39,7 @@ private:
     QPointer<QLabel> connectionLabel;
     std::atomic<bool> textUpdatePending{false};
 };
+
+// The polling thread object, created once by the main window (no parent) and
+// kept for the whole process; null until then.
+extern ConnectThread* connectThread;

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+kv_hid_new_recv* hidReceiver = nullptr;
+
 kv_hid_new_recv::kv_hid_new_recv(QObject* parent) : QThread(parent)
 {
     registerFrameType();

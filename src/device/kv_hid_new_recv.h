@@ -21,3 +21,7 @@ signals:
 protected:
     void run() override;
 };
+
+// The receive thread object, created once by the main window (no parent) and
+// kept for the whole process; null until then.
+extern kv_hid_new_recv* hidReceiver;
