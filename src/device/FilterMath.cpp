@@ -154,6 +154,9 @@ void multiplyMagnitudeSquared(const BiquadCoeffs& c, double* out)
     }
     const double b0 = c.b[0], b1 = c.b[1], b2 = c.b[2];
     const double a0 = c.a[0], a1 = c.a[1], a2 = c.a[2];
+    // With a1 != 0 the denominator's imaginary part a1*w never vanishes on the
+    // grid, so the loop needs no zero test and stays branch-free.
+    const bool mayVanish = a1 == 0.0;
     for (int i = 0; i < DisplayGridSize; ++i) {
         const double w = Omega.w[i];
         const double w2 = Omega.w2[i];
@@ -162,8 +165,14 @@ void multiplyMagnitudeSquared(const BiquadCoeffs& c, double* out)
         const double dr = a2 - a0 * w2;
         const double di = a1 * w;
         const double den = dr * dr + di * di;
-        const double ratio = (nr * nr + ni * ni) / den;
-        out[i] *= den == 0.0 ? NaN : ratio;
+        out[i] *= (nr * nr + ni * ni) / den;
+    }
+    if (mayVanish) {
+        for (int i = 0; i < DisplayGridSize; ++i) {
+            const double dr = a2 - a0 * Omega.w2[i];
+            if (dr == 0.0)
+                out[i] = NaN;
+        }
     }
 }
 
