@@ -166,6 +166,13 @@ CurvePoints normalizeAt(const CurvePoints& points, double x)
     return result;
 }
 
+double curveLevel(const CurvePoints& points, int row)
+{
+    if (row < 0 || row >= points.size() || points.at(row).size() < 2)
+        return 0.0;
+    return points.at(row).at(1);
+}
+
 void deleteCurveFile(const QString& path)
 {
     if (!QFile::exists(path)) {

@@ -42,5 +42,9 @@ CurvePoints interpolateToGrid(const double* grid, int count, const CurvePoints& 
 // The same frequencies with the levels shifted so the point at exactly x reads 0 dB.
 CurvePoints normalizeAt(const CurvePoints& points, double x);
 
+// The level of row `row`, or 0 dB when the curve has no such row: curves read
+// from files may hold fewer rows than the grid, and nobody reads past them.
+double curveLevel(const CurvePoints& points, int row);
+
 // Removes the file when it exists.
 void deleteCurveFile(const QString& path);

@@ -158,7 +158,12 @@ bool removeCurveAndDataFile(int index)
     if (!removeCurveFileEntry(index))
         return false;
     for (const QString& path : paths) {
-        if (isProgramCurveDataFile(path))
+        bool stillListed = false;
+        for (const QJsonObject& o : curveEntryList)
+            stillListed = stillListed || o.value(QStringLiteral("path")).toString() == path;
+        if (stillListed)
+            qDebug() << "curve file still listed, kept:" << path;
+        else if (isProgramCurveDataFile(path))
             deleteCurveFile(path);
         else
             qDebug() << "curve file outside the program's folders kept:" << path;

@@ -345,6 +345,9 @@ void loadEqConfigFiles()
     const Channel right = rightChannel();
     if (!QFile::exists(eqConfigFilePath)) {
         qDebug() << "新创建EQ配置文件";
+        // A right file without its left partner is still the user's data.
+        if (QFile::exists(eqConfigFilePath_R))
+            SafeFile::keepBrokenFile(eqConfigFilePath_R);
         eqConfigObjects.clear();
         eqConfigObjects_R.clear();
         buildEqConfigObject(0, QStringLiteral("Default"));

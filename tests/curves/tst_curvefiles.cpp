@@ -74,6 +74,9 @@ private slots:
         const CurvePoints back = readCurveText("c.csv");
         QCOMPARE(back.size(), 4);
         QCOMPARE(back[1], (QVector<double>{100.5, -3.25}));
+        // Written again from what was read: the same bytes.
+        QVERIFY(writeCurveCsv("c2.csv", back));
+        QCOMPARE(fileBytes("c2.csv"), fileBytes("c.csv"));
     }
 
     void writesResponseWithDrawnPreamp()
@@ -195,6 +198,15 @@ private slots:
         QCOMPARE(normalizeAt(c, 500.0), c);
         QCOMPARE(normalizeAt(c, 600.0), (CurvePoints{{499.999, -3}, {600, 0}}));
         QVERIFY(normalizeAt(CurvePoints(), 500.0).isEmpty());
+    }
+
+    void levelsPastTheCurveReadZero()
+    {
+        const CurvePoints c{{20, 1.5}, {30}};
+        QCOMPARE(curveLevel(c, 0), 1.5);
+        QCOMPARE(curveLevel(c, 1), 0.0);
+        QCOMPARE(curveLevel(c, 181), 0.0);
+        QCOMPARE(curveLevel(c, -1), 0.0);
     }
 
     // --- curve list file --------------------------------------------------
@@ -385,6 +397,15 @@ private slots:
         QVERIFY(removeCurveAndDataFile(2)); // "src", renumbered
         QVERIFY(!QFile::exists("Frequency/src.csv"));
         QCOMPARE(curveFileCount, 2);
+
+        // A file another entry still lists stays.
+        writeBytes("Target/shared.csv", "shared");
+        QVERIFY(addCurveFileEntry("tar", 2, "a", "./Target/shared.csv"));
+        QVERIFY(addCurveFileEntry("tar", 3, "b", "./Target/shared.csv"));
+        QVERIFY(removeCurveAndDataFile(2));
+        QVERIFY(QFile::exists("Target/shared.csv"));
+        QVERIFY(removeCurveAndDataFile(2));
+        QVERIFY(!QFile::exists("Target/shared.csv"));
 
         // A list that cannot be rewritten keeps the data file too.
         QVERIFY(addCurveFileEntry("tar", 2, "own", "./Target/own.csv"));

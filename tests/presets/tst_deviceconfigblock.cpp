@@ -1,3 +1,4 @@
+#include "EmulatedDevice.h"
 #include "device/DeviceCommand.h"
 #include "device/DeviceState.h"
 #include "presets/ConfigStores.h"
@@ -247,6 +248,55 @@ private slots:
         // The default sender writes through the device link (no device here).
         QCOMPARE(DeviceConfigBlock::send(DeviceCommand::Sa_save_MCU_config_data), total);
         sendEnabled = 0;
+    }
+
+    void deviceStoresTheSentBlock_data()
+    {
+        QTest::addColumn<bool>("twoChannel");
+        QTest::newRow("QAZWS") << false;
+        QTest::newRow("ABCD") << true;
+    }
+    void deviceStoresTheSentBlock()
+    {
+        QFETCH(bool, twoChannel);
+        kvemu::EmulatedDevice& device = kvemu::EmulatedDevice::instance();
+        device.reset();
+        device.setFamily(twoChannel, true);
+        device.setStoredConfigs({});
+        device.plug();
+        hid_device* handle = hid_open(0x2B47, 0x7C51, nullptr);
+        QVERIFY(handle != nullptr);
+        currentHidDevice = handle;
+        sendEnabled = 1;
+        gainInTenthDb = true;
+
+        deviceFamilyTag = twoChannel ? "ABCD" : "QAZWS";
+        setDefaultConfig(*deviceConfigs[0], "Warm");
+        setDefaultConfig(*deviceConfigs_R[0], "Warm");
+        *deviceConfigs[0]->bands[2] = BandRecord{1, 4, 120, -4.5, 0.9};
+        deviceConfigs_R[0]->bands[0]->gain = -6.0;
+        QVERIFY(DeviceConfigBlock::buildNew("Warm"));
+        const int words = twoChannel ? 74 : 39;
+        QCOMPARE(DeviceConfigBlock::sendNew(), words);
+        QVERIFY(device.waitForCommand(0x110B, words, 2000));
+
+        QCOMPARE(device.storedConfigCount(), 1);
+        const kvemu::ConfigBlock stored =
+            kvemu::ConfigBlock::fromWords(device.storedConfigs().at(0), twoChannel);
+        QCOMPARE(QString::fromStdString(stored.name), QString("Warm"));
+        QCOMPARE(int(stored.preampStatus[0]), 1);
+        QCOMPARE(stored.preampCode[0], quint32(0x016A77C4));
+        QCOMPARE(int(stored.bands[0][1].type), 4);
+        QCOMPARE(int(stored.bands[0][1].gainCode), -45);
+        QCOMPARE(stored.bands[0][1].frequency, 120);
+        QCOMPARE(stored.bands[0][1].qCode, 9000);
+        if (twoChannel)
+            QCOMPARE(stored.preampCode[1], quint32(0x01009B95)); // -6 dB on the right
+
+        sendEnabled = 0;
+        currentHidDevice = nullptr;
+        hid_close(handle);
+        device.reset();
     }
 
     void storeLimitsAreKept()

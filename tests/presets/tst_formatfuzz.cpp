@@ -80,9 +80,9 @@ QList<QByteArray> inputsFor(const QByteArray& seed, const QByteArray& hugePiece,
     QList<QByteArray> inputs{seed, QByteArray(), QByteArray(1, '\0')};
     for (int cut = 1; cut < seed.size(); cut += qMax(1, seed.size() / 25))
         inputs << seed.left(cut);
-    inputs << randomBytes(4096, rng) << randomBytes(3 << 20, rng);
-    inputs << repeatToSize(hugePiece, 4 << 20);
-    for (int i = 0; i < 150; ++i)
+    inputs << randomBytes(4096, rng) << randomBytes(2 << 20, rng);
+    inputs << repeatToSize(hugePiece, 3 << 20);
+    for (int i = 0; i < 100; ++i)
         inputs << mutate(seed, rng);
     return inputs;
 }

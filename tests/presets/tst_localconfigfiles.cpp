@@ -105,6 +105,14 @@ private slots:
         QVERIFY(EQ_L[1] != localConfigs[0]->bands[1]);
     }
 
+    void orphanRightFileIsKeptWhenCreating()
+    {
+        writeBytes(eqConfigFilePath_R, fileOf(2));
+        loadEqConfigFiles();
+        QCOMPARE(fileBytes(eqConfigFilePath_R), defaultFile("1 -3"));
+        QCOMPARE(fileBytes(eqConfigFilePath_R + ".bak"), fileOf(2));
+    }
+
     void writeBackFormatsThePreampPerSide()
     {
         loadEqConfigFiles();
