@@ -46,8 +46,8 @@ private slots:
         prepareWorkingFolder();
         startAndClose();
         const QStringList expected{"EQ_fre_tar_file.KVconfig", "EQ_systemsetting_file.KVconfig",
-                                   "Workspace_Config/EQ_config.KVconfig", "Workspace_Config/EQ_config_R.KVconfig",
-                                   "Workspace_Config/ui_config.txt"};
+                                   "Workspace_Config/EQ_config.KVconfig",
+                                   "Workspace_Config/EQ_config_R.KVconfig", "Workspace_Config/ui_config.txt"};
         QCOMPARE(filesHere().keys(), expected);
         QCOMPARE(filesHere().value("Workspace_Config/ui_config.txt"), QByteArray("0:1\n"));
         QVERIFY(filesHere().value("Workspace_Config/EQ_config.KVconfig").contains("\"Default\""));
