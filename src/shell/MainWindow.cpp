@@ -152,10 +152,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     }
 
     saveButton = findChild<QPushButton*>(QStringLiteral("PButton_Set_2"));
-    if (saveButton)
+    if (saveButton) {
         saveButton->setFocus();
-    if (saveButton)
         saveButton->hide();
+    }
 
     frameless = new FramelessHelper(this);
     frameless->attachTo(this);
