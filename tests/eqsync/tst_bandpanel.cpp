@@ -19,6 +19,7 @@
 #include <QtCharts/QSplineSeries>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 class tst_bandpanel : public QObject
@@ -201,6 +202,33 @@ private slots:
             QCOMPARE(p.y(), -3.0);
         QCOMPARE(points.first().x(), 20.0);
         QCOMPARE(points.last().x(), 22000.0);
+    }
+
+    void noPointThatIsNotFiniteReachesASeries()
+    {
+        SystemSettings::Combined_Mark = true;
+        SystemSettings::Each_Mark = true;
+        SystemSettings::Filtered_Mark = true;
+        const CurveRows source = w->sourceFrPoints;
+        const CurveRows target = w->targetPoints;
+        w->sourceFrPoints.resize(10); // a short source curve
+        w->targetPoints.clear();      // and no target at all
+        w->config_update_ui();
+        // the missing rows count as 0 dB
+        QCOMPARE(w->chartSeries(MainWindow::FilteredSeries)->count(), DisplayGridSize);
+
+        *EQ_L[2] = BandRecord{1, FilterPeaking, 1000, 3.0, 0.0}; // a stored Q of 0: no finite level
+        w->config_update_ui();
+        for (int index : {int(MainWindow::CombinedSeries), int(MainWindow::FilteredSeries),
+                          int(MainWindow::FirstBandSeries) + 1}) {
+            const QVector<QPointF> points = w->chartSeries(index)->pointsVector();
+            QVERIFY(points.size() < DisplayGridSize);
+            for (const QPointF& p : points)
+                QVERIFY(std::isfinite(p.y()));
+        }
+        w->sourceFrPoints = source;
+        w->targetPoints = target;
+        *EQ_L[2] = DefaultBandRecord;
     }
 
     void showAndHideSingleRows()
