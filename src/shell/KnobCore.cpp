@@ -16,6 +16,8 @@ namespace {
 // Truncates toward zero; saturates instead of overflowing.
 int toPosition(double v)
 {
+    if (std::isnan(v))
+        return 0;
     const double t = std::trunc(v);
     if (t >= double(INT_MAX))
         return INT_MAX;
@@ -110,6 +112,9 @@ KnobStep KnobCore::setValue(int v)
 
 KnobStep KnobCore::setValue(double v)
 {
+    // Text fields can parse "nan"; it is no position.
+    if (std::isnan(v))
+        return {};
     if (kind.tenths)
         return storeTenths(clamp(std::trunc(v * 10) / 10));
     return setValue(toPosition(v));

@@ -188,6 +188,10 @@ private slots:
                                                          << "setd 10.9" << 10 << "";
         QTest::newRow("double set truncates toward zero") << q + "set 10"
                                                           << "setd -0.9" << 0 << "0";
+        QTest::newRow("double set: not a number ignored") << q + "set 10"
+                                                          << "setd nan" << 10 << "";
+        QTest::newRow("double set: huge clamps") << q + "set 10"
+                                                 << "setd 1e300" << 45 << "45";
         QTest::newRow("silent setter") << q + "set 10"
                                        << "silent 30" << 30 << "";
         QTest::newRow("silent setter clamps") << q + "set 10"
@@ -247,6 +251,8 @@ private slots:
         QTest::newRow("set clamps") << g << "set 300" << 24 << "240";
         QTest::newRow("double set one decimal") << g << "setd 2.37" << 2 << "23";
         QTest::newRow("double set negative") << g << "setd -2.37" << -2 << "-23";
+        QTest::newRow("double set: not a number ignored") << g + "set 50"
+                                                          << "setd nan" << 5 << "";
         QTest::newRow("silent setter") << g << "silent 5" << 5 << "";
         QTest::newRow("silent setter clamps") << g << "silent 100" << 24 << "";
         QTest::newRow("narrower range moves and emits") << g + "set 200"

@@ -102,7 +102,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
         QByteArray firstLog;
         QTRY_VERIFY_WITH_TIMEOUT(logged(first, firstLog, "主窗口耗时: "), 10000);
-        QVERIFY(firstLog.contains("load font"));
+        // Font, then folders, then the window.
+        int at = -1;
+        for (const char* line : {"load font", "a.setFont(gFont.font());", "Workspace_Config", "Target",
+                                 "Frequency", "主窗口耗时: "}) {
+            const int next = firstLog.indexOf(line);
+            QVERIFY2(next > at, line);
+            at = next;
+        }
         for (const char* folder : {"Workspace_Config", "Target", "Frequency"})
             QVERIFY(QDir::current().exists(QString::fromLatin1(folder)));
 
@@ -112,6 +119,7 @@ private slots:
         QCOMPARE(second->exitCode(), 0);
         const QByteArray secondLog = second->readAllStandardError();
         QVERIFY2(!secondLog.contains("主窗口耗时"), secondLog.constData());
+        QVERIFY2(!secondLog.contains("load font"), secondLog.constData());
 
         const QByteArray expected = QByteArray("Activate: window was visible ") +
                                     (startsHidden ? "false" : "true") + " now visible true active true";
