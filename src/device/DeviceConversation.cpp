@@ -43,11 +43,13 @@ DeviceConversation::DeviceConversation(QObject* parent)
     connect(m_formatCheck, &FormatCheck::Is_Language, m_dispatcher, &ReportDispatcher::Is_Language);
 }
 
-void DeviceConversation::attachThreads(ConnectThread* poller, kv_hid_new_recv* receiver)
+void DeviceConversation::attachThreads(ConnectThread* poller, kv_hid_new_recv* receiver, bool connectSignals)
 {
     m_poller = poller;
     m_receiver = receiver;
     kv_hid_new::registerFrameType();
+    if (!connectSignals)
+        return;
     connect(poller, &ConnectThread::Connected_Success, this, &DeviceConversation::deal_HidDeviceConnected);
     connect(receiver, &kv_hid_new_recv::HidDeviceDisconnected, this,
             &DeviceConversation::deal_HidDeviceDisconnected);

@@ -23,9 +23,11 @@ class DeviceConversation : public QObject
 public:
     explicit DeviceConversation(QObject* parent = nullptr);
 
-    // The two thread objects; connects their signals to this conversation's
-    // slots (queued, as they are emitted on their own threads).
-    void attachThreads(ConnectThread* poller, kv_hid_new_recv* receiver);
+    // The two thread objects this conversation stops and starts. With
+    // connectSignals their signals are connected to this conversation's slots
+    // (queued, as they are emitted on their own threads); without, the owner
+    // connects them to its own forwards.
+    void attachThreads(ConnectThread* poller, kv_hid_new_recv* receiver, bool connectSignals = true);
 
     StatusLabelModel* labels() const { return m_labels; }
     ReportDispatcher* dispatcher() const { return m_dispatcher; }
