@@ -1,6 +1,37 @@
 #pragma once
 
+#include "curves/ResponseComputation.h"
+#include "device/BandTables.h"
+#include "device/FilterMath.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QVector>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QThread;
+class QTimer;
+class CustomComboBox;
+class FramelessHelper;
+class ConnectThread;
+class kv_hid_new_recv;
+class Ui_MainWindow;
+
+namespace QtCharts {
+class QChart;
+class QChartView;
+class QLogValueAxis;
+class QSplineSeries;
+class QValueAxis;
+} // namespace QtCharts
+
+// 0 until the main window has selected the stored channel mode, then raised by one.
+extern int mainWindowReady;
 
 class MainWindow : public QMainWindow
 {
@@ -8,4 +39,137 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The chart's fifteen curves by position: 0 combined, 1 source, 2 target,
+    // 3 filtered, band b at b + 3.
+    enum ChartSeriesIndex
+    {
+        CombinedSeries = 0,
+        SourceSeries = 1,
+        TargetSeries = 2,
+        FilteredSeries = 3,
+        FirstBandSeries = 4,
+        ChartSeriesCount = 15,
+    };
+
+    Ui_MainWindow* ui = nullptr;
+    CustomComboBox* channelModeCombo = nullptr;
+    QCheckBox* rightChannelButton = nullptr;
+    QLabel* channelModeLabel = nullptr;
+    int each_EQ_num = 0;
+    QTimer* idleTimer = nullptr;
+    QTimer* formatCheckTimer = nullptr;
+    QTimer* spareTimer = nullptr;
+    int idleSaved = 0;
+    QtCharts::QChartView* chartView = nullptr;
+    QtCharts::QChart* chart = nullptr;
+    QtCharts::QLogValueAxis* axisX = nullptr;
+    QtCharts::QValueAxis* axisY = nullptr;
+    CurveRows sourceFrPoints;
+    CurveRows targetPoints;
+    QPushButton* saveButton = nullptr;
+    FramelessHelper* frameless = nullptr;
+    bool localConfigInactive = false;
+    QString lastCurveDir;
+
+    // Import, Export and Help menus of the title row.
+    QMenu* importMenu = nullptr;
+    QMenu* exportMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+
+    // Chart layers.
+    bool combinedShown = true;
+    bool sourceShown = false;
+    bool targetShown = false;
+    bool filteredShown = false;
+    bool eachShown = false;
+    bool compensatedView = false;
+    GridResponse combinedResponse{};
+
+    // The thread object of the latest deferred call; clears itself when the object goes.
+    QPointer<QThread> scheduleThread;
+
+    // The table the channel mode selects, and whether the right side is edited.
+    ActiveBandTable activeTable() const;
+    QtCharts::QSplineSeries* chartSeries(int index) const;
+
+signals:
+    void device_config_upload();
+    void device_config_clear();
+    void updata_version();
+    void close_device_save_config(int index);
+    void device_select_upload(int index);
+    void shifouzhichi(QString str);
+    void send_tianjia(int id);
+    void send_tianjia2(int id);
+    void moren_device_config_upload();
+    void mute_biaozhi(int xxx);
+    void Is_Language(bool xxx);
+
+public slots:
+    // Band panel refresh from the tables.
+    void config_update_ui();
+    void config_update_ui2();
+    void onDeviceRadioChange(int index);
+    void refreshBandWidgets();
+    void applyEqToBandWidgets();
+    void syncEqToUiAndDevice();
+    void update_EQ_NUM();
+    bool isBandChecked(int band) const;
+
+    // Band rows.
+    void hideBandRows();
+    void setBandEnabled(int band);
+    void showBandRow(int band);
+    void hideBandRow(int band);
+    bool Is_Show_EQ_ui(int band);
+    void checkclicked();
+
+    // Response chart.
+    void refreshResponseCurves();
+    void drawCombinedResponse();
+    void drawFilteredFr();
+    void drawBandResponse(int band);
+    void drawEachFilterCurves();
+    void clearEachFilterCurves();
+    void CheckBox_Change_UI();
+    void on_checkBox_target_clicked(bool checked);
+    void on_checkBox_frequency_clicked(bool checked);
+    void on_checkBox_each_clicked(bool checked);
+    void on_checkBox_EQ_clicked(bool checked);
+    void on_checkBox_combined_clicked(bool checked);
+    void on_checkBox_open_clicked(bool checked);
+    void restartIdleTimer();
+
+    // Preset switching.
+    void recive_biaozhi_name(QString str);
+    void recive_device_name(QString name);
+    void recive_device_name_2(QString str);
+    void recive_radio_name2();
+
+private:
+    void initMainWindowRuntime();
+    void setupChart();
+    void setupStatusBarAndMenus();
+    void connectBandSignals();
+    void fillMenus();
+
+    // The widget steps of a band refresh, on the table the channel mode selects.
+    void fillEnableBoxes(const BandTable& table);
+    void fillTypeCombos(const BandTable& table);
+    void fillPreampKnob(const BandTable& table);
+    void fillBandKnobsAndTexts(const BandTable& table);
+    void fillGainTexts(const BandTable& table);
+    // Device writes are held off while widgets are filled.
+    void holdSends();
+    void releaseSends();
+    void uploadWholeEq(EditChannels channels);
+    // Runs `slot` on the GUI thread once the current event has been handled.
+    void deferCall(void (MainWindow::*slot)());
+    void lockBandPanel(bool locked);
+    // The part both panel refreshes share: rows in use, band 11, caption
+    // combos, enable boxes and the combined response.
+    void relayoutBandPanel(const BandTable& table, bool rightPath);
+    // Shows a band's row and keeps the add-band row in step.
+    void showRowOf(int band);
 };

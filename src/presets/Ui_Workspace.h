@@ -1,0 +1,31 @@
+#pragma once
+
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+class CustomPushButton;
+class CustomScrollArea;
+
+// The preset sidebar's form: one member per object, each named as the object.
+class Ui_Workspace
+{
+public:
+    QVBoxLayout* verticalLayout_4 = nullptr;
+    CustomScrollArea* scrollArea = nullptr;
+    QWidget* scrollAreaWidgetContents = nullptr;
+    QGridLayout* gridLayout_3 = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QLabel* label = nullptr;
+    CustomPushButton* PButton_Add = nullptr;
+    QVBoxLayout* verticalLayout_2 = nullptr;
+    QHBoxLayout* horizontalLayout_2 = nullptr;
+    QLabel* label_2 = nullptr;
+    CustomPushButton* PButton_Add_2 = nullptr;
+    QWidget* widget = nullptr;
+
+    void setupUi(QWidget* Workspace);
+    void retranslateUi(QWidget* Workspace);
+};
