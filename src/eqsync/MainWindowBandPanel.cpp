@@ -6,7 +6,7 @@
 #include "device/DeviceState.h"
 #include "device/ValueEncodings.h"
 #include "eqsync/BandPanelRules.h"
-#include "eqsync/WholeEqUpload.h"
+#include "eqsync/EqUpload.h"
 #include "shell/Balance.h"
 #include "shell/Balance1.h"
 #include "shell/Balance2.h"
@@ -133,12 +133,6 @@ void MainWindow::onDeviceRadioChange(int)
     config_update_ui();
 }
 
-void MainWindow::holdSends()
-{
-    if (deviceConnected == 1)
-        sendEnabled = 0;
-}
-
 void MainWindow::releaseSends()
 {
     if (deviceConnected == 1)
@@ -186,7 +180,7 @@ void MainWindow::fillGainTexts(const BandTable& table)
 void MainWindow::refreshBandWidgets()
 {
     const BandTable& table = *activeTable().table;
-    holdSends();
+    EqUpload::holdSends();
     if (filteredShown)
         drawFilteredFr();
     if (eachShown) {
@@ -214,7 +208,7 @@ void MainWindow::refreshBandWidgets()
 void MainWindow::applyEqToBandWidgets()
 {
     const BandTable& table = *activeTable().table;
-    holdSends();
+    EqUpload::holdSends();
     fillEnableBoxes(table);
     fillTypeCombos(table);
     fillPreampKnob(table);
@@ -227,33 +221,13 @@ void MainWindow::syncEqToUiAndDevice()
 {
     const ActiveBandTable active = activeTable();
     const BandTable& table = *active.table;
-    holdSends();
+    EqUpload::holdSends();
     fillEnableBoxes(table);
     fillTypeCombos(table);
     fillPreampKnob(table);
     fillBandKnobsAndTexts(table);
     fillGainTexts(table);
-    if (deviceConnected == 1) {
-        sendEnabled = 1;
-        uploadWholeEq(active.channels);
-    } else if (sendEnabled == 1) {
-        uploadWholeEq(active.channels);
-    }
-}
-
-void MainWindow::uploadWholeEq(EditChannels channels)
-{
-    const QVector<kv_hid_new::CustomHidFrameInfo> frames =
-        wholeEqFrames(channels, EQ_L, EQ_R, isTwoChannelOn(status_bar_value.device_eq_status), gainInTenthDb);
-    QElapsedTimer clock;
-    clock.start();
-    for (const kv_hid_new::CustomHidFrameInfo& frame : frames)
-        kv_hid_new::sendFrame(frame);
-    if (channels == EditChannels::Both) {
-        const qint64 ms = clock.nsecsElapsed() / 1000000;
-        QTextStream(stdout) << QStringLiteral("任务运行时间: ") << ms << QStringLiteral(" 毫秒") << Qt::endl;
-        qDebug() << "任务运行时间: " << ms;
-    }
+    EqUpload::releaseAndUpload(active.channels, EqUpload::Registers::ByStatus);
 }
 
 void MainWindow::update_EQ_NUM()

@@ -161,9 +161,7 @@ private:
     void fillBandKnobsAndTexts(const BandTable& table);
     void fillGainTexts(const BandTable& table);
     // Device writes are held off while widgets are filled.
-    void holdSends();
     void releaseSends();
-    void uploadWholeEq(EditChannels channels);
     // Runs `slot` on the GUI thread once the current event has been handled.
     void deferCall(void (MainWindow::*slot)());
     void lockBandPanel(bool locked);

@@ -1,5 +1,6 @@
 #include "device/DeviceCommand.h"
-#include "eqsync/WholeEqUpload.h"
+#include "device/DeviceState.h"
+#include "eqsync/EqUpload.h"
 
 #include <QtTest>
 
@@ -39,6 +40,13 @@ quint32 dataOf(const Frames& frames, quint32 cmd)
     return 0xDEADBEEF;
 }
 
+Frames uploadFrames(EditChannels channels, const BandTable& left, const BandTable& right, bool otherChannel,
+                    bool tenthDb)
+{
+    gainInTenthDb = tenthDb;
+    return EqUpload::frames(channels, left, right, otherChannel, EqUpload::Registers::ByStatus);
+}
+
 } // namespace
 
 class tst_wholeequpload : public QObject
@@ -48,7 +56,7 @@ private slots:
     void everythingOffInBothChannelsMode()
     {
         OwnTable l, r;
-        const Frames frames = wholeEqFrames(EditChannels::Both, l.table, r.table, false, false);
+        const Frames frames = uploadFrames(EditChannels::Both, l.table, r.table, false, false);
         QCOMPARE(frames.size(), 26);
         QVector<quint32> expected{0x9E01, 0x9C02, 0x9C04};
         for (int n = 1; n <= 11; ++n)
@@ -69,7 +77,7 @@ private slots:
         OwnTable l, r;
         for (auto& rec : l.records)
             rec.status = 1;
-        QCOMPARE(wholeEqFrames(EditChannels::Both, l.table, r.table, false, false).size(), 116);
+        QCOMPARE(uploadFrames(EditChannels::Both, l.table, r.table, false, false).size(), 116);
     }
 
     void gainAndQEncodings_data()
@@ -90,7 +98,7 @@ private slots:
         QFETCH(int, expectedGain);
         OwnTable l, r;
         l.records[3] = BandRecord{1, FilterPeaking, 1000, gain, 0.707};
-        const Frames frames = wholeEqFrames(EditChannels::Both, l.table, r.table, false, tenthDb);
+        const Frames frames = uploadFrames(EditChannels::Both, l.table, r.table, false, tenthDb);
         QCOMPARE(qint32(dataOf(frames, 0x9303)), expectedGain);
         QCOMPARE(qint32(dataOf(frames, 0x9308)), expectedGain);
         QCOMPARE(qint32(dataOf(frames, 0x9304)), 7070);
@@ -113,7 +121,7 @@ private slots:
         QFETCH(bool, leftFramesSent);
         OwnTable l, r;
         const Frames frames =
-            wholeEqFrames(EditChannels::Second, l.table, r.table, isTwoChannelOn(eqStatus), false);
+            uploadFrames(EditChannels::Second, l.table, r.table, (status_bar_value.device_eq_status = eqStatus, EqUpload::twoChannelEqOn()), false);
         QCOMPARE(commands(frames).contains(0x9105), leftFramesSent);
         QVERIFY(commands(frames).contains(0x910A));
         QCOMPARE(frames.size(), leftFramesSent ? 26 : 14);
@@ -124,7 +132,7 @@ private slots:
         OwnTable l, r;
         l.records[5].status = 1;
         r.records[5].status = 0;
-        const Frames frames = wholeEqFrames(EditChannels::First, l.table, r.table, true, false);
+        const Frames frames = uploadFrames(EditChannels::First, l.table, r.table, true, false);
         const QVector<quint32> cmds = commands(frames);
         const int at = cmds.indexOf(0x9505);
         QVERIFY(at > 0);
