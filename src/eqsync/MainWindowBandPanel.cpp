@@ -6,6 +6,7 @@
 #include "device/DeviceState.h"
 #include "device/ValueEncodings.h"
 #include "eqsync/BandPanelRules.h"
+#include "eqsync/EqBandList.h"
 #include "eqsync/EqUpload.h"
 #include "shell/Balance.h"
 #include "shell/Balance1.h"
@@ -233,12 +234,7 @@ void MainWindow::syncEqToUiAndDevice()
 void MainWindow::update_EQ_NUM()
 {
     const ActiveBandTable active = activeTable();
-    const BandTable& table = *active.table;
-    int count = 0;
-    for (int band = 1; band <= qMin(bandsInUse, BandCount); ++band) {
-        if (table[band]->status != 0)
-            ++count;
-    }
+    const int count = EqBandList::countEnabledBands(*active.table, bandsInUse);
     status_bar_value.eq_num = count;
     showEqNum(count);
     qDebug() << (active.channels == EditChannels::Second ? "update_EQ_NUMyou()" : "update_EQ_NUM+()")
