@@ -194,7 +194,6 @@ MainWindow::~MainWindow()
 void MainWindow::initMainWindowRuntime()
 {
     idleTimer = new QTimer(this);
-    formatCheckTimer = new QTimer(this);
     spareTimer = new QTimer(this);
     idleTimer->start(20000);
 
@@ -203,6 +202,7 @@ void MainWindow::initMainWindowRuntime()
     if (!connectThread)
         connectThread = new ConnectThread();
     kv_hid_new::registerFrameType();
+    createDeviceConversation();
 
     chartView = new QChartView(this);
     chart = new QChart();
@@ -329,6 +329,7 @@ void MainWindow::connectBandSignals()
     connect(sidebar, &Workspace::radio_Change, this, &MainWindow::config_update_ui);
     connect(sidebar, &Workspace::radio_Change2, this, &MainWindow::config_update_ui);
     connect(sidebar, &Workspace::device_radio_Change, this, &MainWindow::onDeviceRadioChange);
+    connectDeviceConversation();
 }
 
 ActiveBandTable MainWindow::activeTable() const

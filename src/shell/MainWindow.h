@@ -3,6 +3,7 @@
 #include "curves/ResponseComputation.h"
 #include "device/BandTables.h"
 #include "device/FilterMath.h"
+#include "device/kv_hid_new.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -19,6 +20,7 @@ class QTimer;
 class CustomComboBox;
 class FramelessHelper;
 class ConnectThread;
+class DeviceConversation;
 class kv_hid_new_recv;
 class Ui_MainWindow;
 
@@ -70,6 +72,9 @@ public:
     QPushButton* saveButton = nullptr;
     FramelessHelper* frameless = nullptr;
     bool localConfigInactive = false;
+    // The conversation with the device: connection handling, frame routing,
+    // report dispatcher and format check. The slots below forward to it.
+    DeviceConversation* deviceConversation = nullptr;
     QString lastCurveDir;
 
     // Import, Export and Help menus of the title row.
@@ -107,6 +112,13 @@ signals:
     void Is_Language(bool xxx);
 
 public slots:
+    // Device conversation.
+    void deal_HidDeviceConnected();
+    void deal_HidDeviceDisconnected();
+    void deal_kv_hid_new_recv_update(kv_hid_new::CustomHidFrameInfo chfi);
+    void do_cmd_S(kv_hid_new::CustomHidFrameInfo chfi);
+    void timeoutSlot2();
+
     // Band panel refresh from the tables.
     void config_update_ui();
     void config_update_ui2();
@@ -165,6 +177,11 @@ private:
     // Runs `slot` on the GUI thread once the current event has been handled.
     void deferCall(void (MainWindow::*slot)());
     void lockBandPanel(bool locked);
+    // Creates the device conversation (with the format-check timer) and
+    // wires it to the threads, the status labels, the channel widgets, the
+    // band panel and this window's signals.
+    void createDeviceConversation();
+    void connectDeviceConversation();
     // The part both panel refreshes share: rows in use, band 11, caption
     // combos, enable boxes and the combined response.
     void relayoutBandPanel(const BandTable& table, bool rightPath);
