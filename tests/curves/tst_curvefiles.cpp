@@ -3,23 +3,12 @@
 #include "curves/CurveListFile.h"
 #include "device/FilterMath.h"
 
+#include "support/TestFiles.h"
+
 #include <QtTest>
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 const QByteArray kDefaultList = "[\n"
                                 "    {\n"

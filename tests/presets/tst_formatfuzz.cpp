@@ -10,18 +10,14 @@
 #include "shell/SystemSettings.h"
 
 #include <QRandomGenerator>
+#include "support/TestFiles.h"
+
 #include <QtTest>
 
 namespace {
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QByteArray mutate(const QByteArray& seed, QRandomGenerator& rng)
 {

@@ -2,25 +2,14 @@
 #include "presets/LocalConfigFiles.h"
 #include "presets/UiConfigMap.h"
 
+#include "support/TestFiles.h"
+
 #include <QtTest>
 
 Q_DECLARE_METATYPE(BandRecord)
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QByteArray defaultFile(const char* preamp)
 {

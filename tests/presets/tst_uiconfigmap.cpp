@@ -1,22 +1,9 @@
 #include "presets/UiConfigMap.h"
 
+#include "support/TestFiles.h"
+
 #include <QtTest>
 
-namespace {
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-} // namespace
 
 class tst_uiconfigmap : public QObject
 {

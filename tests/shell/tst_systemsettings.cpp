@@ -1,5 +1,7 @@
 #include "shell/SystemSettings.h"
 
+#include "support/TestFiles.h"
+
 #include <QtTest>
 
 namespace {
@@ -24,20 +26,7 @@ void resetRecord()
     SystemSettings::Pre_select_fre_index = 0;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 } // namespace
 
