@@ -1,6 +1,7 @@
 #include "device/DispatcherTestKit.h"
 
 #include "EmulatedDevice.h"
+#include "support/EmulatorSettle.h"
 #include "device/ConnectThread.h"
 #include "device/DeviceConfigReports.h"
 #include "device/ValueEncodings.h"
@@ -24,7 +25,6 @@ class tst_deviceconversation : public QObject
     DeviceConversation* conv = nullptr;
     SignalLog* log = nullptr;
     QVector<int> sendEnabledAtRefresh;
-    quint32 marker = 0x5A000000;
 
     static EmulatedDevice& emu() { return EmulatedDevice::instance(); }
 
@@ -42,24 +42,7 @@ class tst_deviceconversation : public QObject
         poller->start();
     }
 
-    // Every report the device has queued so far has been handled: an echo
-    // sent behind them comes back only after they went through the dispatcher.
-    bool settle()
-    {
-        const quint32 data = ++marker;
-        if (!QTest::qWaitFor([] { return emu().pendingReports() == 0; }, 5000))
-            return false;
-        emu().sendEcho(data);
-        return QTest::qWaitFor(
-            [data] {
-                for (const Frame& f : emu().writtenFrames()) {
-                    if (f.cmd == 0x1104 && f.data == data)
-                        return true;
-                }
-                return false;
-            },
-            5000);
-    }
+    static bool settle() { return emulatorSettled(); }
 
     static QVector<Frame> framesWith(uint16_t cmd)
     {

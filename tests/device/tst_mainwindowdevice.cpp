@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "EmulatedDevice.h"
+#include "support/EmulatorSettle.h"
 #include "device/ConnectThread.h"
 #include "device/DeviceState.h"
 #include "device/kv_hid_new_recv.h"
@@ -28,23 +29,7 @@ class tst_mainwindowdevice : public QObject
     std::unique_ptr<MainWindow> w;
     static EmulatedDevice& emu() { return EmulatedDevice::instance(); }
 
-    bool settle()
-    {
-        static quint32 marker = 0x6B000000;
-        const quint32 data = ++marker;
-        if (!QTest::qWaitFor([] { return emu().pendingReports() == 0; }, 5000))
-            return false;
-        emu().sendEcho(data);
-        return QTest::qWaitFor(
-            [data] {
-                for (const Frame& f : emu().writtenFrames()) {
-                    if (f.cmd == 0x1104 && f.data == data)
-                        return true;
-                }
-                return false;
-            },
-            5000);
-    }
+    static bool settle() { return emulatorSettled(); }
 
     bool panelEditable() const
     {
