@@ -204,8 +204,10 @@ void MainWindow::initMainWindowRuntime()
     kv_hid_new::registerFrameType();
     createDeviceConversation();
 
-    chartView = new QChartView(this);
+    // The view takes the chart at construction: a view made without one
+    // creates its own, which setChart() would later orphan.
     chart = new QChart();
+    chartView = new QChartView(chart, this);
     axisX = new QLogValueAxis(this);
     axisY = new QValueAxis(this);
 
