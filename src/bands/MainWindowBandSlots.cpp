@@ -421,7 +421,9 @@ void MainWindow::pushEqToUiAndDevice()
 void MainWindow::callTypeSlots(const BandTable& table)
 {
     for (int band = BandEditRows::FirstBand; band <= BandEditRows::LastBand; ++band) {
-        if (BandEditRows::row(band)->typeSlotCalledByRefresh)
-            (this->*kRowSlots[band - 1].type)(int(table[band]->type) - 1);
+        if (!BandEditRows::row(band)->typeSlotCalledByRefresh)
+            continue;
+        void (MainWindow::*typeSlot)(int) = kRowSlots[band - 1].type;
+        (this->*typeSlot)(int(table[band]->type) - 1);
     }
 }
