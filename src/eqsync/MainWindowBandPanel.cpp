@@ -203,6 +203,7 @@ void MainWindow::refreshBandWidgets()
     fillBandKnobsAndTexts(table);
     fillGainTexts(table);
     drawCombinedResponse();
+    callTypeSlots(table);
     releaseSends();
 }
 
@@ -213,6 +214,7 @@ void MainWindow::applyEqToBandWidgets()
     fillEnableBoxes(table);
     fillTypeCombos(table);
     fillPreampKnob(table);
+    callTypeSlots(table);
     fillBandKnobsAndTexts(table);
     fillGainTexts(table);
     releaseSends();
@@ -220,15 +222,22 @@ void MainWindow::applyEqToBandWidgets()
 
 void MainWindow::syncEqToUiAndDevice()
 {
+    uploadWholeEq(false);
+}
+
+void MainWindow::uploadWholeEq(bool everyRegister)
+{
     const ActiveBandTable active = activeTable();
     const BandTable& table = *active.table;
     EqUpload::holdSends();
     fillEnableBoxes(table);
     fillTypeCombos(table);
     fillPreampKnob(table);
+    callTypeSlots(table);
     fillBandKnobsAndTexts(table);
     fillGainTexts(table);
-    EqUpload::releaseAndUpload(active.channels, EqUpload::Registers::ByStatus);
+    EqUpload::releaseAndUpload(active.channels,
+                               everyRegister ? EqUpload::Registers::All : EqUpload::Registers::ByStatus);
 }
 
 void MainWindow::update_EQ_NUM()

@@ -327,6 +327,7 @@ void MainWindow::fillMenus()
 
 void MainWindow::connectBandSignals()
 {
+    connectBandRowSignals();
     Workspace* sidebar = ui->widget;
     connect(sidebar, &Workspace::radio_Change, this, &MainWindow::config_update_ui);
     connect(sidebar, &Workspace::radio_Change2, this, &MainWindow::config_update_ui);

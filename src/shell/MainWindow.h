@@ -159,6 +159,155 @@ public slots:
     void recive_device_name_2(QString str);
     void recive_radio_name2();
 
+    // ---- Band editor: the slots of the band rows and the band-list operations ----
+    // Each named slot forwards to one routine per kind of control (band row
+    // table in Ui_MainWindow); the names are what the form connects by.
+public slots:
+    // Preamp row.
+    void setgb1_l1_Value(int value);
+    void setgb1_bl1_Value();
+    void on_checkBox_clicked(bool checked);
+
+    // Frequency knobs and fields, bands 1..11 (the number is the row: band + 1).
+    void setgb2_l1_Value(int value);
+    void setgb3_l1_Value(int value);
+    void setgb4_l1_Value(int value);
+    void setgb5_l1_Value(int value);
+    void setgb6_l1_Value(int value);
+    void setgb7_l1_Value(int value);
+    void setgb8_l1_Value(int value);
+    void setgb9_l1_Value(int value);
+    void setgb10_l1_Value(int value);
+    void setgb11_l1_Value(int value);
+    void setgb12_l1_Value(int value);
+    void setgb2_bl1_Value();
+    void setgb3_bl1_Value();
+    void setgb4_bl1_Value();
+    void setgb5_bl1_Value();
+    void setgb6_bl1_Value();
+    void setgb7_bl1_Value();
+    void setgb8_bl1_Value();
+    void setgb9_bl1_Value();
+    void setgb10_bl1_Value();
+    void setgb11_bl1_Value();
+    void setgb12_bl1_Value();
+
+    // Gain knobs and fields.
+    void setgb2_l2_Value(int value);
+    void setgb3_l2_Value(int value);
+    void setgb4_l2_Value(int value);
+    void setgb5_l2_Value(int value);
+    void setgb6_l2_Value(int value);
+    void setgb7_l2_Value(int value);
+    void setgb8_l2_Value(int value);
+    void setgb9_l2_Value(int value);
+    void setgb10_l2_Value(int value);
+    void setgb11_l2_Value(int value);
+    void setgb12_l2_Value(int value);
+    void setgb2_bl2_Value();
+    void setgb3_bl2_Value();
+    void setgb4_bl2_Value();
+    void setgb5_bl2_Value();
+    void setgb6_bl2_Value();
+    void setgb7_bl2_Value();
+    void setgb8_bl2_Value();
+    void setgb9_bl2_Value();
+    void setgb10_bl2_Value();
+    void setgb11_bl2_Value();
+    void setgb12_bl2_Value();
+
+    // Q knobs and fields.
+    void setgb2_l3_Value(int value);
+    void setgb3_l3_Value(int value);
+    void setgb4_l3_Value(int value);
+    void setgb5_l3_Value(int value);
+    void setgb6_l3_Value(int value);
+    void setgb7_l3_Value(int value);
+    void setgb8_l3_Value(int value);
+    void setgb9_l3_Value(int value);
+    void setgb10_l3_Value(int value);
+    void setgb11_l3_Value(int value);
+    void setgb12_l3_Value(int value);
+    void setgb2_bl3_Value();
+    void setgb3_bl3_Value();
+    void setgb4_bl3_Value();
+    void setgb5_bl3_Value();
+    void setgb6_bl3_Value();
+    void setgb7_bl3_Value();
+    void setgb8_bl3_Value();
+    void setgb9_bl3_Value();
+    void setgb10_bl3_Value();
+    void setgb11_bl3_Value();
+    void setgb12_bl3_Value();
+
+    // Type combos, bands 1..11.
+    void set_cb1_type(int value);
+    void set_cb2_type(int value);
+    void set_cb3_type(int value);
+    void set_cb4_type(int value);
+    void set_cb5_type(int value);
+    void set_cb6_type(int value);
+    void set_cb7_type(int value);
+    void set_cb8_type(int value);
+    void set_cb9_type(int value);
+    void set_cb10_type(int value);
+    void set_cb11_type(int value);
+
+    // Enable boxes, named after the boxes (bands 1..11 in row order).
+    void on_checkBox_8_clicked(bool checked);
+    void on_checkBox_10_clicked(bool checked);
+    void on_checkBox_9_clicked(bool checked);
+    void on_checkBox_11_clicked(bool checked);
+    void on_checkBox_12_clicked(bool checked);
+    void on_checkBox_13_clicked(bool checked);
+    void on_checkBox_14_clicked(bool checked);
+    void on_checkBox_15_clicked(bool checked);
+    void on_checkBox_16_clicked(bool checked);
+    void on_checkBox_17_clicked(bool checked);
+    void on_checkBox_18_clicked(bool checked);
+
+    // Adding and removing rows.
+    void on_PButton_AddEQ_clicked();
+    void on_PButton_RemoveEQ_1_clicked();
+    void on_PButton_RemoveEQ_2_clicked();
+    void on_PButton_RemoveEQ_3_clicked();
+    void on_PButton_RemoveEQ_4_clicked();
+    void on_PButton_RemoveEQ_5_clicked();
+    void on_PButton_RemoveEQ_6_clicked();
+    void on_PButton_RemoveEQ_7_clicked();
+    void on_PButton_RemoveEQ_8_clicked();
+    void on_PButton_RemoveEQ_9_clicked();
+    void on_PButton_RemoveEQ_10_clicked();
+    void on_PButton_RemoveEQ_11_clicked();
+
+    // Putting bands back: one band (0 the preamp) or all of them ("Clear all filters").
+    void resetBand(int band);
+    void resetAllBands();
+    // Moves the records after removedBand up one place and refreshes the widgets.
+    void removeBand();
+    // The clear-all push: rows and curves for the cleared table now, the upload deferred.
+    void startEqPush();
+    void pushEqToUiAndDevice();
+
+private:
+    // One routine per kind of band control; `band` is 1..11.
+    void frequencyKnobMoved(int band, int value);
+    void frequencyFieldFinished(int band);
+    void gainKnobMoved(int band, int value);
+    void gainFieldFinished(int band);
+    void qKnobMoved(int band, int value);
+    void qFieldFinished(int band);
+    void typeChosen(int band, int index);
+    void enableBoxClicked(int band, bool checked);
+    void removeButtonClicked(int band);
+    // The knob, field and type connections of the band rows.
+    void connectBandRowSignals();
+    // The type slots of bands 1..10 run with the stored types (band 11 only by its combo).
+    void callTypeSlots(const BandTable& table);
+    // Fills the widgets with sends held, then uploads the whole equalizer.
+    void uploadWholeEq(bool everyRegister);
+    // ---- end of band editor ----
+
 private:
     void initMainWindowRuntime();
     void setupChart();

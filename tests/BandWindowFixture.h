@@ -1,0 +1,123 @@
+#pragma once
+
+// A shown main window with the emulated device attached and ready, and the
+// ways a user drives the band rows: a wheel notch on a knob, text typed into a
+// field and Return, a combo index picked, a box or button clicked. The device
+// is opened here, not by the polling thread, so no device conversation runs
+// and only the band editor writes to it.
+
+#include "MainWindowFixture.h"
+#include "bands/EmulatedLink.h"
+#include "device/BandTables.h"
+#include "device/ConnectThread.h"
+#include "device/DeviceState.h"
+#include "shell/Balance.h"
+#include "shell/Balance1.h"
+#include "shell/Balance2.h"
+#include "shell/CustomCheckBox.h"
+#include "shell/CustomComboBox.h"
+#include "shell/CustomLineEdit.h"
+#include "shell/CustomPushButton.h"
+#include "shell/MainWindow.h"
+#include "shell/Ui_MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QWheelEvent>
+#include <QtCharts/QSplineSeries>
+#include <QtTest>
+
+#include <memory>
+
+namespace bandwindow {
+
+// One notch of the wheel over a knob (+1 or -1 position).
+inline void notch(QWidget* knob, int direction)
+{
+    const QPointF at(knob->width() / 2.0, knob->height() / 2.0);
+    QWheelEvent event(at, knob->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120 * direction), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(knob, &event);
+}
+
+// Brings a knob to `position` the way a user does: it stands one step away and
+// the last step is a wheel notch, so the knob reports the position itself.
+template <class Knob> void turnTo(Knob* knob, int position, int minimum, void (Knob::*silentSet)(int))
+{
+    const int from = position > minimum ? position - 1 : position + 1;
+    (knob->*silentSet)(from);
+    notch(knob, position > from ? 1 : -1);
+}
+
+inline void typeInto(CustomLineEdit* edit, const QString& text)
+{
+    edit->clear();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// "L+R", "L" (the left side of "L/R") or "R".
+inline void selectMode(MainWindow* w, const QString& mode)
+{
+    w->channelModeCombo->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
+    w->rightChannelButton->setChecked(mode == QLatin1String("R"));
+}
+
+inline QVector<QPointF> points(MainWindow* w, int series)
+{
+    return w->chartSeries(series)->pointsVector();
+}
+
+} // namespace bandwindow
+
+// Owns the window and two band tables of its own that EQ_L and EQ_R point at.
+class BandWindowFixture
+{
+public:
+    std::unique_ptr<MainWindow> w;
+    BandRecord left[BandTableSize];
+    BandRecord right[BandTableSize];
+
+    void start()
+    {
+        Q_INIT_RESOURCE(resources);
+        DeviceState::resetAll();
+        writeSettingsWithLanguage(1);
+        w = std::make_unique<MainWindow>();
+        w->show();
+        QCoreApplication::processEvents();
+        // The device is attached by hand below; no polling meanwhile.
+        if (connectThread) {
+            connectThread->running = false;
+            connectThread->wait();
+        }
+    }
+
+    void stop()
+    {
+        EmulatedLink::disconnect();
+        w.reset();
+    }
+
+    bool attach() { return EmulatedLink::connectReady(); }
+
+    // Left band n: on, peaking, 1000 Hz, -3 dB, Q 0.707; right band n: on,
+    // low shelf, 2000 Hz, +2 dB, Q 1. Preamps: left -3 dB, right -6 dB.
+    void fillTables(int status)
+    {
+        for (int i = 1; i < BandTableSize; ++i) {
+            left[i] = BandRecord{quint8(status), FilterPeaking, 1000, -3.0, 0.707};
+            right[i] = BandRecord{quint8(status), FilterLowShelf, 2000, 2.0, 1.0};
+        }
+        left[0] = BandRecord{quint8(status), FilterPeaking, 632, -3.0, 0.707};
+        right[0] = BandRecord{quint8(status), FilterPeaking, 632, -6.0, 0.707};
+        for (int i = 0; i < BandTableSize; ++i) {
+            EQ_L[i] = &left[i];
+            EQ_R[i] = &right[i];
+        }
+    }
+
+    BandRowWidgets row(int band) const { return w->ui->bandRow(band); }
+};
