@@ -1,4 +1,5 @@
 #include "bands/BandEditor.h"
+#include "support/BandText.h"
 #include "bands/EmulatedLink.h"
 #include "bands/PresetLock.h"
 #include "presets/ConfigStores.h"
@@ -16,18 +17,6 @@ class tst_bandedits : public QObject
 
     BandRecord left[BandTableSize];
     BandRecord right[BandTableSize];
-
-    static QString describe(const BandRecord& r, bool preamp)
-    {
-        if (preamp)
-            return QStringLiteral("%1 %2").arg(r.status).arg(r.gain);
-        return QStringLiteral("%1 %2 %3 %4 %5")
-            .arg(r.status)
-            .arg(r.type)
-            .arg(r.center_frequency)
-            .arg(r.gain)
-            .arg(r.q);
-    }
 
     // Left band n: on, peaking, 1000 Hz, -3 dB, Q 0.707; right band n: on,
     // low shelf, 2000 Hz, +2 dB, Q 1. Preamps: left -3 dB, right -6 dB.
@@ -285,7 +274,7 @@ private slots:
         const QString text = runEdit(kind, active, band, input);
 
         QCOMPARE(EmulatedLink::writtenFrames(), EmulatedLink::frames(frames));
-        QCOMPARE(describe(BandEditor::record(active, band), band == 0), after);
+        QCOMPARE(describeBand(BandEditor::record(active, band), band == 0), after);
         QVERIFY2((rightSide ? left[band] : right[band]) == otherBefore, "the other channel's record changed");
         if (!shown.isEmpty())
             QCOMPARE(text, shown);
@@ -311,7 +300,7 @@ private slots:
         BandEnableSwitch::bandClicked(active, 3, false, 0, 3);
         BandEditor::preampKnobChanged(active, 20);
         QCOMPARE(EmulatedLink::writtenFrames(), QString());
-        QCOMPARE(describe(left[3], false), QStringLiteral("0 1 500 2 0.707"));
+        QCOMPARE(describeBand(left[3], false), QStringLiteral("0 1 500 2 0.707"));
         QCOMPARE(left[0].gain, 1.0);
     }
 

@@ -1,4 +1,5 @@
-#include "BandWindowFixture.h"
+#include "support/BandWindowFixture.h"
+#include "support/BandText.h"
 
 #include "bands/BandEditor.h"
 
@@ -12,18 +13,6 @@ class tst_bandwindow : public QObject
     Q_OBJECT
 
     BandWindowFixture f;
-
-    static QString describe(const BandRecord& r, bool preamp)
-    {
-        if (preamp)
-            return QStringLiteral("%1 %2").arg(r.status).arg(r.gain);
-        return QStringLiteral("%1 %2 %3 %4 %5")
-            .arg(r.status)
-            .arg(r.type)
-            .arg(r.center_frequency)
-            .arg(r.gain)
-            .arg(r.q);
-    }
 
     // Runs one edit; returns what the row shows afterwards and where its knob stands.
     void drive(const QString& kind, int band, const QString& input, QString* shown, int* knob)
@@ -260,7 +249,7 @@ private slots:
 
         QCOMPARE(EmulatedLink::writtenFrames(), EmulatedLink::frames(frames));
         const BandRecord& edited = rightSide ? f.right[band] : f.left[band];
-        QCOMPARE(describe(edited, band == 0), after);
+        QCOMPARE(describeBand(edited, band == 0), after);
         if (mode != QLatin1String("L+R"))
             QVERIFY2((rightSide ? f.left[band] : f.right[band]) == otherBefore,
                      "the other side's record changed");
@@ -328,7 +317,7 @@ private slots:
         f.row(2).typeCombo->setCurrentIndex(4);
         sendEnabled = 1;
         QCOMPARE(EmulatedLink::writtenFrames(), QString());
-        QCOMPARE(describe(f.left[2], false), QStringLiteral("1 5 1000 4 2.0213"));
+        QCOMPARE(describeBand(f.left[2], false), QStringLiteral("1 5 1000 4 2.0213"));
         QCOMPARE(f.row(2).gainEdit->text(), QStringLiteral("4.0dB"));
     }
 };

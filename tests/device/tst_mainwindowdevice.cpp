@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "EmulatedDevice.h"
 #include "support/EmulatorSettle.h"

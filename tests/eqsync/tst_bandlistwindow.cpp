@@ -1,4 +1,4 @@
-#include "BandWindowFixture.h"
+#include "support/BandWindowFixture.h"
 
 #include "bands/PresetLock.h"
 #include "eqsync/BandPanelRules.h"

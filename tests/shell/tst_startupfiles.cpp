@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "device/DeviceState.h"
 #include "shell/MainWindow.h"

@@ -6,7 +6,6 @@
 // is opened here, not by the polling thread, so no device conversation runs
 // and only the band editor writes to it.
 
-#include "MainWindowFixture.h"
 #include "bands/EmulatedLink.h"
 #include "device/BandTables.h"
 #include "device/ConnectThread.h"
@@ -20,6 +19,7 @@
 #include "shell/CustomPushButton.h"
 #include "shell/MainWindow.h"
 #include "shell/Ui_MainWindow.h"
+#include "support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
