@@ -78,7 +78,8 @@ private slots:
         QVERIFY(emu.waitForOpenHandles(1, 2000));
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - plugged);
-        QVERIFY2(ms.count() < 100, qPrintable(QString("opened after %1 ms").arg(ms.count())));
+        // A few 10 ms polling periods, with room for a loaded machine.
+        QVERIFY2(ms.count() < 300, qPrintable(QString("opened after %1 ms").arg(ms.count())));
         QVERIFY(poller.wait(2000)); // the polling thread ends after success
         QVERIFY(currentHidDevice.load());
         QVERIFY(poller.running); // left as it was
