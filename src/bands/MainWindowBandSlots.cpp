@@ -393,13 +393,8 @@ void MainWindow::startEqPush()
 {
     const ActiveBandTable active = activeTable();
     const BandTable& table = *active.table;
-    if (eachShown) {
-        clearEachFilterCurves();
-        for (int band = 1; band <= BandCount; ++band) {
-            if (table[band]->status == 1)
-                drawBandResponse(band);
-        }
-    }
+    if (eachShown)
+        redrawEachFilterCurves(table);
     hideBandRows();
     refreshCheckedCount = 0;
     if (active.channels != EditChannels::Both)

@@ -196,6 +196,15 @@ void MainWindow::clearEachFilterCurves()
         chartSeries(band + 3)->clear();
 }
 
+void MainWindow::redrawEachFilterCurves(const BandTable& table)
+{
+    clearEachFilterCurves();
+    for (int band = 1; band <= BandCount; ++band) {
+        if (table[band]->status == 1)
+            drawBandResponse(band);
+    }
+}
+
 void MainWindow::on_checkBox_target_clicked(bool checked)
 {
     SystemSettings::Target_Mark = checked;

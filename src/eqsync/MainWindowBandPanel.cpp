@@ -81,13 +81,8 @@ void MainWindow::relayoutBandPanel(const BandTable& table, bool rightPath)
     if (rightPath)
         qDebug() << "ujinmhykh";
 
-    if (eachShown) {
-        clearEachFilterCurves();
-        for (int band = 1; band <= BandCount; ++band) {
-            if (table[band]->status == 1)
-                drawBandResponse(band);
-        }
-    }
+    if (eachShown)
+        redrawEachFilterCurves(table);
 
     status_bar_value.eq_num = 0;
     bandsInUse = 0;
@@ -184,13 +179,8 @@ void MainWindow::refreshBandWidgets()
     EqUpload::holdSends();
     if (filteredShown)
         drawFilteredFr();
-    if (eachShown) {
-        clearEachFilterCurves();
-        for (int band = 1; band <= BandCount; ++band) {
-            if (table[band]->status == 1)
-                drawBandResponse(band);
-        }
-    }
+    if (eachShown)
+        redrawEachFilterCurves(table);
     status_bar_value.eq_num = 0;
     for (int band = 1; band <= BandCount; ++band) {
         if (table[band]->status == 1 && Is_Show_EQ_ui(band))

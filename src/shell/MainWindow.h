@@ -144,6 +144,8 @@ public slots:
     void drawBandResponse(int band);
     void drawEachFilterCurves();
     void clearEachFilterCurves();
+    // Per-band curves of the bands switched on in `table`.
+    void redrawEachFilterCurves(const BandTable& table);
     void CheckBox_Change_UI();
     void on_checkBox_target_clicked(bool checked);
     void on_checkBox_frequency_clicked(bool checked);
