@@ -83,7 +83,6 @@ public:
     static kv_hid_new::CustomHidFrameInfo frame(quint32 cmd, quint32 data, quint8 total = 1,
                                                 quint8 current = 1);
 
-
     // A block travels as 32-bit words; word i holds bytes 4i..4i+3, byte 4i
     // least significant. A short last word is padded with zero bytes.
     static QVector<quint32> blockToWords(const QByteArray& block);

@@ -1,11 +1,11 @@
 #include "bands/BandEditor.h"
-#include "support/BandText.h"
 #include "bands/EmulatedLink.h"
 #include "bands/PresetLock.h"
-#include "presets/ConfigStores.h"
 #include "device/BandTables.h"
 #include "device/DeviceState.h"
 #include "eqsync/BandEnableSwitch.h"
+#include "presets/ConfigStores.h"
+#include "support/BandText.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "support/BandWindowFixture.h"
 #include "support/BandText.h"
+#include "support/BandWindowFixture.h"
 
 #include "bands/BandEditor.h"
 

@@ -1,6 +1,6 @@
 #include "bands/PresetLock.h"
-#include "presets/ConfigStores.h"
 #include "device/DeviceState.h"
+#include "presets/ConfigStores.h"
 
 #include <QtTest>
 

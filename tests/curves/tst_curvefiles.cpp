@@ -9,7 +9,6 @@
 
 namespace {
 
-
 const QByteArray kDefaultList = "[\n"
                                 "    {\n"
                                 "        \"index\": 0,\n"

@@ -1,11 +1,11 @@
 #include "device/DispatcherTestKit.h"
 
 #include "EmulatedDevice.h"
-#include "support/EmulatorSettle.h"
 #include "device/ConnectThread.h"
 #include "device/DeviceConfigReports.h"
 #include "device/ValueEncodings.h"
 #include "device/kv_hid_new_recv.h"
+#include "support/EmulatorSettle.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

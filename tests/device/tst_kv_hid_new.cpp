@@ -1,8 +1,8 @@
 // The frame record on the wire: every command the program sends, formed with
 // its data, total and current, and the checks applied to received reports.
 #include "device/DeviceCommand.h"
-#include "device/ValueEncodings.h"
 #include "device/LogCapture.h"
+#include "device/ValueEncodings.h"
 #include "device/kv_hid_new.h"
 
 #include <EmulatedDevice.h>

@@ -1,7 +1,6 @@
 #include "support/MainWindowFixture.h"
 
 #include "EmulatedDevice.h"
-#include "support/EmulatorSettle.h"
 #include "device/ConnectThread.h"
 #include "device/DeviceState.h"
 #include "device/kv_hid_new_recv.h"
@@ -10,6 +9,7 @@
 #include "shell/MainWindow.h"
 #include "shell/StatusLabels.h"
 #include "shell/Ui_MainWindow.h"
+#include "support/EmulatorSettle.h"
 
 #include <QCheckBox>
 #include <QLabel>

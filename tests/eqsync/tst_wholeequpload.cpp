@@ -121,7 +121,8 @@ private slots:
         QFETCH(bool, leftFramesSent);
         OwnTable l, r;
         const Frames frames =
-            uploadFrames(EditChannels::Second, l.table, r.table, (status_bar_value.device_eq_status = eqStatus, EqUpload::twoChannelEqOn()), false);
+            uploadFrames(EditChannels::Second, l.table, r.table,
+                         (status_bar_value.device_eq_status = eqStatus, EqUpload::twoChannelEqOn()), false);
         QCOMPARE(commands(frames).contains(0x9105), leftFramesSent);
         QVERIFY(commands(frames).contains(0x910A));
         QCOMPARE(frames.size(), leftFramesSent ? 26 : 14);

@@ -9,15 +9,14 @@
 #include "presets/UiConfigMap.h"
 #include "shell/SystemSettings.h"
 
-#include <QRandomGenerator>
 #include "support/TestFiles.h"
+#include <QRandomGenerator>
 
 #include <QtTest>
 
 namespace {
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 
 QByteArray mutate(const QByteArray& seed, QRandomGenerator& rng)
 {

@@ -10,7 +10,6 @@ Q_DECLARE_METATYPE(BandRecord)
 
 namespace {
 
-
 QByteArray defaultFile(const char* preamp)
 {
     return QByteArray("[\n"

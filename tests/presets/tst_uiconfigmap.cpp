@@ -4,7 +4,6 @@
 
 #include <QtTest>
 
-
 class tst_uiconfigmap : public QObject
 {
     Q_OBJECT

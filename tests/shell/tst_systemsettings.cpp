@@ -26,8 +26,6 @@ void resetRecord()
     SystemSettings::Pre_select_fre_index = 0;
 }
 
-
-
 } // namespace
 
 class tst_systemsettings : public QObject
