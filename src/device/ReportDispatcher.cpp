@@ -225,7 +225,7 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
     modelIsPavis = false;
     status_bar_value.connect_status = DeviceState::connectedText(SystemSettings::Language);
     m_labels->setPadded(StatusLabelModel::ConnectionLabel, status_bar_value.connect_status);
-    m_localConfigInactive = false;
+    setLocalConfigInactive(false);
 
     const DeviceIdTable::Row* row = DeviceIdTable::find(chfi.data);
     if (!row) {
@@ -235,7 +235,7 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
     } else {
         status_bar_value.device_name = QString::fromUtf8(row->name);
         if (row->threeSlotModel)
-            m_localConfigInactive = true;
+            setLocalConfigInactive(true);
         using S = DeviceIdTable::Support;
         auto supported = [&] {
             deviceConfigSupported = true;
@@ -296,6 +296,12 @@ void ReportDispatcher::Sa_device_id_2(const kv_hid_new::CustomHidFrameInfo&)
     status_bar_value.connect_status = DeviceState::connectedText(SystemSettings::Language);
     m_labels->setPadded(StatusLabelModel::ConnectionLabel, status_bar_value.connect_status);
     m_labels->setPadded(StatusLabelModel::ModelLabel, status_bar_value.device_name);
+}
+
+void ReportDispatcher::setLocalConfigInactive(bool inactive)
+{
+    m_localConfigInactive = inactive;
+    emit localConfigInactiveChanged(inactive);
 }
 
 void ReportDispatcher::showLocalConfigInactive()

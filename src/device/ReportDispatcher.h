@@ -69,6 +69,8 @@ signals:
     void channelModeLabelVisible(bool visible);
     void rightChannelButtonVisible(bool visible);
     void rightChannelButtonChecked(bool checked);
+    // The window keeps its own copy of the flag; it follows every change.
+    void localConfigInactiveChanged(bool inactive);
 
 private:
     void Sa_connect_state(const kv_hid_new::CustomHidFrameInfo& chfi);
@@ -85,6 +87,7 @@ private:
     void announceStored();
     void unsupportedBranch();
     void showEqMax(int value);
+    void setLocalConfigInactive(bool inactive);
     void showLocalConfigInactive();
     void showChannelWidgetsForTwoChannels(bool tovraRefresh);
     void refreshForEqState(bool fullRefresh);

@@ -79,12 +79,8 @@ void MainWindow::connectDeviceConversation()
     connect(d, &ReportDispatcher::config_update_ui, this, &MainWindow::config_update_ui);
     connect(d, &ReportDispatcher::config_update_ui2, this, &MainWindow::config_update_ui2);
     connect(d, &ReportDispatcher::update_EQ_NUM, this, &MainWindow::update_EQ_NUM);
-    connect(d, &ReportDispatcher::lockBandPanel, this, [this] {
-        localConfigInactive = deviceConversation->dispatcher()->localConfigInactive();
-        lockBandPanel(true);
-    });
-    connect(d, &ReportDispatcher::unlockBandPanel, this, [this] {
-        localConfigInactive = deviceConversation->dispatcher()->localConfigInactive();
-        lockBandPanel(false);
-    });
+    connect(d, &ReportDispatcher::localConfigInactiveChanged, this,
+            [this](bool inactive) { localConfigInactive = inactive; });
+    connect(d, &ReportDispatcher::lockBandPanel, this, [this] { lockBandPanel(true); });
+    connect(d, &ReportDispatcher::unlockBandPanel, this, [this] { lockBandPanel(false); });
 }

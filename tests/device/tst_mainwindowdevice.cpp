@@ -101,6 +101,20 @@ private slots:
         QCOMPARE(audioCodeLabel->text(), QString("   DSD   "));
     }
 
+    void identificationSetsTheLocalConfigFlag()
+    {
+        // No rate report follows: the window's flag must follow the identification alone.
+        emu().injectFrame(0x1203, 0x4B560110); // Lunet
+        QVERIFY(settle());
+        QVERIFY(w->localConfigInactive);
+        QCOMPARE(eqMaxLabel->text(),
+                 QString("Local config is inactive. Right-click to import to User Config"));
+        emu().injectFrame(0x1203, 0x4B560130); // Rodel
+        QVERIFY(settle());
+        QVERIFY(!w->localConfigInactive);
+        QCOMPARE(modelLabel->text(), QString("   Rodel   "));
+    }
+
     void unplugResetsAndFreesThePanel()
     {
         QSignalSpy cleared(w.get(), &MainWindow::device_config_clear);
