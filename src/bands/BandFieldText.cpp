@@ -76,7 +76,7 @@ double BandFieldText::parseGain(const QString& text)
 int BandFieldText::parseQCode(const QString& text)
 {
     const double value = readNumber(text);
-    if (std::isnan(value))
+    if (!std::isfinite(value)) // "inf" is no Q either
         return DefaultQCode;
     if (value > MaxQCode / 10000.0)
         return MaxQCode;

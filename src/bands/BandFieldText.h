@@ -29,7 +29,8 @@ public:
     // as QString::toDouble reads it, limited to -12..12; unreadable or NaN gives 0.
     static double parseGain(const QString& text);
     // A typed Q as its code (Q x 10000, through the shared Q encoding): above
-    // 15 gives 150000; a code of 0 or less, unreadable text or NaN gives 7070.
+    // 15 gives 150000; a code of 0 or less, unreadable text or a number that
+    // is not finite gives 7070.
     static int parseQCode(const QString& text);
 
     // Gain and preamp knobs notify ten times their position; the gain is a

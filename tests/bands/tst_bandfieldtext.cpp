@@ -85,7 +85,9 @@ private slots:
         QTest::newRow("below a unit") << "0.00004" << 7070;
         QTest::newRow("smallest") << "0.0001" << 1;
         QTest::newRow("not a number") << "nan" << 7070;
-        QTest::newRow("infinite") << "inf" << 150000;
+        QTest::newRow("infinite") << "inf" << 7070;
+        QTest::newRow("plus infinite") << "+inf" << 7070;
+        QTest::newRow("minus infinite") << "-inf" << 7070;
     }
     void qCode()
     {
