@@ -80,8 +80,10 @@ int BandFieldText::parseQCode(const QString& text)
         return DefaultQCode;
     if (value > MaxQCode / 10000.0)
         return MaxQCode;
-    const int code = encodeQRegister(value);
-    return code > 0 ? code : DefaultQCode;
+    // Below the smallest code the text is no Q; the typed value decides, not its rounding.
+    if (value < 1 / 10000.0)
+        return DefaultQCode;
+    return encodeQRegister(value);
 }
 
 double BandFieldText::knobGain(int knobValue)

@@ -83,6 +83,7 @@ private slots:
         QTest::newRow("letters") << "abc" << 7070;
         QTest::newRow("empty") << "" << 7070;
         QTest::newRow("below a unit") << "0.00004" << 7070;
+        QTest::newRow("just below a unit, not rounded up") << "0.00009" << 7070;
         QTest::newRow("smallest") << "0.0001" << 1;
         QTest::newRow("not a number") << "nan" << 7070;
         QTest::newRow("infinite") << "inf" << 7070;

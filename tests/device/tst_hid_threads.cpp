@@ -69,8 +69,8 @@ private slots:
         ConnectThread poller;
         QSignalSpy connected(&poller, &ConnectThread::Connected_Success);
         poller.start(QThread::InheritPriority);
-        QTest::qWait(60);
-        QVERIFY(emu.openAttempts() >= 2);
+        // It keeps trying while nothing is plugged in.
+        QVERIFY(QTest::qWaitFor([this] { return emu.openAttempts() >= 2; }, 2000));
         QCOMPARE(connected.count(), 0);
 
         const auto plugged = std::chrono::steady_clock::now();
