@@ -181,8 +181,12 @@ FileState loadChannel(const Channel& c)
     if (!QFile::exists(*c.path))
         return FileState::Missing;
     QByteArray bytes;
-    if (!SafeFile::readAll(*c.path, &bytes))
-        return FileState::Missing;
+    if (!SafeFile::readAll(*c.path, &bytes)) {
+        // There but unreadable (locked, not a file): set it aside before
+        // anything is written in its place.
+        SafeFile::keepBrokenFile(*c.path);
+        return FileState::Broken;
+    }
     const bool ok = c.left ? parseEqConfig(bytes) : parseEqConfig_R(bytes);
     if (!ok) {
         qDebug() << (c.left ? "不是一个JSON数组" : "解析错误");

@@ -231,6 +231,18 @@ private slots:
         QCOMPARE(fileBytes(eqConfigFilePath + ".bak"), QByteArray("garbage"));
     }
 
+    void fileThatCannotBeReadIsSetAsideBeforeTheRebuild()
+    {
+        writeBytes(eqConfigFilePath, fileOf(2));
+        // A folder in the file's place: there, but never readable.
+        QVERIFY(QDir().mkpath(eqConfigFilePath_R));
+        writeBytes(eqConfigFilePath_R + "/inside", "user data");
+        loadEqConfigFiles();
+        QCOMPARE(fileBytes(eqConfigFilePath_R + ".bak/inside"), QByteArray("user data"));
+        QCOMPARE(localConfigCount_R, 2);
+        QCOMPARE(fileBytes(eqConfigFilePath_R), QJsonDocument::fromJson(fileOf(2)).toJson());
+    }
+
     void addKeepsUnsavedEditsAndBinding()
     {
         writeBytes(eqConfigFilePath, fileOf(2));
