@@ -7,6 +7,7 @@
 #include "device/BandTables.h"
 #include "device/DeviceState.h"
 #include "device/kv_hid_new.h"
+#include "support/EmulatedLink.h"
 
 #include <QtGlobal>
 
@@ -28,17 +29,11 @@ void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 int main()
 {
     qInstallMessageHandler(dropMessage);
-    kvemu::EmulatedDevice& device = kvemu::EmulatedDevice::instance();
-    device.reset();
-    device.plug();
-    hid_device* handle = hid_open(0x2B47, 0x7C51, nullptr);
-    if (!handle) {
+    if (!EmulatedLink::connectReady()) {
         std::fprintf(stderr, "the emulated device did not open\n");
         return 1;
     }
-    currentHidDevice = handle;
-    deviceConnected = 1;
-    sendEnabled = 1;
+    kvemu::EmulatedDevice& device = EmulatedLink::device();
     initCurrentBandTables();
     const ActiveBandTable active = activeBandTable(QStringLiteral("L+R"), false);
 
@@ -55,7 +50,6 @@ int main()
     }
     std::printf("gain knob notch, \"L+R\": %.2f us per notch (%zu frames per batch of %d, best of %d)\n",
                 best, frames, PerRound, Rounds);
-    currentHidDevice = nullptr;
-    hid_close(handle);
+    EmulatedLink::disconnect();
     return frames == size_t(6) * PerRound ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SystemSettings.h"
 #include "shell/Ui_MainWindow.h"
+#include "support/EmulatedLink.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,17 +78,10 @@ int main(int argc, char* argv[])
     connectThread->wait();
     qInstallMessageHandler(dropMessage);
 
-    kvemu::EmulatedDevice& device = kvemu::EmulatedDevice::instance();
-    device.reset();
-    device.plug();
-    hid_device* handle = hid_open(0x2B47, 0x7C51, nullptr);
-    if (!handle) {
+    if (!EmulatedLink::connectReady()) {
         std::fprintf(stderr, "the emulated device did not open\n");
         return 1;
     }
-    currentHidDevice = handle;
-    deviceConnected = 1;
-    sendEnabled = 1;
 
     // six bands on, "L+R", band 3 edited
     for (int band = 1; band <= 6; ++band)
@@ -109,9 +103,6 @@ int main(int argc, char* argv[])
         "%zu and %zu frames per %d notches\n",
         plain, layered, plainFrames, frames, notches);
 
-    currentHidDevice = nullptr;
-    deviceConnected = 0;
-    sendEnabled = 0;
-    hid_close(handle);
+    EmulatedLink::disconnect();
     return plainFrames == size_t(6) * notches && frames == size_t(6) * notches ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 #include "bands/BandEditor.h"
-#include "bands/EmulatedLink.h"
+#include "support/EmulatedLink.h"
 #include "bands/PresetLock.h"
 #include "device/BandTables.h"
 #include "device/DeviceState.h"

@@ -115,3 +115,29 @@ inline kv_hid_new::CustomHidFrameInfo reportFrame(quint32 cmd, quint32 data, qui
     f.protocol = 0x20;
     return f;
 }
+
+// A dispatcher with its label model and a log of what it emits, made fresh for
+// each test function (start in init(), stop in cleanup()).
+struct DispatcherRig
+{
+    StatusLabelModel* labels = nullptr;
+    ReportDispatcher* dispatcher = nullptr;
+    SignalLog* log = nullptr;
+
+    void start(QObject* owner)
+    {
+        resetProcessState();
+        labels = new StatusLabelModel(owner);
+        dispatcher = new ReportDispatcher(labels, owner);
+        log = new SignalLog(dispatcher);
+    }
+    void stop()
+    {
+        delete log;
+        delete dispatcher;
+        delete labels;
+        log = nullptr;
+        dispatcher = nullptr;
+        labels = nullptr;
+    }
+};

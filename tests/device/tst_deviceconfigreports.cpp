@@ -72,13 +72,9 @@ Block twoChannelBlock(const QByteArray& name, qint8 gainL, qint8 gainR)
 } // namespace
 
 // Collecting and decoding the device's configuration uploads, frame by frame.
-class tst_deviceconfigreports : public QObject
+class tst_deviceconfigreports : public QObject, private DispatcherRig
 {
     Q_OBJECT
-
-    StatusLabelModel* labels = nullptr;
-    ReportDispatcher* dispatcher = nullptr;
-    SignalLog* log = nullptr;
 
     void feed(quint32 cmd, quint32 data, quint8 total, quint8 current)
     {
@@ -112,19 +108,8 @@ class tst_deviceconfigreports : public QObject
     }
 
 private slots:
-    void init()
-    {
-        resetProcessState();
-        labels = new StatusLabelModel(this);
-        dispatcher = new ReportDispatcher(labels, this);
-        log = new SignalLog(dispatcher);
-    }
-    void cleanup()
-    {
-        delete log;
-        delete dispatcher;
-        delete labels;
-    }
+    void init() { start(this); }
+    void cleanup() { stop(); }
 
     void familyOfEveryState()
     {

@@ -8,13 +8,9 @@
 // The report dispatcher driven frame by frame: what it writes into the
 // device state and the status texts, and what it asks for and announces, in
 // which order.
-class tst_reportdispatcher : public QObject
+class tst_reportdispatcher : public QObject, private DispatcherRig
 {
     Q_OBJECT
-
-    StatusLabelModel* labels = nullptr;
-    ReportDispatcher* dispatcher = nullptr;
-    SignalLog* log = nullptr;
 
     void feed(quint32 cmd, quint32 data, quint8 total = 1, quint8 current = 1)
     {
@@ -22,19 +18,8 @@ class tst_reportdispatcher : public QObject
     }
 
 private slots:
-    void init()
-    {
-        resetProcessState();
-        labels = new StatusLabelModel(this);
-        dispatcher = new ReportDispatcher(labels, this);
-        log = new SignalLog(dispatcher);
-    }
-    void cleanup()
-    {
-        delete log;
-        delete dispatcher;
-        delete labels;
-    }
+    void init() { start(this); }
+    void cleanup() { stop(); }
 
     void identification_data()
     {

@@ -1,4 +1,4 @@
-#include "bands/EmulatedLink.h"
+#include "support/EmulatedLink.h"
 #include "device/BandTables.h"
 #include "device/DeviceState.h"
 #include "eqsync/EqUpload.h"

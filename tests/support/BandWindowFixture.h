@@ -6,7 +6,7 @@
 // is opened here, not by the polling thread, so no device conversation runs
 // and only the band editor writes to it.
 
-#include "bands/EmulatedLink.h"
+#include "support/EmulatedLink.h"
 #include "device/BandTables.h"
 #include "device/ConnectThread.h"
 #include "device/DeviceState.h"
