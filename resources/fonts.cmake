@@ -1,5 +1,5 @@
 # The application font is taken from the system's WenQuanYi Micro Hei at build
-# time (Debian package fonts-wqy-microhei) and compiled into the core library as
+# time (Debian package fonts-wqy-microhei) and compiled into the gui library as
 # the resource "fonts" (Q_INIT_RESOURCE(fonts)). The font file is not kept in
 # the repository. Without the package the resource is empty and the program
 # starts with the platform font ("Can not load font").
@@ -19,4 +19,4 @@ file(WRITE ${font_qrc}.in
 configure_file(${font_qrc}.in ${font_qrc} COPYONLY)
 # A 5 MB font as a C array is slow to compile; rcc writes it into an object file directly.
 qt5_add_big_resources(font_objects ${font_qrc} OPTIONS -no-compress)
-target_sources(kovalin_core PRIVATE ${font_objects})
+target_sources(kovalin_gui PRIVATE ${font_objects})

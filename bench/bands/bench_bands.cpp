@@ -3,10 +3,10 @@
 // per-frame debug line goes to a handler that drops it, so the figure is the
 // edit and the writes, not the terminal.
 #include "EmulatedDevice.h"
-#include "bands/BandEditor.h"
-#include "device/BandTables.h"
-#include "device/DeviceState.h"
-#include "device/kv_hid_new.h"
+#include "core/device/kv_hid_new.h"
+#include "core/eq/BandEditor.h"
+#include "core/model/BandTables.h"
+#include "core/model/DeviceState.h"
 #include "support/EmulatedLink.h"
 
 #include <QtGlobal>

@@ -4,15 +4,15 @@
 // with the combined curve only and with every band layer shown.
 // Usage: bench_gainnotch [notches]
 #include "EmulatedDevice.h"
-#include "device/BandTables.h"
-#include "device/ConnectThread.h"
-#include "device/DeviceState.h"
-#include "device/kv_hid_new.h"
-#include "shell/Balance1.h"
-#include "shell/CustomComboBox.h"
-#include "shell/MainWindow.h"
-#include "shell/SystemSettings.h"
-#include "shell/Ui_MainWindow.h"
+#include "core/device/ConnectThread.h"
+#include "core/device/kv_hid_new.h"
+#include "core/model/BandTables.h"
+#include "core/model/DeviceState.h"
+#include "core/shell/SystemSettings.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/widgets/Balance1.h"
+#include "gui/widgets/CustomComboBox.h"
 #include "support/EmulatedLink.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // What every knob move costs the chart: the responses of eleven enabled bands
 // and their combination into dB on the display grid, by the fast real route
 // and by a plain std::complex evaluation of the same formulas.
-#include "device/BandRecord.h"
-#include "device/FilterMath.h"
+#include "core/model/BandRecord.h"
+#include "core/model/FilterMath.h"
 
 #include <algorithm>
 #include <atomic>

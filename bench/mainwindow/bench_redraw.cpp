@@ -1,10 +1,10 @@
 // One full band-panel refresh (config_update_ui) and one response redraw
 // (refreshResponseCurves, chart series included), averaged over many runs
 // on an offscreen main window. Usage: bench_mainwindow_redraw [runs]
-#include "device/BandTables.h"
-#include "shell/CustomComboBox.h"
-#include "shell/MainWindow.h"
-#include "shell/SystemSettings.h"
+#include "core/model/BandTables.h"
+#include "core/shell/SystemSettings.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/CustomComboBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Time from process start to the main window shown (offscreen), and the
 // resident memory afterwards. Runs in a fresh temporary working folder, as a
 // first start does. Usage: bench_mainwindow_startup
-#include "shell/AppFont.h"
-#include "shell/MainWindow.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/AppFont.h"
 
 #include <QApplication>
 #include <QDir>

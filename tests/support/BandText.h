@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/BandRecord.h"
+#include "core/model/BandRecord.h"
 
 #include <QString>
 

@@ -6,19 +6,19 @@
 // is opened here, not by the polling thread, so no device conversation runs
 // and only the band editor writes to it.
 
+#include "core/device/ConnectThread.h"
+#include "core/model/BandTables.h"
+#include "core/model/DeviceState.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/widgets/Balance.h"
+#include "gui/widgets/Balance1.h"
+#include "gui/widgets/Balance2.h"
+#include "gui/widgets/CustomCheckBox.h"
+#include "gui/widgets/CustomComboBox.h"
+#include "gui/widgets/CustomLineEdit.h"
+#include "gui/widgets/CustomPushButton.h"
 #include "support/EmulatedLink.h"
-#include "device/BandTables.h"
-#include "device/ConnectThread.h"
-#include "device/DeviceState.h"
-#include "shell/Balance.h"
-#include "shell/Balance1.h"
-#include "shell/Balance2.h"
-#include "shell/CustomCheckBox.h"
-#include "shell/CustomComboBox.h"
-#include "shell/CustomLineEdit.h"
-#include "shell/CustomPushButton.h"
-#include "shell/MainWindow.h"
-#include "shell/Ui_MainWindow.h"
 #include "support/MainWindowFixture.h"
 
 #include <QApplication>

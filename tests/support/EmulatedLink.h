@@ -4,8 +4,8 @@
 // program wrote to it read back as "cmd:data" tokens ("9103:-6 9101:1").
 
 #include "EmulatedDevice.h"
-#include "device/DeviceState.h"
-#include "device/kv_hid_new.h"
+#include "core/device/kv_hid_new.h"
+#include "core/model/DeviceState.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/SystemSettings.h"
+#include "core/shell/SystemSettings.h"
 
 #include <QDir>
 #include <QString>

@@ -1,0 +1,63 @@
+# Checks the include floors of src/ (run with cmake -P):
+#   SRC_DIR                 the src/ folder
+#   FORBIDDEN_INCLUDE_DIRS  Qt's widget, GUI and chart header folders
+# Every folder below has a place in FLOORS, lowest first. A file may include
+# its own folder and folders listed before it, never one listed after it, so
+# no include runs upward and no two folders include each other. A file in
+# src/core may include no header of Qt's widget, GUI or chart modules.
+set(FLOORS
+    core/shell
+    core/model
+    core/device
+    core/curves
+    core/presets
+    core/eq
+    gui/widgets
+    gui/sidebar
+    gui/mainwindow
+    app)
+
+set(errors "")
+file(GLOB_RECURSE sources RELATIVE ${SRC_DIR} ${SRC_DIR}/*.h ${SRC_DIR}/*.cpp)
+
+set(forbidden_dirs "")
+foreach(dir IN LISTS FORBIDDEN_INCLUDE_DIRS)
+    if(dir MATCHES "/Qt(Widgets|Gui|Charts|OpenGL)(/[^/]*)?$")
+        list(APPEND forbidden_dirs ${dir})
+    endif()
+endforeach()
+
+foreach(source IN LISTS sources)
+    get_filename_component(folder ${source} DIRECTORY)
+    list(FIND FLOORS ${folder} floor)
+    if(floor EQUAL -1)
+        string(APPEND errors "  ${source}: folder ${folder} has no floor in cmake/CheckLayers.cmake\n")
+        continue()
+    endif()
+    file(STRINGS ${SRC_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS includes)
+        if(line MATCHES "#[ \t]*include[ \t]*\"([a-z]+/[a-z]+|app)/[^\"]+\"")
+            set(target ${CMAKE_MATCH_1})
+            list(FIND FLOORS ${target} target_floor)
+            if(target_floor GREATER floor)
+                string(APPEND errors "  ${source}: includes upward into ${target}: ${line}\n")
+            endif()
+        elseif(folder MATCHES "^core/" AND line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+            set(header ${CMAKE_MATCH_1})
+            if(header MATCHES "^Qt(Widgets|Gui|Charts|OpenGL)/")
+                string(APPEND errors "  ${source}: core includes a GUI header: ${line}\n")
+            else()
+                foreach(dir IN LISTS forbidden_dirs)
+                    if(EXISTS ${dir}/${header} AND NOT IS_DIRECTORY ${dir}/${header})
+                        string(APPEND errors "  ${source}: core includes a GUI header: ${line}\n")
+                        break()
+                    endif()
+                endforeach()
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+if(errors)
+    message(FATAL_ERROR "Include floors broken:\n${errors}")
+endif()

@@ -1,0 +1,87 @@
+#include "core/shell/SingleInstance.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/AppFont.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStyle>
+
+namespace {
+
+void createWorkingFolders()
+{
+    QDir current = QDir::current();
+    for (const char* name : {"Workspace_Config", "Target", "Frequency"}) {
+        const QString folder = QString::fromLatin1(name);
+        if (current.exists(folder))
+            qDebug().noquote() << " 文件夹 " << folder << "已经存在,跳过创建";
+        else if (current.mkdir(folder))
+            qDebug().noquote() << "文件夹 " << folder << "创建成功 ";
+        else
+            qDebug().noquote() << " 无法创建文件夹 " << folder << ".";
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "1.0");
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1.0");
+    QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+
+    QApplication a(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KovalinOrvessa"));
+    Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(fonts);
+
+    // KO_INSTANCE_TAG keeps parallel test runs from seeing each other.
+    const QString tag = qEnvironmentVariable("KO_INSTANCE_TAG");
+    SingleInstance instance(QStringLiteral("KovalinOrvessaonlyOne") + tag,
+                            QStringLiteral("KovalinOrvessaSocket") + tag);
+    if (instance.claim() == SingleInstance::LaterInstance)
+        return 0;
+
+    qDebug() << a.style()->metaObject()->className();
+
+    installApplicationFont(QStringLiteral(":ThirdPartyResources/fonts/SourceHanSansCN-Bold.ttf"));
+
+    createWorkingFolders();
+
+    QElapsedTimer clock;
+    clock.start();
+    MainWindow w;
+    w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    w.show();
+    qDebug() << "主窗口耗时: " << clock.nsecsElapsed() / 1000 << " 微秒";
+
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--autostart") == 0) {
+            w.hide();
+            break;
+        }
+    }
+
+    QObject::connect(&instance, &SingleInstance::activateRequested, &w, [&w] {
+        const bool wasVisible = w.isVisible();
+        w.showNormal();
+        w.activateWindow();
+        qDebug() << "Activate: window was visible" << wasVisible << "now visible" << w.isVisible() << "active"
+                 << w.isActiveWindow();
+    });
+    instance.listen();
+
+    a.setStyleSheet(QStringLiteral(
+        "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }"));
+    QObject::connect(&a, SIGNAL(aboutToQuit()), &w, SLOT(onAboutToQuit()));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return a.exec();
+}

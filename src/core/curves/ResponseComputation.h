@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/model/BandTables.h"
+#include "core/model/FilterMath.h"
+
+#include <QPointF>
+#include <QVector>
+
+// A measured or target curve: rows {frequency in Hz, level in dB}; row i is
+// taken as the level at grid point i.
+using CurveRows = QVector<QPointF>;
+
+// The preamp level the combined response drew last (0 while the preamp is off).
+extern double chartPreampDb;
+
+// The product of the eleven band responses of a table; a band with status 0
+// counts as 1. Any other status counts as on.
+void computeCombinedResponse(const BandTable& table, GridResponse& out);
+
+// The preamp's level in dB as the chart adds it: its gain, or 0 while it is off.
+double preampLevelDb(const BandTable& table);
+
+// One band's own response levels (the preamp not added, the status not consulted).
+void computeBandLevels(const BandRecord& band, GridLevels& out);
+
+// The level of row i of a curve, 0 dB for a row the curve does not have.
+double curveLevelAt(const CurveRows& curve, int row);
+
+// The source curve with the equalizer applied: level(H) + S + preamp, minus the
+// target in the compensated view, minus (S + level(H)) at 500 Hz when aligned.
+void computeFilteredLevels(const GridResponse& combined, double preampDb, const CurveRows& source,
+                           const CurveRows& target, bool compensated, bool alignAt500Hz, GridLevels& out);
+
+// Chart points on the display grid; points whose level is not finite are left out.
+QVector<QPointF> gridPoints(const GridLevels& levels, double offsetDb = 0.0);

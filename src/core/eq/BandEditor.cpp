@@ -1,0 +1,190 @@
+#include "core/eq/BandEditor.h"
+
+#include "core/eq/BandFieldText.h"
+#include "core/eq/EqUpload.h"
+#include "core/eq/PresetLock.h"
+#include "core/model/DeviceState.h"
+#include "core/model/ValueEncodings.h"
+
+#include <cmath>
+
+namespace {
+
+int sendBandWithGain(const ActiveBandTable& active, int band, BandEditKind kind, qint32 gainData)
+{
+    RegisterRun run;
+    BandRegisterRun::appendBand(run, band, BandEditor::record(active, band), active.channels,
+                                BandEditRows::registerOrder(band, kind), gainData);
+    return BandRegisterRun::send(run);
+}
+
+int sendBand(const ActiveBandTable& active, int band, BandEditKind kind)
+{
+    const qint32 gainData = encodeGainRegister(BandEditor::record(active, band).gain, gainInTenthDb);
+    return sendBandWithGain(active, band, kind, gainData);
+}
+
+BandEditor::GainEntry entryFor(double gain)
+{
+    return {gain, BandFieldText::gainKnobValue(gain), BandFieldText::gainKnobPosition(gain),
+            BandFieldText::gainText(gain)};
+}
+
+} // namespace
+
+BandRecord& BandEditor::record(const ActiveBandTable& active, int index)
+{
+    return *(*active.table)[index];
+}
+
+QString BandEditor::frequencyKnobChanged(const ActiveBandTable& active, int band, int position)
+{
+    const int hz = indexToFreq(position);
+    record(active, band).center_frequency = hz;
+    sendBand(active, band, BandEditKind::FrequencyKnob);
+    return BandFieldText::frequencyText(hz);
+}
+
+BandEditor::FieldResult BandEditor::frequencyTextFinished(const ActiveBandTable& active, int band,
+                                                          const QString& text)
+{
+    const int hz = BandFieldText::parseFrequency(text);
+    record(active, band).center_frequency = hz;
+    sendBand(active, band, BandEditKind::FrequencyText);
+    return {BandFieldText::frequencyText(hz), freqToIndex(hz)};
+}
+
+QString BandEditor::gainKnobChanged(const ActiveBandTable& active, int band, int knobValue)
+{
+    const double position = knobValue / 10.0;
+    const double gain = BandFieldText::knobGain(knobValue);
+    BandRecord& r = record(active, band);
+    r.gain = BandFieldText::roundedGain(gain);
+    // Half-dB devices take the knob position itself; tenth-dB ones the stored gain.
+    const qint32 gainData = gainInTenthDb ? encodeGainRegister(r.gain, true) : qint32(std::trunc(position));
+    sendBandWithGain(active, band, BandEditKind::GainKnob, gainData);
+    return BandFieldText::gainText(gain);
+}
+
+BandEditor::GainEntry BandEditor::gainEntry(const QString& text)
+{
+    // Store what the field shows, so the screen and the device agree.
+    return entryFor(BandFieldText::roundedGain(BandFieldText::parseGain(text)));
+}
+
+void BandEditor::gainTextFinished(const ActiveBandTable& active, int band, const GainEntry& entry)
+{
+    record(active, band).gain = entry.gain;
+    const qint32 gainData = gainInTenthDb ? encodeGainRegister(entry.gain, true) : entry.knobPosition;
+    sendBandWithGain(active, band, BandEditKind::GainText, gainData);
+}
+
+QString BandEditor::qKnobChanged(const ActiveBandTable& active, int band, int position)
+{
+    const double q = decodeQRegister(indexToQ(position));
+    record(active, band).q = q;
+    sendBand(active, band, BandEditKind::QKnob);
+    return BandFieldText::qText(q);
+}
+
+BandEditor::FieldResult BandEditor::qTextFinished(const ActiveBandTable& active, int band,
+                                                  const QString& text)
+{
+    const int code = BandFieldText::parseQCode(text);
+    const double q = decodeQRegister(code);
+    record(active, band).q = q;
+    sendBand(active, band, BandEditKind::QText);
+    return {BandFieldText::qText(q), qToIndex(code)};
+}
+
+BandEditor::TypeRowStep BandEditor::chooseType(const ActiveBandTable& active, int band, int index)
+{
+    TypeRowStep step;
+    const BandEditRow* row = BandEditRows::row(band);
+    if (!row || index < 0 || index > 4)
+        return step;
+    const int type = index + 1;
+    record(active, band).type = type;
+
+    const bool pass = type == FilterLowPass || type == FilterHighPass;
+    if (row->reducedTypeSlot) {
+        if (type != FilterPeaking && !pass)
+            return step;
+        step.touchesRow = true;
+        step.captionIndex = pass ? 1 : 0;
+        step.gainKnobEnabled = !pass;
+        step.gainFieldEnabled = !pass;
+        return step;
+    }
+
+    step.touchesRow = true;
+    step.captionIndex = type == FilterPeaking ? 0 : 1;
+    if (pass) {
+        step.gainKnobEnabled = false;
+        step.gainFieldEnabled = false;
+        step.look = GainLook::Inactive;
+        step.resetGainKnob = true;
+    } else {
+        step.gainKnobEnabled = true;
+        step.gainFieldEnabled = !isPresetLocked();
+        step.look = GainLook::Active;
+    }
+    return step;
+}
+
+int BandEditor::sendType(const ActiveBandTable& active, int band, int index)
+{
+    if (!BandEditRows::row(band) || index < 0 || index > 4)
+        return 0;
+    return sendBand(active, band, BandEditKind::Type);
+}
+
+QString BandEditor::preampKnobChanged(const ActiveBandTable& active, int knobValue)
+{
+    const double gain = BandFieldText::knobGain(knobValue);
+    record(active, 0).gain = BandFieldText::roundedGain(gain);
+    BandRegisterRun::send(preampRun(active.channels, false));
+    return BandFieldText::gainText(gain);
+}
+
+BandEditor::GainEntry BandEditor::preampEntry(const QString& text)
+{
+    return entryFor(BandFieldText::roundedGain(BandFieldText::parseGain(text)));
+}
+
+void BandEditor::preampTextFinished(const ActiveBandTable& active, const GainEntry& entry)
+{
+    record(active, 0).gain = entry.gain;
+    BandRegisterRun::send(preampRun(active.channels, true));
+}
+
+RegisterRun BandEditor::preampRun(EditChannels channels, bool fromField)
+{
+    const BandRecord& left = *EQ_L[0];
+    const BandRecord& right = *EQ_R[0];
+    const bool otherChannel = EqUpload::twoChannelEqOn();
+    RegisterRun run;
+    auto appendChannel = [&run](int channel, const BandRecord& preamp) {
+        BandRegisterRun::appendPreampLevel(run, channel, preamp);
+        BandRegisterRun::appendPreampStatus(run, channel, preamp);
+    };
+    switch (channels) {
+    case EditChannels::Both:
+        appendChannel(1, left);
+        appendChannel(2, left);
+        break;
+    case EditChannels::Second:
+        if (otherChannel)
+            appendChannel(1, left);
+        appendChannel(2, right);
+        break;
+    case EditChannels::First:
+        if (fromField && left.status != 1)
+            break;
+        appendChannel(1, left);
+        if (otherChannel)
+            appendChannel(2, right);
+        break;
+    }
+    return run;
+}

@@ -1,0 +1,107 @@
+#include "core/eq/BandFieldText.h"
+
+#include "core/model/ValueEncodings.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QString withoutUnit(QString text, const QString& unit)
+{
+    return text.remove(unit, Qt::CaseInsensitive);
+}
+
+// The typed number as a double; NaN when it does not read as one.
+double readNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
+} // namespace
+
+QString BandFieldText::frequencyText(int hz)
+{
+    return QString::number(hz) + QLatin1String("Hz");
+}
+
+QString BandFieldText::gainText(double db)
+{
+    QString text = QString::number(db, 'f', 1);
+    if (text == QLatin1String("-0.0")) // a small cut rounds to no gain, not to a negative zero
+        text.remove(0, 1);
+    return text + QLatin1String("dB");
+}
+
+QString BandFieldText::qText(double q)
+{
+    return QString::number(q, 'f', 4);
+}
+
+int BandFieldText::parseFrequency(const QString& text)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*([+-]?)([0-9]+)\\s*$"));
+    const QRegularExpressionMatch match = wholeNumber.match(withoutUnit(text, QStringLiteral("Hz")));
+    if (!match.hasMatch())
+        return DefaultFrequency;
+    if (match.captured(1) == QLatin1String("-"))
+        return DefaultFrequency;
+    // Any number of digits is still a number: one too long for an int is above the limit anyway.
+    QString digits = match.captured(2);
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() > 9)
+        return MaxFrequency;
+    const int hz = digits.toInt();
+    if (hz > MaxFrequency)
+        return MaxFrequency;
+    if (hz < MinFrequency)
+        return DefaultFrequency;
+    return hz;
+}
+
+double BandFieldText::parseGain(const QString& text)
+{
+    const double value = readNumber(withoutUnit(text, QStringLiteral("dB")));
+    if (std::isnan(value))
+        return 0.0;
+    if (value >= MaxGain)
+        return MaxGain;
+    return std::max(-MaxGain, value);
+}
+
+int BandFieldText::parseQCode(const QString& text)
+{
+    const double value = readNumber(text);
+    if (!std::isfinite(value)) // "inf" is no Q either
+        return DefaultQCode;
+    if (value > MaxQCode / 10000.0)
+        return MaxQCode;
+    // Below the smallest code the text is no Q; the typed value decides, not its rounding.
+    if (value < 1 / 10000.0)
+        return DefaultQCode;
+    return encodeQRegister(value);
+}
+
+double BandFieldText::knobGain(int knobValue)
+{
+    return knobValue / 10.0 * 0.5;
+}
+
+double BandFieldText::roundedGain(double db)
+{
+    return QString::number(db, 'f', 1).toDouble() + 0.0; // + 0.0 turns -0.0 into 0.0
+}
+
+int BandFieldText::gainKnobValue(double db)
+{
+    return int(std::trunc(db * 20.0));
+}
+
+int BandFieldText::gainKnobPosition(double db)
+{
+    return int(std::trunc(db * 2.0));
+}

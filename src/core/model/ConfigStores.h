@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/model/EqConfig.h"
+
+#include <QString>
+
+constexpr int LocalConfigCapacity = 100;
+constexpr int DeviceConfigCapacity = 10;
+// A selection index at or above this value is a device slot (index - 100).
+constexpr int DeviceSelectionBase = 100;
+
+// Local configurations: row k of both stores is the k-th entry of the left and
+// the right local configuration file.
+extern EqConfig* localConfigs[LocalConfigCapacity];
+extern EqConfig* localConfigs_R[LocalConfigCapacity];
+extern int localConfigCount;
+extern int localConfigCount_R;
+
+// Device configurations: row n is device slot n.
+extern EqConfig* deviceConfigs[DeviceConfigCapacity];
+extern EqConfig* deviceConfigs_R[DeviceConfigCapacity];
+extern int device_config_count;
+extern int device_config_count_R;
+
+// Selection: 0..99 a local row, 100 + n device slot n.
+extern int selectedConfigIndex;
+extern int preselectedRadioIndex;
+// "xxxx" while a local configuration is active, "yyyy" while a device one is.
+extern QString biaozhi_name;
+extern bool autoSaveEnabled;
+// "QAZWS" (one channel per configuration) or "ABCD" (left and right); empty while unknown.
+extern QString deviceFamilyTag;
+extern QString selectedDeviceConfigName;
+
+// Points the current band tables at their start records and allocates the 100
+// left and 100 right local records (empty name, twelve zeroed bands). Records
+// are allocated once; a second call only clears them.
+void initEqConfigTables();
+
+// Allocates the ten left and ten right device records (the sidebar does this
+// once at construction); a second call only clears them.
+void allocateDeviceConfigStores();
+
+// Binds EQ_L/EQ_R to local row r or device slot n. False (nothing bound) when
+// the row or slot has no record.
+bool bindLocalConfig(int row);
+bool bindDeviceConfig(int slot);

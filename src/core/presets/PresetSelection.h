@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/model/ConfigStores.h"
+
+// Set only while a switch caused by the device's own report runs.
+extern bool deviceSelectFlag;
+
+// The built-in device presets, shown read-only on devices without named configurations.
+bool isBuiltInDevicePreset(const QString& name);

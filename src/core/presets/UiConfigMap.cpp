@@ -1,0 +1,83 @@
+#include "core/presets/UiConfigMap.h"
+
+#include "core/shell/SafeFile.h"
+
+#include <QDebug>
+#include <QFile>
+
+QMap<int, int> uiConfigMap;
+
+const QString uiConfigFilePath = QStringLiteral("./Workspace_Config/ui_config.txt");
+
+QByteArray uiConfigText()
+{
+    QByteArray text;
+    for (auto it = uiConfigMap.constBegin(); it != uiConfigMap.constEnd(); ++it) {
+        text += QByteArray::number(it.key());
+        text += ':';
+        text += QByteArray::number(it.value());
+        text += '\n';
+    }
+    return text;
+}
+
+void loadUiConfig()
+{
+    if (!QFile::exists(uiConfigFilePath)) {
+        qDebug() << "新创建UI_EQ配置文件";
+        uiConfigMap[0] = 1;
+        qDebug() << "本地更新本地更新";
+        saveUiConfig();
+        return;
+    }
+    qDebug() << "已经创建配置文件UI_EQ";
+    QByteArray bytes;
+    if (!SafeFile::readAll(uiConfigFilePath, &bytes))
+        return;
+    bool any = false;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QList<QByteArray> parts = line.split(':');
+        if (parts.size() < 2)
+            continue; // no value part: nothing to learn from the line
+        const int key = parts.at(0).trimmed().toInt();
+        const int value = parts.at(1).trimmed().toInt();
+        uiConfigMap[key] = value;
+        any = true;
+        qDebug() << "本地更新本地更新";
+        qDebug() << "keyValue[i].toInt() " << key << value;
+    }
+    // One rewrite at the end leaves the same file as a rewrite after every line.
+    if (any)
+        saveUiConfig();
+}
+
+bool saveUiConfig()
+{
+    return SafeFile::writeAll(uiConfigFilePath, uiConfigText());
+}
+
+void setConfig(int key, int value)
+{
+    uiConfigMap[key] = value;
+    qDebug() << "本地更新本地更新";
+    saveUiConfig();
+}
+
+void removeConfig(int key)
+{
+    if (uiConfigMap.remove(key) == 0) {
+        qDebug() << "Key not found!";
+        return;
+    }
+    saveUiConfig();
+}
+
+int getConfig(int key)
+{
+    const auto it = uiConfigMap.constFind(key);
+    if (it == uiConfigMap.constEnd()) {
+        qDebug() << "Key not found!";
+        return -1;
+    }
+    return it.value();
+}

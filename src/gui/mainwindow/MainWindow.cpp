@@ -1,0 +1,360 @@
+#include "gui/mainwindow/MainWindow.h"
+
+#include "core/curves/CurveListFile.h"
+#include "core/device/ConnectThread.h"
+#include "core/device/kv_hid_new_recv.h"
+#include "core/eq/BandPanelRules.h"
+#include "core/model/ConfigStores.h"
+#include "core/model/DeviceState.h"
+#include "core/model/ValueEncodings.h"
+#include "core/presets/LocalConfigFiles.h"
+#include "core/presets/UiConfigMap.h"
+#include "core/shell/SystemSettings.h"
+#include "gui/mainwindow/StatusLabels.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/sidebar/Workspace.h"
+#include "gui/widgets/Balance.h"
+#include "gui/widgets/Balance1.h"
+#include "gui/widgets/Balance2.h"
+#include "gui/widgets/CustomCheckBox.h"
+#include "gui/widgets/CustomComboBox.h"
+#include "gui/widgets/CustomPushButton.h"
+#include "gui/widgets/CustomScrollArea.h"
+#include "gui/widgets/FramelessHelper.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QSplineSeries>
+#include <QtCharts/QValueAxis>
+
+using namespace QtCharts;
+
+int mainWindowReady = 0;
+
+namespace {
+
+const char* const kRightChannelSheet =
+    "QCheckBox{  color: rgb(0,200,0);} QCheckBox::indicator {  width: 80px;   height: 20px;} "
+    "QCheckBox::indicator:unchecked {    image: url(:ThirdPartyResources/images/zuo4.png);  }  "
+    "QCheckBox::indicator:checked {    image: url(:ThirdPartyResources/images/you4.png);  }";
+
+QString layerBoxSheet(const char* colour)
+{
+    return QStringLiteral(
+               "QCheckBox{spacing: 2px;%1}"
+               "QCheckBox::indicator{width: 40px;height: 30px;padding-top: 10px;padding-bottom: 5px;}"
+               "QCheckBox::indicator:unchecked{image: "
+               "url(:ThirdPartyResources/images/ic-checkbox-close_2_3.png);}"
+               "QCheckBox::indicator:checked{image: "
+               "url(:ThirdPartyResources/images/ic-checkbox-open_1.png);}")
+        .arg(QLatin1String(colour));
+}
+
+const char* const kOpenBoxSheet =
+    "QCheckBox{color: rgb(255, 255, 255);spacing: 2px;}"
+    "QCheckBox::indicator{width: 0px;height: 0px;padding-top: 10px;padding-bottom: 5px;}";
+
+const char* const kEnableBoxSheet =
+    "QCheckBox::indicator{width: 22px;height: 22px;padding-top: 2px;padding-bottom: 2px;}"
+    "QCheckBox::indicator:unchecked{image: url(:ThirdPartyResources/images/1-unchecked.png);}"
+    "QCheckBox::indicator:checked{image: url(:ThirdPartyResources/images/1-checked.png);}";
+
+const char* const kMenuButtonSheet = "QToolButton{color: rgb(216, 216, 216);border: 2px solid rgb(56,56,56);"
+                                     "border-radius: 5px;border:none;}"
+                                     "QToolButton:hover{border: 2px solid gray;border-radius: 5px;}"
+                                     "QToolButton::menu-indicator{image: none;}";
+
+const char* const kMenuSheet =
+    "QMenu{background-color: rgb(0, 0, 0);color: rgb(216,216,216);"
+    "border: 1px solid rgb(56, 56, 56);border-radius: 3px;}"
+    "QMenu::item{background-color: transparent;border-bottom: 1px solid rgb(56, 56, 56);"
+    "width: 100px;padding: 4px 24px 4px 24px;margin:0px 0px;}"
+    "QMenu::item:selected{background-color: rgb(56,56,56);}";
+
+struct MenuEntry
+{
+    const char* english;
+    const char* chinese;
+};
+
+const MenuEntry kImportEntries[] = {
+    {"Target", "导入目标曲线"}, {"SourceFR", "导入源频响曲线"}, {"Import Filters", "导入滤波参数"}};
+const MenuEntry kExportEntries[] = {{"Export filter FR", "导出频响曲线"}, {"Export filters", "导出滤波参数"}};
+const MenuEntry kHelpEntries[] = {{"Reference Guide", "使用指南"}, {"Problem feedback", "问题反馈"}};
+
+template <std::size_t N> void addEntries(QMenu* menu, const MenuEntry (&entries)[N])
+{
+    const bool english = SystemSettings::Language == 1;
+    for (const MenuEntry& entry : entries)
+        menu->addAction(QCoreApplication::translate("MainWindow", english ? entry.english : entry.chinese));
+}
+
+QLabel* statusLabel(QStatusBar* bar, const QString& text)
+{
+    auto* label = new QLabel();
+    label->setText(text);
+    bar->addWidget(label, 0);
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
+{
+    loadOrCreateSystemSettings();
+    SystemSettings::KovalinOrvessa_version = QStringLiteral(KO_APP_VERSION);
+    saveSystemSettings();
+
+    loadUiConfig();
+
+    channelModeCombo = new CustomComboBox(this);
+    rightChannelButton = new QCheckBox(this);
+    rightChannelButton->setStyleSheet(QString::fromLatin1(kRightChannelSheet));
+    channelModeCombo->addItem(QStringLiteral("L+R"));
+    channelModeCombo->addItem(QStringLiteral("L/R"));
+    channelModeCombo->setCurrentIndex(1);
+    connect(rightChannelButton, &QCheckBox::clicked, this, &MainWindow::checkclicked);
+
+    loadEqConfigFiles();
+
+    ui->setupUi(this);
+
+    // window <-> sidebar
+    Workspace* sidebar = ui->widget;
+    connect(this, &MainWindow::shifouzhichi, sidebar, &Workspace::Device_Family_Set);
+    connect(sidebar, &Workspace::send_biaozhi_name, this, &MainWindow::recive_biaozhi_name);
+    connect(sidebar, &Workspace::send_radio_name2, this, &MainWindow::recive_radio_name2);
+    connect(sidebar, &Workspace::send_device_name, this, &MainWindow::recive_device_name);
+    connect(sidebar, &Workspace::send_device_name_2, this, &MainWindow::recive_device_name_2);
+
+    initMainWindowRuntime();
+    setupChart();
+    loadCurveFileList();
+    setupStatusBarAndMenus();
+    hideBandRows();
+    config_update_ui();
+    connectBandSignals();
+
+    if (!connectThread->isRunning()) {
+        connectThread->running = true;
+        connectThread->start(QThread::InheritPriority);
+    }
+
+    saveButton = findChild<QPushButton*>(QStringLiteral("PButton_Set_2"));
+    if (saveButton) {
+        saveButton->setFocus();
+        saveButton->hide();
+    }
+
+    frameless = new FramelessHelper(this);
+    frameless->attachTo(this);
+    frameless->setTitleHeight(60);
+    frameless->setMovable(true);
+    frameless->setResizable(true);
+    frameless->setMaximized(this, false);
+
+    setWindowTitle(QStringLiteral("Kovalin Orvessa"));
+
+    // A configuration without a stored channel mode is shown as "L+R".
+    const int storedMode = getConfig(0);
+    channelModeCombo->setCurrentIndex(storedMode == 1 ? 1 : 0);
+    if (storedMode != 1)
+        rightChannelButton->hide();
+
+    ++mainWindowReady;
+
+    emit updata_version();
+    emit mute_biaozhi(deviceAutoMuteState);
+
+    lastCurveDir = QStringLiteral("C:/");
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+    ui = nullptr;
+    if (connectThread) {
+        connectThread->running = false;
+        // the polling loop looks at the flag every 10 ms
+        connectThread->wait(500);
+    }
+}
+
+void MainWindow::initMainWindowRuntime()
+{
+    idleTimer = new QTimer(this);
+    spareTimer = new QTimer(this);
+    idleTimer->start(20000);
+
+    if (!hidReceiver)
+        hidReceiver = new kv_hid_new_recv();
+    if (!connectThread)
+        connectThread = new ConnectThread();
+    kv_hid_new::registerFrameType();
+    createDeviceConversation();
+
+    // The view takes the chart at construction: a view made without one
+    // creates its own, which setChart() would later orphan.
+    chart = new QChart();
+    chartView = new QChartView(chart, this);
+    axisX = new QLogValueAxis(this);
+    axisY = new QValueAxis(this);
+
+    sourceFrPoints.clear();
+    targetPoints.clear();
+    for (double f : DisplayFrequencyGrid) {
+        sourceFrPoints.append(QPointF(f, 0.0));
+        targetPoints.append(QPointF(f, 0.0));
+    }
+
+    status_bar_value.eq_num = 0;
+    status_bar_value.eq_max_num = 10;
+    DeviceState::setDisconnectedTexts(SystemSettings::Language);
+
+    ui->checkBox_EQ->setChecked(false);
+
+    ui->gbox1_BL1->setRange(-24, 24);
+    for (int band = 1; band <= BandCount; ++band) {
+        const BandRowWidgets row = ui->bandRow(band);
+        row.gainKnob->setRange(-24, 24);
+        row.freqKnob->setRange(FrequencyKnobMin, FrequencyKnobMax);
+        row.qKnob->setRange(QKnobMin, QKnobMax);
+    }
+
+    const bool rightSide =
+        channelModeCombo->currentText() != QLatin1String("L+R") && rightChannelButton->isChecked();
+    if (rightSide)
+        qDebug() << "xyxyxyxyxyxy";
+    const EqConfig* first = rightSide ? localConfigs_R[0] : localConfigs[0];
+    ui->gbox1_BL1->setValue(first->bands[0]->gain);
+    for (int band = 1; band <= BandCount; ++band) {
+        const BandRowWidgets row = ui->bandRow(band);
+        row.freqKnob->Line_setValue(-1);
+        row.gainKnob->setValue(10);
+        row.qKnob->Q_setValue(12);
+    }
+
+    ui->checkBox_EQ->setChecked(true);
+}
+
+void MainWindow::setupStatusBarAndMenus()
+{
+    QFile scrollBars(QStringLiteral(":/ThirdPartyResources/qss/whiteScrollbar.qss"));
+    if (scrollBars.open(QIODevice::ReadOnly)) {
+        const QString sheet = QString::fromUtf8(scrollBars.readAll());
+        ui->centralwidget->setStyleSheet(sheet);
+        ui->scrollArea->setStyleSheet(sheet);
+    }
+
+    ui->checkBox_EQ->setStyleSheet(layerBoxSheet("color: rgb(255, 85, 0);"));
+    ui->checkBox_frequency->setStyleSheet(layerBoxSheet("color: rgb(255,0,0);"));
+    ui->checkBox_target->setStyleSheet(layerBoxSheet("color: rgb(216, 216, 216);"));
+    ui->checkBox_each->setStyleSheet(layerBoxSheet("color: rgb(0,200,0);"));
+    ui->checkBox_combined->setStyleSheet(layerBoxSheet("color: rgb(0,255,255);"));
+    ui->checkBox_open->setStyleSheet(QString::fromLatin1(kOpenBoxSheet));
+
+    ui->checkBox->setStyleSheet(QString::fromLatin1(kEnableBoxSheet));
+    for (int band = 1; band <= BandCount; ++band)
+        ui->bandRow(band).enableBox->setStyleSheet(QString::fromLatin1(kEnableBoxSheet));
+
+    const bool chinese = SystemSettings::Language == 0;
+    const QString eqMaxPrefix =
+        chinese ? QStringLiteral("   EQ最大支持段数:") : QStringLiteral("   EQ Max NUM:");
+    const QString deviceEq =
+        chinese ? QStringLiteral("   设备EQ:开   ") : QStringLiteral("   DeviceEQ:ON   ");
+    QStatusBar* bar = ui->statusbar;
+    modelLabel = statusLabel(bar, DeviceState::labelText(status_bar_value.device_name));
+    connectionLabel = statusLabel(bar, DeviceState::labelText(status_bar_value.connect_status));
+    audioCodeLabel = statusLabel(bar, DeviceState::labelText(status_bar_value.audio_code));
+    sampleRateLabel = statusLabel(bar, DeviceState::labelText(status_bar_value.sampling_rate));
+    eqMaxLabel = statusLabel(bar, eqMaxPrefix + QStringLiteral("10   "));
+    eqNumLabel = statusLabel(bar, eqNumText(status_bar_value.eq_num));
+    deviceEqLabel = statusLabel(bar, deviceEq);
+    status_bar_value.eq_max_num = 10;
+    deviceEqLabel->hide();
+    connect(connectThread, &ConnectThread::connectionTextChanged, connectionLabel, &QLabel::setText);
+
+    const bool english = SystemSettings::Language == 1;
+    QToolButton* const menuButtons[] = {ui->importToolButton, ui->toolButton_2, ui->toolButton_3};
+    const char* const chineseTips[] = {"导入", "导出", "帮助"};
+    const char* const englishTips[] = {"Import", "Export", "Help"};
+    for (int i = 0; i < 3; ++i) {
+        QToolButton* button = menuButtons[i];
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        if (chinese)
+            button->setToolTip(QString::fromUtf8(chineseTips[i]));
+        else if (english)
+            button->setToolTip(QString::fromUtf8(englishTips[i]));
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setStyleSheet(QString::fromLatin1(kMenuButtonSheet));
+    }
+
+    importMenu = new QMenu(this);
+    exportMenu = new QMenu(this);
+    helpMenu = new QMenu(this);
+    fillMenus();
+    ui->importToolButton->setMenu(importMenu);
+    ui->toolButton_2->setMenu(exportMenu);
+    ui->toolButton_3->setMenu(helpMenu);
+
+    if (chinese)
+        ui->PButton_Set_2->setToolTip(QStringLiteral("保存当前配置(Ctrl+S)"));
+    else if (english)
+        ui->PButton_Set_2->setToolTip(QStringLiteral("Save curren config(Ctrl+S)"));
+}
+
+void MainWindow::fillMenus()
+{
+    for (QMenu* menu : {importMenu, exportMenu, helpMenu}) {
+        menu->setStyleSheet(QString::fromLatin1(kMenuSheet));
+        menu->clear();
+    }
+    addEntries(importMenu, kImportEntries);
+    addEntries(exportMenu, kExportEntries);
+    addEntries(helpMenu, kHelpEntries);
+}
+
+void MainWindow::connectBandSignals()
+{
+    connectBandRowSignals();
+    Workspace* sidebar = ui->widget;
+    connect(sidebar, &Workspace::radio_Change, this, &MainWindow::config_update_ui);
+    connect(sidebar, &Workspace::radio_Change2, this, &MainWindow::config_update_ui);
+    connect(sidebar, &Workspace::device_radio_Change, this, &MainWindow::onDeviceRadioChange);
+    connectDeviceConversation();
+}
+
+ActiveBandTable MainWindow::activeTable() const
+{
+    return activeBandTable(channelModeCombo->currentText(), rightChannelButton->isChecked());
+}
+
+void MainWindow::deferCall(void (MainWindow::*slot)())
+{
+    // A thread with no work that ends at once: its start notice reaches this window queued, so the
+    // call runs on the GUI thread after the current event. The guarded pointer
+    // clears itself when the finished thread deletes itself.
+    QThread* thread = QThread::create([] {});
+    scheduleThread = thread;
+    connect(thread, &QThread::started, this, slot);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::InheritPriority);
+}
+
+void MainWindow::restartIdleTimer()
+{
+    idleSaved = 0;
+    idleTimer->stop();
+    idleTimer->start(20000);
+}

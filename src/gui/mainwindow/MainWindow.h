@@ -1,0 +1,341 @@
+#pragma once
+
+#include "core/curves/ResponseComputation.h"
+#include "core/device/kv_hid_new.h"
+#include "core/model/BandTables.h"
+#include "core/model/FilterMath.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QVector>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QThread;
+class QTimer;
+class CustomComboBox;
+class FramelessHelper;
+class ConnectThread;
+class DeviceConversation;
+class kv_hid_new_recv;
+class Ui_MainWindow;
+
+namespace QtCharts {
+class QChart;
+class QChartView;
+class QLogValueAxis;
+class QSplineSeries;
+class QValueAxis;
+} // namespace QtCharts
+
+// 0 until the main window has selected the stored channel mode, then raised by one.
+extern int mainWindowReady;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The chart's fifteen curves by position: 0 combined, 1 source, 2 target,
+    // 3 filtered, band b at b + 3.
+    enum ChartSeriesIndex
+    {
+        CombinedSeries = 0,
+        SourceSeries = 1,
+        TargetSeries = 2,
+        FilteredSeries = 3,
+        FirstBandSeries = 4,
+        ChartSeriesCount = 15,
+    };
+
+    Ui_MainWindow* ui = nullptr;
+    CustomComboBox* channelModeCombo = nullptr;
+    QCheckBox* rightChannelButton = nullptr;
+    QLabel* channelModeLabel = nullptr;
+    int each_EQ_num = 0;
+    QTimer* idleTimer = nullptr;
+    QTimer* formatCheckTimer = nullptr;
+    QTimer* spareTimer = nullptr;
+    int idleSaved = 0;
+    QtCharts::QChartView* chartView = nullptr;
+    QtCharts::QChart* chart = nullptr;
+    QtCharts::QLogValueAxis* axisX = nullptr;
+    QtCharts::QValueAxis* axisY = nullptr;
+    CurveRows sourceFrPoints;
+    CurveRows targetPoints;
+    QPushButton* saveButton = nullptr;
+    FramelessHelper* frameless = nullptr;
+    bool localConfigInactive = false;
+    // The conversation with the device: connection handling, frame routing,
+    // report dispatcher and format check. The slots below forward to it.
+    DeviceConversation* deviceConversation = nullptr;
+    QString lastCurveDir;
+
+    // Import, Export and Help menus of the title row.
+    QMenu* importMenu = nullptr;
+    QMenu* exportMenu = nullptr;
+    QMenu* helpMenu = nullptr;
+
+    // Chart layers.
+    bool combinedShown = true;
+    bool sourceShown = false;
+    bool targetShown = false;
+    bool filteredShown = false;
+    bool eachShown = false;
+    bool compensatedView = false;
+    GridResponse combinedResponse{};
+
+    // The thread object of the latest deferred call; clears itself when the object goes.
+    QPointer<QThread> scheduleThread;
+
+    // The table the channel mode selects, and whether the right side is edited.
+    ActiveBandTable activeTable() const;
+    QtCharts::QSplineSeries* chartSeries(int index) const;
+
+signals:
+    void device_config_upload();
+    void device_config_clear();
+    void updata_version();
+    void close_device_save_config(int index);
+    void device_select_upload(int index);
+    void shifouzhichi(QString str);
+    void send_tianjia(int id);
+    void send_tianjia2(int id);
+    void moren_device_config_upload();
+    void mute_biaozhi(int xxx);
+    void Is_Language(bool xxx);
+
+public slots:
+    // Device conversation.
+    void deal_HidDeviceConnected();
+    void deal_HidDeviceDisconnected();
+    void deal_kv_hid_new_recv_update(kv_hid_new::CustomHidFrameInfo chfi);
+    void do_cmd_S(kv_hid_new::CustomHidFrameInfo chfi);
+    void timeoutSlot2();
+
+    // Band panel refresh from the tables.
+    void config_update_ui();
+    void config_update_ui2();
+    void onDeviceRadioChange(int index);
+    void refreshBandWidgets();
+    void applyEqToBandWidgets();
+    void syncEqToUiAndDevice();
+    void update_EQ_NUM();
+    bool isBandChecked(int band) const;
+
+    // Band rows.
+    void hideBandRows();
+    void setBandEnabled(int band);
+    void showBandRow(int band);
+    void hideBandRow(int band);
+    bool Is_Show_EQ_ui(int band);
+    void checkclicked();
+
+    // Response chart.
+    void refreshResponseCurves();
+    void drawCombinedResponse();
+    void drawFilteredFr();
+    void drawBandResponse(int band);
+    void drawEachFilterCurves();
+    void clearEachFilterCurves();
+    // Per-band curves of the bands switched on in `table`.
+    void redrawEachFilterCurves(const BandTable& table);
+    void CheckBox_Change_UI();
+    void on_checkBox_target_clicked(bool checked);
+    void on_checkBox_frequency_clicked(bool checked);
+    void on_checkBox_each_clicked(bool checked);
+    void on_checkBox_EQ_clicked(bool checked);
+    void on_checkBox_combined_clicked(bool checked);
+    void on_checkBox_open_clicked(bool checked);
+    void restartIdleTimer();
+
+    // Preset switching.
+    void recive_biaozhi_name(QString str);
+    void recive_device_name(QString name);
+    void recive_device_name_2(QString str);
+    void recive_radio_name2();
+
+    // ---- Band editor: the slots of the band rows and the band-list operations ----
+    // Each named slot forwards to one routine per kind of control (band row
+    // table in Ui_MainWindow); the names are what the form connects by.
+public slots:
+    // Preamp row.
+    void setgb1_l1_Value(int value);
+    void setgb1_bl1_Value();
+    void on_checkBox_clicked(bool checked);
+
+    // Frequency knobs and fields, bands 1..11 (the number is the row: band + 1).
+    void setgb2_l1_Value(int value);
+    void setgb3_l1_Value(int value);
+    void setgb4_l1_Value(int value);
+    void setgb5_l1_Value(int value);
+    void setgb6_l1_Value(int value);
+    void setgb7_l1_Value(int value);
+    void setgb8_l1_Value(int value);
+    void setgb9_l1_Value(int value);
+    void setgb10_l1_Value(int value);
+    void setgb11_l1_Value(int value);
+    void setgb12_l1_Value(int value);
+    void setgb2_bl1_Value();
+    void setgb3_bl1_Value();
+    void setgb4_bl1_Value();
+    void setgb5_bl1_Value();
+    void setgb6_bl1_Value();
+    void setgb7_bl1_Value();
+    void setgb8_bl1_Value();
+    void setgb9_bl1_Value();
+    void setgb10_bl1_Value();
+    void setgb11_bl1_Value();
+    void setgb12_bl1_Value();
+
+    // Gain knobs and fields.
+    void setgb2_l2_Value(int value);
+    void setgb3_l2_Value(int value);
+    void setgb4_l2_Value(int value);
+    void setgb5_l2_Value(int value);
+    void setgb6_l2_Value(int value);
+    void setgb7_l2_Value(int value);
+    void setgb8_l2_Value(int value);
+    void setgb9_l2_Value(int value);
+    void setgb10_l2_Value(int value);
+    void setgb11_l2_Value(int value);
+    void setgb12_l2_Value(int value);
+    void setgb2_bl2_Value();
+    void setgb3_bl2_Value();
+    void setgb4_bl2_Value();
+    void setgb5_bl2_Value();
+    void setgb6_bl2_Value();
+    void setgb7_bl2_Value();
+    void setgb8_bl2_Value();
+    void setgb9_bl2_Value();
+    void setgb10_bl2_Value();
+    void setgb11_bl2_Value();
+    void setgb12_bl2_Value();
+
+    // Q knobs and fields.
+    void setgb2_l3_Value(int value);
+    void setgb3_l3_Value(int value);
+    void setgb4_l3_Value(int value);
+    void setgb5_l3_Value(int value);
+    void setgb6_l3_Value(int value);
+    void setgb7_l3_Value(int value);
+    void setgb8_l3_Value(int value);
+    void setgb9_l3_Value(int value);
+    void setgb10_l3_Value(int value);
+    void setgb11_l3_Value(int value);
+    void setgb12_l3_Value(int value);
+    void setgb2_bl3_Value();
+    void setgb3_bl3_Value();
+    void setgb4_bl3_Value();
+    void setgb5_bl3_Value();
+    void setgb6_bl3_Value();
+    void setgb7_bl3_Value();
+    void setgb8_bl3_Value();
+    void setgb9_bl3_Value();
+    void setgb10_bl3_Value();
+    void setgb11_bl3_Value();
+    void setgb12_bl3_Value();
+
+    // Type combos, bands 1..11.
+    void set_cb1_type(int value);
+    void set_cb2_type(int value);
+    void set_cb3_type(int value);
+    void set_cb4_type(int value);
+    void set_cb5_type(int value);
+    void set_cb6_type(int value);
+    void set_cb7_type(int value);
+    void set_cb8_type(int value);
+    void set_cb9_type(int value);
+    void set_cb10_type(int value);
+    void set_cb11_type(int value);
+
+    // Enable boxes, named after the boxes (bands 1..11 in row order).
+    void on_checkBox_8_clicked(bool checked);
+    void on_checkBox_10_clicked(bool checked);
+    void on_checkBox_9_clicked(bool checked);
+    void on_checkBox_11_clicked(bool checked);
+    void on_checkBox_12_clicked(bool checked);
+    void on_checkBox_13_clicked(bool checked);
+    void on_checkBox_14_clicked(bool checked);
+    void on_checkBox_15_clicked(bool checked);
+    void on_checkBox_16_clicked(bool checked);
+    void on_checkBox_17_clicked(bool checked);
+    void on_checkBox_18_clicked(bool checked);
+
+    // Adding and removing rows.
+    void on_PButton_AddEQ_clicked();
+    void on_PButton_RemoveEQ_1_clicked();
+    void on_PButton_RemoveEQ_2_clicked();
+    void on_PButton_RemoveEQ_3_clicked();
+    void on_PButton_RemoveEQ_4_clicked();
+    void on_PButton_RemoveEQ_5_clicked();
+    void on_PButton_RemoveEQ_6_clicked();
+    void on_PButton_RemoveEQ_7_clicked();
+    void on_PButton_RemoveEQ_8_clicked();
+    void on_PButton_RemoveEQ_9_clicked();
+    void on_PButton_RemoveEQ_10_clicked();
+    void on_PButton_RemoveEQ_11_clicked();
+
+    // Putting bands back: one band (0 the preamp) or all of them ("Clear all filters").
+    void resetBand(int band);
+    void resetAllBands();
+    // Moves the records after removedBand up one place and refreshes the widgets.
+    void removeBand();
+    // The clear-all push: rows and curves for the cleared table now, the upload deferred.
+    void startEqPush();
+    void pushEqToUiAndDevice();
+
+private:
+    // One routine per kind of band control; `band` is 1..11.
+    void frequencyKnobMoved(int band, int value);
+    void frequencyFieldFinished(int band);
+    void gainKnobMoved(int band, int value);
+    void gainFieldFinished(int band);
+    void qKnobMoved(int band, int value);
+    void qFieldFinished(int band);
+    void typeChosen(int band, int index);
+    void enableBoxClicked(int band, bool checked);
+    void removeButtonClicked(int band);
+    // The knob, field and type connections of the band rows.
+    void connectBandRowSignals();
+    // The type slots of bands 1..10 run with the stored types (band 11 only by its combo).
+    void callTypeSlots(const BandTable& table);
+    // Fills the widgets with sends held, then uploads the whole equalizer.
+    void uploadWholeEq(bool everyRegister);
+    // ---- end of band editor ----
+
+private:
+    void initMainWindowRuntime();
+    void setupChart();
+    void setupStatusBarAndMenus();
+    void connectBandSignals();
+    void fillMenus();
+
+    // The widget steps of a band refresh, on the table the channel mode selects.
+    void fillEnableBoxes(const BandTable& table);
+    void fillTypeCombos(const BandTable& table);
+    void fillPreampKnob(const BandTable& table);
+    void fillBandKnobsAndTexts(const BandTable& table);
+    void fillGainTexts(const BandTable& table);
+    // Device writes are held off while widgets are filled.
+    void releaseSends();
+    // Runs `slot` on the GUI thread once the current event has been handled.
+    void deferCall(void (MainWindow::*slot)());
+    void lockBandPanel(bool locked);
+    // Creates the device conversation (with the format-check timer) and
+    // wires it to the threads, the status labels, the channel widgets, the
+    // band panel and this window's signals.
+    void createDeviceConversation();
+    void connectDeviceConversation();
+    // The part both panel refreshes share: rows in use, band 11, caption
+    // combos, enable boxes and the combined response.
+    void relayoutBandPanel(const BandTable& table, bool rightPath);
+    // Shows a band's row and keeps the add-band row in step.
+    void showRowOf(int band);
+};

@@ -1,0 +1,424 @@
+// The band editor of the main window: the slots of the preamp row and the
+// eleven band rows, adding, removing and resetting bands, and the clear-all
+// push. Every named slot forwards to one routine per kind of control; the
+// routines find the row's widgets in the band row table of the form and leave
+// the record changes and the frames to the widget-free band editor.
+#include "gui/mainwindow/MainWindow.h"
+
+#include "core/device/BandEditRows.h"
+#include "core/eq/BandEditor.h"
+#include "core/eq/BandEnableSwitch.h"
+#include "core/eq/BandPanelRules.h"
+#include "core/eq/EqBandList.h"
+#include "core/model/DeviceState.h"
+#include "gui/mainwindow/StatusLabels.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/widgets/Balance.h"
+#include "gui/widgets/Balance1.h"
+#include "gui/widgets/Balance2.h"
+#include "gui/widgets/CustomCheckBox.h"
+#include "gui/widgets/CustomLineEdit.h"
+#include "gui/widgets/CustomPushButton.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QtCharts/QSplineSeries>
+
+namespace {
+
+const char* const kActiveGainSheet = "color:rgb(216,216,216);";
+const char* const kInactiveGainSheet = "color:rgb(56,56,56);";
+const QColor kActiveKnobColour(216, 216, 216, 255);
+const QColor kInactiveKnobColour(100, 100, 100, 255);
+
+// Takes the focus from a field whose editing has finished. Losing the focus
+// would report the end of editing once more and run the field's edit twice.
+void dropFocus(CustomLineEdit* edit)
+{
+    const QSignalBlocker quiet(edit);
+    edit->clearFocus();
+}
+
+} // namespace
+
+// ---- Named slots: one-line forwards ----
+
+#define KO_BAND_SLOTS(n, row)                                                                                \
+    void MainWindow::setgb##row##_l1_Value(int value)                                                        \
+    {                                                                                                        \
+        frequencyKnobMoved(n, value);                                                                        \
+    }                                                                                                        \
+    void MainWindow::setgb##row##_bl1_Value()                                                                \
+    {                                                                                                        \
+        frequencyFieldFinished(n);                                                                           \
+    }                                                                                                        \
+    void MainWindow::setgb##row##_l2_Value(int value)                                                        \
+    {                                                                                                        \
+        gainKnobMoved(n, value);                                                                             \
+    }                                                                                                        \
+    void MainWindow::setgb##row##_bl2_Value()                                                                \
+    {                                                                                                        \
+        gainFieldFinished(n);                                                                                \
+    }                                                                                                        \
+    void MainWindow::setgb##row##_l3_Value(int value)                                                        \
+    {                                                                                                        \
+        qKnobMoved(n, value);                                                                                \
+    }                                                                                                        \
+    void MainWindow::setgb##row##_bl3_Value()                                                                \
+    {                                                                                                        \
+        qFieldFinished(n);                                                                                   \
+    }                                                                                                        \
+    void MainWindow::set_cb##n##_type(int value)                                                             \
+    {                                                                                                        \
+        typeChosen(n, value);                                                                                \
+    }                                                                                                        \
+    void MainWindow::on_PButton_RemoveEQ_##n##_clicked()                                                     \
+    {                                                                                                        \
+        removeButtonClicked(n);                                                                              \
+    }
+
+KO_BAND_SLOTS(1, 2)
+KO_BAND_SLOTS(2, 3)
+KO_BAND_SLOTS(3, 4)
+KO_BAND_SLOTS(4, 5)
+KO_BAND_SLOTS(5, 6)
+KO_BAND_SLOTS(6, 7)
+KO_BAND_SLOTS(7, 8)
+KO_BAND_SLOTS(8, 9)
+KO_BAND_SLOTS(9, 10)
+KO_BAND_SLOTS(10, 11)
+KO_BAND_SLOTS(11, 12)
+#undef KO_BAND_SLOTS
+
+// The enable boxes are named after the form's objects, not the band.
+void MainWindow::on_checkBox_8_clicked(bool checked)
+{
+    enableBoxClicked(1, checked);
+}
+void MainWindow::on_checkBox_10_clicked(bool checked)
+{
+    enableBoxClicked(2, checked);
+}
+void MainWindow::on_checkBox_9_clicked(bool checked)
+{
+    enableBoxClicked(3, checked);
+}
+void MainWindow::on_checkBox_11_clicked(bool checked)
+{
+    enableBoxClicked(4, checked);
+}
+void MainWindow::on_checkBox_12_clicked(bool checked)
+{
+    enableBoxClicked(5, checked);
+}
+void MainWindow::on_checkBox_13_clicked(bool checked)
+{
+    enableBoxClicked(6, checked);
+}
+void MainWindow::on_checkBox_14_clicked(bool checked)
+{
+    enableBoxClicked(7, checked);
+}
+void MainWindow::on_checkBox_15_clicked(bool checked)
+{
+    enableBoxClicked(8, checked);
+}
+void MainWindow::on_checkBox_16_clicked(bool checked)
+{
+    enableBoxClicked(9, checked);
+}
+void MainWindow::on_checkBox_17_clicked(bool checked)
+{
+    enableBoxClicked(10, checked);
+}
+void MainWindow::on_checkBox_18_clicked(bool checked)
+{
+    enableBoxClicked(11, checked);
+}
+
+// ---- Connections ----
+
+namespace {
+
+// The named slots of one band row, for the connections and the refreshes' direct type calls.
+struct BandRowSlots
+{
+    void (MainWindow::*frequencyKnob)(int);
+    void (MainWindow::*gainKnob)(int);
+    void (MainWindow::*qKnob)(int);
+    void (MainWindow::*frequencyField)();
+    void (MainWindow::*gainField)();
+    void (MainWindow::*qField)();
+    void (MainWindow::*type)(int);
+};
+
+#define KO_ROW_SLOTS(n, row)                                                                                 \
+    {                                                                                                        \
+        &MainWindow::setgb##row##_l1_Value, &MainWindow::setgb##row##_l2_Value,                              \
+            &MainWindow::setgb##row##_l3_Value, &MainWindow::setgb##row##_bl1_Value,                         \
+            &MainWindow::setgb##row##_bl2_Value, &MainWindow::setgb##row##_bl3_Value,                        \
+            &MainWindow::set_cb##n##_type                                                                    \
+    }
+
+const BandRowSlots kRowSlots[BandCount] = {
+    KO_ROW_SLOTS(1, 2),  KO_ROW_SLOTS(2, 3),   KO_ROW_SLOTS(3, 4),   KO_ROW_SLOTS(4, 5),
+    KO_ROW_SLOTS(5, 6),  KO_ROW_SLOTS(6, 7),   KO_ROW_SLOTS(7, 8),   KO_ROW_SLOTS(8, 9),
+    KO_ROW_SLOTS(9, 10), KO_ROW_SLOTS(10, 11), KO_ROW_SLOTS(11, 12),
+};
+#undef KO_ROW_SLOTS
+
+} // namespace
+
+void MainWindow::connectBandRowSignals()
+{
+    // Knobs first (preamp, then each band's frequency, gain, Q), then the
+    // fields in the same order, then the type combos; all direct.
+    connect(ui->gbox1_BL1, &Balance1::valueChanged, this, &MainWindow::setgb1_l1_Value);
+    for (int band = 1; band <= BandCount; ++band) {
+        const BandRowWidgets row = ui->bandRow(band);
+        const BandRowSlots& named = kRowSlots[band - 1];
+        connect(row.freqKnob, &Balance2::valueChanged, this, named.frequencyKnob);
+        connect(row.gainKnob, &Balance1::valueChanged, this, named.gainKnob);
+        connect(row.qKnob, &Balance::valueChanged, this, named.qKnob);
+    }
+    connect(ui->gbox1_lineEdit, &CustomLineEdit::editingFinished, this, &MainWindow::setgb1_bl1_Value);
+    for (int band = 1; band <= BandCount; ++band) {
+        const BandRowWidgets row = ui->bandRow(band);
+        const BandRowSlots& named = kRowSlots[band - 1];
+        connect(row.freqEdit, &CustomLineEdit::editingFinished, this, named.frequencyField);
+        connect(row.gainEdit, &CustomLineEdit::editingFinished, this, named.gainField);
+        connect(row.qEdit, &CustomLineEdit::editingFinished, this, named.qField);
+    }
+    for (int band = 1; band <= BandCount; ++band) {
+        connect(ui->bandRow(band).typeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                kRowSlots[band - 1].type);
+    }
+}
+
+// ---- One routine per kind of control ----
+
+void MainWindow::frequencyKnobMoved(int band, int value)
+{
+    const BandRowWidgets row = ui->bandRow(band);
+    row.freqEdit->setText(BandEditor::frequencyKnobChanged(activeTable(), band, value));
+    each_EQ_num = band;
+    refreshResponseCurves();
+}
+
+void MainWindow::frequencyFieldFinished(int band)
+{
+    const BandRowWidgets row = ui->bandRow(band);
+    const QString typed = row.freqEdit->text();
+    dropFocus(row.freqEdit);
+    const BandEditor::FieldResult result = BandEditor::frequencyTextFinished(activeTable(), band, typed);
+    row.freqEdit->setText(result.text);
+    row.freqKnob->Line_setValue(result.knobPosition);
+    each_EQ_num = band;
+    refreshResponseCurves();
+}
+
+void MainWindow::gainKnobMoved(int band, int value)
+{
+    const BandRowWidgets row = ui->bandRow(band);
+    row.gainEdit->setText(BandEditor::gainKnobChanged(activeTable(), band, value));
+    each_EQ_num = band;
+    refreshResponseCurves();
+}
+
+void MainWindow::gainFieldFinished(int band)
+{
+    const BandRowWidgets row = ui->bandRow(band);
+    const BandEditor::GainEntry entry = BandEditor::gainEntry(row.gainEdit->text());
+    dropFocus(row.gainEdit);
+    // The knob's own edit runs (and sends) inside this call.
+    row.gainKnob->setValue(entry.knobValue);
+    row.gainEdit->setText(entry.text);
+    row.gainKnob->Line_setValue(entry.knobPosition);
+    BandEditor::gainTextFinished(activeTable(), band, entry);
+    refreshResponseCurves();
+}
+
+void MainWindow::qKnobMoved(int band, int value)
+{
+    const BandRowWidgets row = ui->bandRow(band);
+    row.qEdit->setText(BandEditor::qKnobChanged(activeTable(), band, value));
+    each_EQ_num = band;
+    refreshResponseCurves();
+}
+
+void MainWindow::qFieldFinished(int band)
+{
+    const BandRowWidgets row = ui->bandRow(band);
+    const QString typed = row.qEdit->text();
+    dropFocus(row.qEdit);
+    const BandEditor::FieldResult result = BandEditor::qTextFinished(activeTable(), band, typed);
+    row.qEdit->setText(result.text);
+    each_EQ_num = band;
+    refreshResponseCurves();
+    row.qKnob->Q_setValue(result.knobPosition);
+}
+
+void MainWindow::typeChosen(int band, int index)
+{
+    const ActiveBandTable active = activeTable();
+    const BandRowWidgets row = ui->bandRow(band);
+    const BandEditor::TypeRowStep step = BandEditor::chooseType(active, band, index);
+    if (step.touchesRow) {
+        row.captionCombo->setCurrentIndex(step.captionIndex);
+        switch (step.look) {
+        case BandEditor::GainLook::Active:
+            row.gainKnob->setDisabled(false);
+            row.gainEdit->setEnabled(step.gainFieldEnabled);
+            row.gainKnob->setPercentColor(kActiveKnobColour);
+            row.gainCaption->setStyleSheet(QString::fromLatin1(kActiveGainSheet));
+            row.gainEdit->setStyleSheet(QString::fromLatin1(kActiveGainSheet));
+            break;
+        case BandEditor::GainLook::Inactive:
+            row.gainCaption->setStyleSheet(QString::fromLatin1(kInactiveGainSheet));
+            row.gainKnob->setDisabled(true);
+            row.gainKnob->setPercentColor(kInactiveKnobColour);
+            // A pass filter has no gain: the knob's own edit stores and sends 0 dB.
+            if (step.resetGainKnob)
+                row.gainKnob->setValue(0);
+            row.gainEdit->setEnabled(false);
+            row.gainEdit->setStyleSheet(QString::fromLatin1(kInactiveGainSheet));
+            break;
+        case BandEditor::GainLook::Unchanged:
+            row.gainKnob->setDisabled(!step.gainKnobEnabled);
+            row.gainEdit->setEnabled(step.gainFieldEnabled);
+            break;
+        }
+    }
+    each_EQ_num = band;
+    refreshResponseCurves();
+    BandEditor::sendType(active, band, index);
+}
+
+void MainWindow::setgb1_l1_Value(int value)
+{
+    ui->gbox1_lineEdit->setText(BandEditor::preampKnobChanged(activeTable(), value));
+    refreshResponseCurves();
+}
+
+void MainWindow::setgb1_bl1_Value()
+{
+    CustomLineEdit* edit = ui->gbox1_lineEdit;
+    const BandEditor::GainEntry entry = BandEditor::preampEntry(edit->text());
+    dropFocus(edit);
+    ui->gbox1_BL1->setValue(entry.knobValue);
+    edit->setText(entry.text);
+    ui->gbox1_BL1->Line_setValue(entry.knobPosition);
+    BandEditor::preampTextFinished(activeTable(), entry);
+    refreshResponseCurves();
+}
+
+void MainWindow::enableBoxClicked(int band, bool checked)
+{
+    const ActiveBandTable active = activeTable();
+    const BandRowWidgets row = ui->bandRow(band);
+    const BandEnableSwitch::BandResult result =
+        BandEnableSwitch::bandClicked(active, band, checked, row.typeCombo->currentIndex(), bandsInUse);
+    row.captionCombo->setEnabled(result.captionEnabled);
+    if (result.captionIndex >= 0)
+        row.captionCombo->setCurrentIndex(result.captionIndex);
+    if (eqNumLabel)
+        eqNumLabel->setText(result.countText);
+    each_EQ_num = band;
+    refreshResponseCurves();
+    if (BandEditor::record(active, band).status == 0)
+        chartSeries(band + 3)->clear();
+}
+
+void MainWindow::on_checkBox_clicked(bool checked)
+{
+    BandEnableSwitch::preampClicked(activeTable(), checked);
+    refreshResponseCurves();
+}
+
+// ---- Rows in use ----
+
+void MainWindow::on_PButton_AddEQ_clicked()
+{
+    const int next = EqBandList::addedBandsInUse(bandsInUse);
+    if (next == bandsInUse)
+        return;
+    bandsInUse = next;
+    showBandRow(bandsInUse);
+}
+
+void MainWindow::removeButtonClicked(int band)
+{
+    if (!EqBandList::canRemove(band, bandsInUse))
+        return;
+    removedBand = band;
+    // The last row in use goes; the records close the gap.
+    hideBandRow(bandsInUse);
+    removeBand();
+    bandsInUse -= 1;
+    syncEqToUiAndDevice();
+}
+
+void MainWindow::removeBand()
+{
+    if (EqBandList::removeBand(*activeTable().table, removedBand, bandsInUse))
+        refreshBandWidgets();
+}
+
+void MainWindow::resetBand(int band)
+{
+    if (band < 0 || band > BandCount)
+        return;
+    EqBandList::resetBand(*activeTable().table, band);
+    if (band >= 1)
+        ui->bandRow(band).captionCombo->setEnabled(true);
+    refreshBandWidgets();
+    deferCall(&MainWindow::syncEqToUiAndDevice);
+}
+
+void MainWindow::resetAllBands()
+{
+    bandsInUse = EqBandList::BandsInUseAfterReset;
+    EqBandList::resetAllBands(*activeTable().table);
+    for (int band = 1; band <= BandCount; ++band)
+        ui->bandRow(band).captionCombo->setEnabled(true);
+    refreshBandWidgets();
+    startEqPush();
+    status_bar_value.eq_num = 0;
+    showEqNum(0);
+}
+
+void MainWindow::startEqPush()
+{
+    const ActiveBandTable active = activeTable();
+    const BandTable& table = *active.table;
+    if (eachShown)
+        redrawEachFilterCurves(table);
+    hideBandRows();
+    refreshCheckedCount = 0;
+    if (active.channels != EditChannels::Both)
+        bandsInUse = qMax(bandsInUse, MinBandsInUse);
+    const int shown = active.channels == EditChannels::Both ? MinBandsInUse : bandsInUse;
+    for (int band = 1; band <= shown; ++band)
+        setBandEnabled(band);
+    if (bandsInUse < MaxBandsInUse)
+        ui->PButton_AddEQ->setVisible(true);
+    drawCombinedResponse();
+    deferCall(&MainWindow::pushEqToUiAndDevice);
+}
+
+void MainWindow::pushEqToUiAndDevice()
+{
+    uploadWholeEq(true);
+}
+
+void MainWindow::callTypeSlots(const BandTable& table)
+{
+    for (int band = BandEditRows::FirstBand; band <= BandEditRows::LastBand; ++band) {
+        if (!BandEditRows::row(band)->typeSlotCalledByRefresh)
+            continue;
+        void (MainWindow::*typeSlot)(int) = kRowSlots[band - 1].type;
+        (this->*typeSlot)(int(table[band]->type) - 1);
+    }
+}

@@ -1,0 +1,287 @@
+// The response chart of the main window: its series and axes, the six layer
+// switches and the drawing of the computed curves.
+#include "gui/mainwindow/MainWindow.h"
+
+#include "core/shell/SystemSettings.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/widgets/CustomCheckBox.h"
+#include "gui/widgets/CustomComboBox.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QSplineSeries>
+#include <QtCharts/QValueAxis>
+
+using namespace QtCharts;
+
+namespace {
+
+const QColor kBandColours[BandCount] = {QColor(0, 200, 0),     QColor(38, 73, 155),  QColor(140, 28, 140),
+                                        QColor(146, 51, 57),   QColor(58, 43, 166),  QColor(29, 102, 83),
+                                        QColor(61, 82, 96),    QColor(174, 201, 93), QColor(135, 192, 215),
+                                        QColor(211, 135, 135), QColor(132, 214, 185)};
+
+const char* const kChannelModeComboSheet =
+    "QComboBox{background-color: rgb(0, 0, 0);border: 2px solid rgb(56, 56, 56);border-radius: 10px;"
+    "color: rgb(255, 255, 255);font-family: \"微软雅黑\";padding-left: 8px;}"
+    "QComboBox::drop-down{border: none;}"
+    "QComboBox::down-arrow{image: url(:ThirdPartyResources/images/ArrowDownBold.png);width: 10px;height: "
+    "10px;}"
+    "QComboBox::down-arrow:on{image: url(:ThirdPartyResources/images/ArrowUpBold.png);width: 12px;height: "
+    "12px;}"
+    "QComboBox QAbstractItemView{color: rgb(255, 255, 255);background-color: rgb(0, 0, 0);"
+    "selection-background-color: gray;outline: 0px;}"
+    "QComboBox QAbstractItemView::item{height: 30px;}"
+    "QComboBox QAbstractItemView::item:hover{background-color: gray;}"
+    "QComboBox QAbstractItemView::item:selected{background-color: gray;}";
+
+void setPenIfNew(QSplineSeries* series, const QPen& pen)
+{
+    if (series->pen() != pen)
+        series->setPen(pen);
+}
+
+} // namespace
+
+QSplineSeries* MainWindow::chartSeries(int index) const
+{
+    return static_cast<QSplineSeries*>(chart->series().at(index));
+}
+
+void MainWindow::setupChart()
+{
+    QList<QSplineSeries*> series;
+    for (int i = 0; i < ChartSeriesCount; ++i)
+        series.append(new QSplineSeries(this));
+    series[CombinedSeries]->setName(QStringLiteral("spline"));
+    series[SourceSeries]->setName(QStringLiteral("spline1"));
+    series[TargetSeries]->setName(QStringLiteral("spline2"));
+    series[FilteredSeries]->setName(QStringLiteral("spline3"));
+
+    chart->legend()->hide();
+    for (QSplineSeries* s : series)
+        chart->addSeries(s);
+    chartView->setChart(chart);
+    chartView->setRenderHint(QPainter::Antialiasing);
+
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    axisX->setRange(20, 22000);
+    axisX->setBase(10);
+    axisX->setMinorTickCount(8);
+    axisY->setRange(-20, 20);
+
+    chartView->installEventFilter(this);
+
+    for (QSplineSeries* s : series) {
+        s->attachAxis(axisX);
+        s->attachAxis(axisY);
+    }
+
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->setTheme(QChart::ChartThemeDark);
+    chartView->setStyleSheet(QStringLiteral("border: 0px solid grey;"));
+
+    channelModeLabel = new QLabel(this);
+    channelModeLabel->setText(QStringLiteral("PEQ Mode:"));
+    channelModeLabel->setIndent(25);
+    channelModeLabel->setStyleSheet(QStringLiteral("background: #000000; width: 5px;"));
+    channelModeCombo->setStyleSheet(QString::fromUtf8(kChannelModeComboSheet));
+
+    auto* left = new QHBoxLayout();
+    left->setContentsMargins(0, 25, 0, 0);
+    left->setSpacing(1);
+    left->addWidget(channelModeLabel);
+    left->addWidget(channelModeCombo);
+    left->addSpacing(60);
+    left->addWidget(new QLabel(this));
+    left->addWidget(new QLabel(this));
+    auto* right = new QHBoxLayout();
+    right->setContentsMargins(0, 25, 0, 0);
+    right->addWidget(new QLabel(this));
+    right->addSpacing(100);
+    right->addWidget(rightChannelButton);
+    auto* top = new QHBoxLayout();
+    top->addLayout(left);
+    top->addLayout(right);
+    auto* host = new QVBoxLayout();
+    host->setContentsMargins(0, 0, 0, 0);
+    host->addLayout(top);
+    host->addWidget(chartView);
+    ui->widget_3->setLayout(host);
+
+    chart->setBackgroundBrush(QBrush(QColor(0, 0, 0)));
+
+    drawCombinedResponse();
+}
+
+void MainWindow::refreshResponseCurves()
+{
+    drawCombinedResponse();
+    if (filteredShown)
+        drawFilteredFr();
+    if (eachShown) {
+        const ActiveBandTable active = activeTable();
+        if (active.channels == EditChannels::Second)
+            qDebug() << "each_EQ_num:" << each_EQ_num;
+        if (each_EQ_num >= 1 && each_EQ_num <= BandCount && (*active.table)[each_EQ_num]->status == 1)
+            drawBandResponse(each_EQ_num);
+    }
+}
+
+void MainWindow::drawCombinedResponse()
+{
+    restartIdleTimer();
+    QSplineSeries* series = chartSeries(CombinedSeries);
+    setPenIfNew(series, QPen(QColor(255, 85, 0), 3));
+    const BandTable& table = *activeTable().table;
+    computeCombinedResponse(table, combinedResponse);
+    chartPreampDb = preampLevelDb(table);
+    if (!combinedShown) {
+        series->clear();
+        return;
+    }
+    GridLevels levels;
+    for (int i = 0; i < DisplayGridSize; ++i)
+        levels[i] = levelDb(combinedResponse[i]);
+    series->replace(gridPoints(levels, chartPreampDb));
+}
+
+void MainWindow::drawFilteredFr()
+{
+    QSplineSeries* series = chartSeries(FilteredSeries);
+    setPenIfNew(series, QPen(QColor(0, 255, 255), 2));
+    GridLevels levels;
+    computeFilteredLevels(combinedResponse, chartPreampDb, sourceFrPoints, targetPoints, compensatedView,
+                          SystemSettings::Filtered_FR_alignment, levels);
+    series->replace(gridPoints(levels));
+}
+
+void MainWindow::drawBandResponse(int band)
+{
+    if (band < 1 || band > BandCount)
+        return;
+    GridLevels levels;
+    computeBandLevels(*(*activeTable().table)[band], levels);
+    chartSeries(band + 3)->replace(gridPoints(levels));
+}
+
+void MainWindow::drawEachFilterCurves()
+{
+    const BandTable& table = *activeTable().table;
+    for (int band = 1; band <= BandCount; ++band) {
+        QSplineSeries* series = chartSeries(band + 3);
+        setPenIfNew(series, QPen(QBrush(kBandColours[band - 1]), 2, Qt::DashLine));
+        if (table[band]->status != 1) {
+            series->clear();
+            continue;
+        }
+        GridLevels levels;
+        computeBandLevels(*table[band], levels);
+        series->replace(gridPoints(levels));
+    }
+}
+
+void MainWindow::clearEachFilterCurves()
+{
+    for (int band = 1; band <= BandCount; ++band)
+        chartSeries(band + 3)->clear();
+}
+
+void MainWindow::redrawEachFilterCurves(const BandTable& table)
+{
+    clearEachFilterCurves();
+    for (int band = 1; band <= BandCount; ++band) {
+        if (table[band]->status == 1)
+            drawBandResponse(band);
+    }
+}
+
+void MainWindow::on_checkBox_target_clicked(bool checked)
+{
+    SystemSettings::Target_Mark = checked;
+    targetShown = checked;
+    refreshResponseCurves();
+    // the target curve itself is drawn by the curve lists
+    if (!checked)
+        chartSeries(TargetSeries)->clear();
+    qDebug() << "on_checkBox_target_clicked:" << checked;
+}
+
+void MainWindow::on_checkBox_frequency_clicked(bool checked)
+{
+    SystemSettings::Source_Mark = checked;
+    sourceShown = checked;
+    refreshResponseCurves();
+    // the source curve itself is drawn by the curve lists
+    if (!checked)
+        chartSeries(SourceSeries)->clear();
+}
+
+void MainWindow::on_checkBox_each_clicked(bool checked)
+{
+    SystemSettings::Each_Mark = checked;
+    eachShown = checked;
+    if (checked)
+        drawEachFilterCurves();
+    else
+        clearEachFilterCurves();
+}
+
+void MainWindow::on_checkBox_EQ_clicked(bool checked)
+{
+    SystemSettings::Combined_Mark = checked;
+    combinedShown = checked;
+    if (checked)
+        refreshResponseCurves();
+    else
+        chartSeries(CombinedSeries)->clear();
+    qDebug() << "on_checkBox_EQ_clicked:" << checked;
+}
+
+void MainWindow::on_checkBox_combined_clicked(bool checked)
+{
+    SystemSettings::Filtered_Mark = checked;
+    filteredShown = checked;
+    refreshResponseCurves();
+    if (!checked)
+        chartSeries(FilteredSeries)->clear();
+}
+
+void MainWindow::on_checkBox_open_clicked(bool checked)
+{
+    SystemSettings::Raw_Mark = checked;
+    compensatedView = checked;
+    const bool english = SystemSettings::Language == 1;
+    if (checked)
+        ui->checkBox_open->setText(english ? QStringLiteral("Compensated") : QStringLiteral("补偿"));
+    else
+        ui->checkBox_open->setText(english ? QStringLiteral("Raw") : QStringLiteral("原始"));
+    refreshResponseCurves();
+    qDebug() << "on_checkBox_open_clicked:" << checked;
+}
+
+void MainWindow::CheckBox_Change_UI()
+{
+    ui->checkBox_open->setChecked(SystemSettings::Raw_Mark);
+    ui->checkBox_combined->setChecked(SystemSettings::Filtered_Mark);
+    ui->checkBox_EQ->setChecked(SystemSettings::Combined_Mark);
+    ui->checkBox_each->setChecked(SystemSettings::Each_Mark);
+    ui->checkBox_frequency->setChecked(SystemSettings::Source_Mark);
+    ui->checkBox_target->setChecked(SystemSettings::Target_Mark);
+
+    on_checkBox_target_clicked(SystemSettings::Target_Mark);
+    on_checkBox_each_clicked(SystemSettings::Each_Mark);
+    on_checkBox_combined_clicked(SystemSettings::Filtered_Mark);
+    on_checkBox_open_clicked(SystemSettings::Raw_Mark);
+    on_checkBox_frequency_clicked(SystemSettings::Source_Mark);
+    on_checkBox_EQ_clicked(SystemSettings::Combined_Mark);
+}

@@ -1,0 +1,89 @@
+// The main window's side of a preset switch: the kind of the active
+// configuration, and the read-only look of the built-in device presets.
+#include "gui/mainwindow/MainWindow.h"
+
+#include "core/model/DeviceState.h"
+#include "core/presets/PresetSelection.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/widgets/Balance.h"
+#include "gui/widgets/Balance1.h"
+#include "gui/widgets/Balance2.h"
+#include "gui/widgets/CustomCheckBox.h"
+#include "gui/widgets/CustomLineEdit.h"
+#include "gui/widgets/CustomPushButton.h"
+
+#include <QComboBox>
+#include <QDebug>
+
+namespace {
+
+const char* const kLockedEnableSheet =
+    " QCheckBox::indicator {  width: 22px;   height: 22px;padding-top: 2px; padding-bottom: 2px;} "
+    "QCheckBox::indicator:unchecked {    image: url(:ThirdPartyResources/images/2-unchecked.png);  }  "
+    "QCheckBox::indicator:checked {    image: url(:ThirdPartyResources/images/2-checked.png);  }";
+
+const char* const kUnlockedEnableSheet =
+    " QCheckBox::indicator {  width: 22px;   height: 22px;padding-top: 2px; padding-bottom: 2px;} "
+    "QCheckBox::indicator:unchecked {    image: url(:ThirdPartyResources/images/1-unchecked.png);  }  "
+    "QCheckBox::indicator:checked {    image: url(:ThirdPartyResources/images/1-checked.png);  }";
+
+} // namespace
+
+void MainWindow::recive_biaozhi_name(QString str)
+{
+    qDebug() << "recive_biaozhi_name:old_biaozhi_name" << str;
+    biaozhi_name = str;
+    qDebug() << "recive_biaozhi_name:biaozhi_name" << str;
+}
+
+void MainWindow::recive_device_name_2(QString str)
+{
+    biaozhi_name = str;
+}
+
+void MainWindow::recive_device_name(QString name)
+{
+    biaozhi_name = QStringLiteral("yyyy");
+    selectedDeviceConfigName = name;
+    qDebug() << "recive_device_name:" << name;
+    lockBandPanel(!deviceConfigSupported && isBuiltInDevicePreset(name));
+}
+
+void MainWindow::recive_radio_name2()
+{
+    lockBandPanel(false);
+}
+
+void MainWindow::lockBandPanel(bool locked)
+{
+    if (locked) {
+        ui->checkBox->setChecked(EQ_L[0]->status != 0);
+        for (int band = 1; band <= BandCount; ++band)
+            ui->bandRow(band).enableBox->setChecked(EQ_L[band]->status != 0);
+    } else {
+        status_bar_value.eq_max_num = 10;
+    }
+    const bool enable = !locked;
+    const QString sheet = QString::fromLatin1(locked ? kLockedEnableSheet : kUnlockedEnableSheet);
+    ui->checkBox->setEnabled(enable);
+    ui->checkBox->setStyleSheet(sheet);
+    ui->gbox1_BL1->setEnabled(enable);
+    ui->gbox1_lineEdit->setEnabled(enable);
+    for (int band = 1; band <= BandCount; ++band) {
+        const BandRowWidgets row = ui->bandRow(band);
+        row.enableBox->setEnabled(enable);
+        row.enableBox->setStyleSheet(sheet);
+        row.typeCombo->setEnabled(enable);
+        row.captionCombo->setEnabled(enable);
+        row.freqEdit->setEnabled(enable);
+        row.gainEdit->setEnabled(enable);
+        row.qEdit->setEnabled(enable);
+        row.removeButton->setEnabled(enable);
+        // true lets the mouse turn the knob
+        row.freqKnob->setMouse_Disabled(enable);
+        row.gainKnob->setMouse_Disabled(enable);
+        row.qKnob->setMouse_Disabled(enable);
+        row.gainEdit->setFocusPolicy(locked ? Qt::NoFocus : Qt::ClickFocus);
+    }
+    ui->PButton_AddEQ->setEnabled(enable);
+}

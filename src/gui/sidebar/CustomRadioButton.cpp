@@ -1,0 +1,67 @@
+#include "gui/sidebar/CustomRadioButton.h"
+
+#include "core/shell/SystemSettings.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+QPointer<CustomRadioButton> CustomRadioButton::currentRightClickedRadioButton;
+
+CustomRadioButton::CustomRadioButton(QWidget* parent) : QRadioButton(parent)
+{
+    menu = new QMenu(this);
+    menu->setStyleSheet(QStringLiteral(
+        "QMenu {background-color: rgb(0, 0, 0);color: rgb(216,216,216);border: 1px solid rgb(56, 56, 56);"
+        "border-radius: 3px; }QMenu::item {background-color: transparent;border-bottom: 1px solid rgb(56, "
+        "56, "
+        "56);width: 90px;height: 30px;padding: 4px 20px 4px 24px;margin:0px 0px; }QMenu::item:selected "
+        "{background-color: rgb(56,56,56); }"));
+    importAction = new QAction(QStringLiteral("Store to device"), this);
+    renameAction = new QAction(QStringLiteral("Rename"), this);
+    deleteAction = new QAction(QStringLiteral("Delete"), this);
+    menu->addAction(importAction);
+    menu->addAction(renameAction);
+    menu->addAction(deleteAction);
+    connect(importAction, &QAction::triggered, this, &CustomRadioButton::importActionTriggered);
+    connect(deleteAction, &QAction::triggered, this, &CustomRadioButton::deleteActionTriggered);
+}
+
+CustomRadioButton::~CustomRadioButton() = default;
+
+int CustomRadioButton::numberOf(const QObject* radio)
+{
+    if (!radio)
+        return -1;
+    bool ok = false;
+    const int number = radio->objectName().split(QLatin1Char('_')).last().toInt(&ok);
+    return ok ? number : -1;
+}
+
+void CustomRadioButton::importActionTriggered()
+{
+    if (currentRightClickedRadioButton)
+        emit Input_Index(numberOf(currentRightClickedRadioButton));
+}
+
+void CustomRadioButton::deleteActionTriggered()
+{
+    if (currentRightClickedRadioButton)
+        emit radio_remove(numberOf(currentRightClickedRadioButton));
+}
+
+void CustomRadioButton::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CustomRadioButton::contextMenuEvent(QContextMenuEvent* event)
+{
+    currentRightClickedRadioButton = this;
+    const bool english = SystemSettings::Language == 1;
+    importAction->setText(english ? QStringLiteral("Store to device") : QStringLiteral("导入下位机"));
+    renameAction->setText(english ? QStringLiteral("Rename") : QStringLiteral("重命名"));
+    deleteAction->setText(english ? QStringLiteral("Delete") : QStringLiteral("删除"));
+    menu->exec(event->globalPos());
+}

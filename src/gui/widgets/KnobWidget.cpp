@@ -1,0 +1,177 @@
+#include "gui/widgets/KnobWidget.h"
+
+#include "gui/widgets/AppFont.h"
+
+#include <QDebug>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+KnobWidget::KnobWidget(const KnobKind& kind, QWidget* parent) : QWidget(parent), core(kind)
+{
+    gFont.save();
+    gFont.setPixelSize(20);
+    setFont(gFont.font());
+    gFont.restore();
+    installEventFilter(this);
+}
+
+KnobWidget::~KnobWidget() = default;
+
+void KnobWidget::apply(const KnobStep& step)
+{
+    if (step.emitted)
+        emit valueChanged(step.signalValue);
+    if (step.repaint)
+        update();
+}
+
+void KnobWidget::changed(bool repaint)
+{
+    if (repaint)
+        update();
+}
+
+void KnobWidget::setMouse_Disabled(bool enable)
+{
+    core.mouseEnabled = enable;
+}
+void KnobWidget::setPressedSpeedValue(double speed)
+{
+    core.pressedSpeed = speed;
+}
+void KnobWidget::setRange(double minValue, double maxValue)
+{
+    apply(core.setRange(minValue, maxValue));
+}
+void KnobWidget::setRange(int minValue, int maxValue)
+{
+    apply(core.setRange(minValue, maxValue));
+}
+void KnobWidget::setMinValue(double minValue)
+{
+    apply(core.setMinValue(minValue));
+}
+void KnobWidget::setMaxValue(double maxValue)
+{
+    apply(core.setMaxValue(maxValue));
+}
+void KnobWidget::setDefault_value(int value)
+{
+    core.defaultValue = value;
+}
+void KnobWidget::setValue(double value)
+{
+    apply(core.setValue(value));
+}
+void KnobWidget::setValue(int value)
+{
+    apply(core.setValue(value));
+}
+void KnobWidget::setSilently(int value)
+{
+    apply(core.setSilently(value));
+}
+void KnobWidget::setPrecision(int precision)
+{
+    changed(core.setPrecision(precision));
+}
+void KnobWidget::setStep(int step)
+{
+    changed(KnobCore::assign(core.step, step));
+}
+void KnobWidget::setStartAngle(int startAngle)
+{
+    changed(KnobCore::assign(core.startAngle, startAngle));
+}
+void KnobWidget::setEndAngle(int endAngle)
+{
+    changed(KnobCore::assign(core.endAngle, endAngle));
+}
+void KnobWidget::setBorderColor(const QColor& c)
+{
+    changed(KnobCore::assign(core.borderColor, c));
+}
+void KnobWidget::setBgColor(const QColor& c)
+{
+    changed(KnobCore::assign(core.bgColor, c));
+}
+void KnobWidget::setTextColor(const QColor& c)
+{
+    changed(KnobCore::assign(core.textColor, c));
+}
+void KnobWidget::setPercentColor(const QColor& c)
+{
+    changed(KnobCore::assign(core.percentColor, c));
+}
+void KnobWidget::setDoublePercent(bool on)
+{
+    changed(KnobCore::assign(core.doublePercent, on));
+}
+void KnobWidget::setShowValue(bool on)
+{
+    changed(KnobCore::assign(core.showValue, on));
+}
+void KnobWidget::setPointerStyle(PointerStyle style)
+{
+    changed(KnobCore::assign(core.pointerStyle, int(style)));
+}
+
+bool KnobWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this) {
+        if (event->type() == QEvent::Wheel) {
+            wheelEvent(static_cast<QWheelEvent*>(event));
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            qDebug() << "滚轮鼠标右击";
+            event->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QSize KnobWidget::sizeHint() const
+{
+    return QSize(200, 200);
+}
+QSize KnobWidget::minimumSizeHint() const
+{
+    return QSize(50, 50);
+}
+
+void KnobWidget::mousePressEvent(QMouseEvent* event)
+{
+    core.press();
+    event->accept();
+}
+
+void KnobWidget::mouseReleaseEvent(QMouseEvent*)
+{
+    core.release();
+}
+
+void KnobWidget::mouseDoubleClickEvent(QMouseEvent*)
+{
+    apply(core.doubleClick());
+}
+
+void KnobWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    apply(core.drag(event->pos().y() - rect().center().y()));
+}
+
+void KnobWidget::wheelEvent(QWheelEvent* event)
+{
+    const QPoint a = event->angleDelta();
+    apply(core.wheel(qAbs(a.x()) > qAbs(a.y()) ? a.x() : a.y()));
+}
+
+void KnobWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    core.paint(painter, width(), height());
+}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "presets/ConfigStores.h"
-
-// Set only while a switch caused by the device's own report runs.
-extern bool deviceSelectFlag;
-
-// The built-in device presets, shown read-only on devices without named configurations.
-bool isBuiltInDevicePreset(const QString& name);

@@ -1,7 +1,0 @@
-#include "CustomLineEdit.h"
-
-CustomLineEdit::CustomLineEdit(QWidget* parent) : QLineEdit(parent) {}
-
-CustomLineEdit::~CustomLineEdit() = default;
-
-void CustomLineEdit::contextMenuEvent(QContextMenuEvent*) {}

@@ -1,0 +1,221 @@
+#include "core/curves/FilterTextFile.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Table
+{
+    std::array<BandRecord, BandTableSize> records{};
+    BandTable table{};
+    Table()
+    {
+        for (int i = 0; i < BandTableSize; ++i) {
+            records[i] = i == 0 ? BandRecord{0, 0, 0, -1.0, 0.0} : BandRecord{0, 2, 777, 1.0, 2.0};
+            table[i] = &records[i];
+        }
+    }
+};
+
+QByteArray headerLayout(const QByteArray& filters)
+{
+    QByteArray text;
+    for (int i = 1; i <= 9; ++i)
+        text += "header line " + QByteArray::number(i) + (i == 1 ? " Filter Settings" : "") + "\n";
+    return text + filters;
+}
+
+} // namespace
+
+class tst_filtertextfile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void headerLayoutLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<double>("gain");
+        QTest::addColumn<double>("q");
+
+        QTest::newRow("text before ON, many blanks")
+            << QByteArray("Filter  1: ON  PK   Fc 63.0 Hz  Gain -5.0 dB  Q 4.00") << 1 << 1 << 63 << -5.0
+            << 4.0;
+        QTest::newRow("T60 385 ms") << QByteArray("ON PK Fc 100 Hz Gain 1 dB Q 4.00 T60 target 385 ms") << 1
+                                    << 1 << 100 << 1.0 << 10.0;
+        QTest::newRow("T60 1000 ms not limited to 15")
+            << QByteArray("ON Modal Fc 100 Hz Gain 1 dB Q 4.00 T60 target 1000 ms") << 1 << 1 << 100 << 1.0
+            << 1000 / 38.5;
+        QTest::newRow("T60 0 ms stays above zero")
+            << QByteArray("ON PK Fc 100 Hz Gain 1 dB Q 4.00 T60 target 0 ms") << 1 << 1 << 100 << 1.0 << 0.1;
+        QTest::newRow("T60 huge stays bounded")
+            << QByteArray("ON PK Fc 100 Hz Gain 1 dB Q 4 T60 target 99999999999999999999 ms") << 1 << 1 << 100
+            << 1.0 << 1000.0;
+        QTest::newRow("T60 without Q")
+            << QByteArray("ON PK Fc 100 Hz Gain 1 dB T60 target 385 ms") << 1 << 1 << 100 << 1.0 << 0.707;
+        QTest::newRow("no gain") << QByteArray("ON LPQ Fc 500 Hz Q 2") << 1 << 2 << 500 << 0.0 << 2.0;
+        QTest::newRow("OFF high shelf, no Q")
+            << QByteArray("OFF HS Fc 8000 Hz Gain 4 dB") << 0 << 5 << 8000 << 4.0 << 0.707;
+        QTest::newRow("parts on two lines")
+            << QByteArray("ON LSC\nFc 120 Hz\nGain 2.5 dB\nQ 0.9") << 1 << 4 << 120 << 2.5 << 0.9;
+        QTest::newRow("frequency too high")
+            << QByteArray("ON PK Fc 25000 Hz Gain 0 dB Q 1") << 1 << 1 << 22000 << 0.0 << 1.0;
+        QTest::newRow("frequency too low")
+            << QByteArray("ON PK Fc 10 Hz Gain 0 dB Q 1") << 1 << 1 << 20 << 0.0 << 1.0;
+        QTest::newRow("frequency rounded")
+            << QByteArray("ON PK Fc 99.6 Hz Gain 0 dB Q 1") << 1 << 1 << 100 << 0.0 << 1.0;
+        QTest::newRow("frequency huge")
+            << QByteArray("ON PK Fc 123456789012345678901234567890 Hz Q 1") << 1 << 1 << 22000 << 0.0 << 1.0;
+        QTest::newRow("gain limits") << QByteArray("ON PK Fc 100 Hz Gain 15.3 dB Q 1") << 1 << 1 << 100
+                                     << 12.0 << 1.0;
+        QTest::newRow("gain negative limit")
+            << QByteArray("ON PK Fc 100 Hz Gain -20 dB Q 1") << 1 << 1 << 100 << -12.0 << 1.0;
+        QTest::newRow("gain not rounded")
+            << QByteArray("ON PK Fc 100 Hz Gain 3.14159 dB Q 1") << 1 << 1 << 100 << 3.14159 << 1.0;
+        QTest::newRow("unknown type word keeps type")
+            << QByteArray("ON XX Fc 100 Hz Gain 1 dB Q 1") << 1 << 2 << 100 << 1.0 << 1.0;
+        QTest::newRow("ON inside a word")
+            << QByteArray("COMMON PK Fc 100 Hz") << 1 << 1 << 100 << 0.0 << 0.707;
+    }
+    void headerLayoutLines()
+    {
+        QFETCH(QByteArray, line);
+        Table t;
+        QVector<BandTable*> targets{&t.table};
+        QCOMPARE(FilterTextFile::parseText(headerLayout(line + "\n"), targets), 1);
+        const BandRecord& b = t.records[1];
+        QTEST(int(b.status), "status");
+        QTEST(b.type, "type");
+        QTEST(b.center_frequency, "frequency");
+        QTEST(b.gain, "gain");
+        QFETCH(double, q);
+        QVERIFY2(qAbs(b.q - q) < 1e-9, qPrintable(QString::number(b.q)));
+        QCOMPARE(t.records[0].status, quint8(0)); // the header layout never touches the preamp
+        QCOMPARE(t.records[0].gain, -1.0);
+        QCOMPARE(t.records[2].center_frequency, 777); // later bands unchanged
+    }
+
+    void preampLayoutLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<double>("preamp");
+        QTest::addColumn<int>("matches");
+        QTest::addColumn<int>("status1");
+        QTest::addColumn<double>("gain1");
+        QTest::addColumn<double>("q1");
+
+        QTest::newRow("common tool layout")
+            << QByteArray("Preamp: -6.35 dB\nFilter 1: ON PK Fc 1000 Hz Gain -3.5 dB Q 1.41\n") << -6.3 << 1
+            << 1 << -3.5 << 1.41;
+        QTest::newRow("Q limits low")
+            << QByteArray("Preamp: 0 dB\nFilter 1: ON PK Fc 1000 Hz Gain 1 dB Q 0.05\n") << 0.0 << 1 << 1
+            << 1.0 << 0.1;
+        QTest::newRow("Q limits high")
+            << QByteArray("Preamp: 0 dB\nFilter 1: ON PK Fc 1000 Hz Gain 1 dB Q 30\n") << 0.0 << 1 << 1 << 1.0
+            << 15.0;
+        QTest::newRow("plus sign skipped, next line takes band 1")
+            << QByteArray("Preamp: 1 dB\nFilter 1: ON PK Fc 100 Hz Gain +3 dB Q 1\n"
+                          "Filter 2: ON PK Fc 200 Hz Gain 2 dB Q 2\n")
+            << 1.0 << 1 << 1 << 2.0 << 2.0;
+        QTest::newRow("On is off") << QByteArray("Preamp: 1 dB\nFilter 1: On PK Fc 100 Hz Gain 3 dB Q 1\n")
+                                   << 1.0 << 1 << 0 << 3.0 << 1.0;
+        QTest::newRow("preamp with plus reads 0")
+            << QByteArray("Preamp: +3 dB\n") << 0.0 << 0 << 0 << 1.0 << 2.0;
+        QTest::newRow("preamp limited")
+            << QByteArray("Preamp: -99999999999999999999 dB\n") << -12.0 << 0 << 0 << 1.0 << 2.0;
+        QTest::newRow("preamp not a number")
+            << QByteArray("Preamp: 1.2.3 dB\n") << 0.0 << 0 << 0 << 1.0 << 2.0;
+        QTest::newRow("Q of zero dots")
+            << QByteArray("Preamp: 0 dB\nFilter 1: ON PK Fc 100 Hz Gain 1 dB Q .\n") << 0.0 << 1 << 1 << 1.0
+            << 0.1;
+        QTest::newRow("CRLF") << QByteArray("Preamp: -2 dB\r\nFilter 1: ON HP Fc 80 Hz Gain 0 dB Q 0.7\r\n")
+                              << -2.0 << 1 << 1 << 0.0 << 0.7;
+    }
+    void preampLayoutLines()
+    {
+        QFETCH(QByteArray, text);
+        Table t;
+        QVector<BandTable*> targets{&t.table};
+        QTEST(FilterTextFile::parseText(text, targets), "matches");
+        QTEST(t.records[0].gain, "preamp");
+        QCOMPARE(t.records[0].status, quint8(1)); // always switched on
+        QTEST(int(t.records[1].status), "status1");
+        QTEST(t.records[1].gain, "gain1");
+        QTEST(t.records[1].q, "q1");
+    }
+
+    void bothTablesAndElevenBandsAtMost()
+    {
+        QByteArray text;
+        for (int i = 1; i <= 13; ++i)
+            text += "ON PK Fc " + QByteArray::number(100 * i) + " Hz Gain 1 dB Q 1\n";
+        Table left, right;
+        QVector<BandTable*> targets{&left.table, &right.table};
+        QCOMPARE(FilterTextFile::parseText(headerLayout(text), targets), 11);
+        QCOMPARE(left.records[11].center_frequency, 1100);
+        QCOMPARE(right.records[11].center_frequency, 1100);
+        QCOMPARE(right.records[1].center_frequency, 100);
+    }
+
+    void shortHeaderFileChangesNothing()
+    {
+        Table t;
+        QVector<BandTable*> targets{&t.table};
+        QCOMPARE(FilterTextFile::parseText("a\nb\nc\nON PK Fc 100 Hz\n", targets), 0);
+        QCOMPARE(t.records[1].center_frequency, 777);
+    }
+
+    void exportIsExactAndReadsBack()
+    {
+        Table t;
+        t.records[0] = {1, 0, 0, -3.0, 0.0};
+        t.records[1] = {1, 1, 1000, -3.5, 1.41};
+        t.records[2] = {0, 4, 80, 6.0, 0.707};
+        t.records[3] = {1, 5, 8000, 0.70710678, 15.0};
+        for (int i = 4; i <= 11; ++i)
+            t.records[i] = {0, 2, 632 + i, 0.0, 0.707};
+        const QByteArray expected = "Preamp: -3 dB\n"
+                                    "Filter 1: ON PK Fc 1000 Hz Gain -3.5 dB Q 1.41\n"
+                                    "Filter 2: OFF LSC Fc 80 Hz Gain 6 dB Q 0.707\n"
+                                    "Filter 3: ON HSC Fc 8000 Hz Gain 0.707107 dB Q 15\n"
+                                    "Filter 4: OFF LP Fc 636 Hz Gain 0 dB Q 0.707\n"
+                                    "Filter 5: OFF LP Fc 637 Hz Gain 0 dB Q 0.707\n"
+                                    "Filter 6: OFF LP Fc 638 Hz Gain 0 dB Q 0.707\n"
+                                    "Filter 7: OFF LP Fc 639 Hz Gain 0 dB Q 0.707\n"
+                                    "Filter 8: OFF LP Fc 640 Hz Gain 0 dB Q 0.707\n"
+                                    "Filter 9: OFF LP Fc 641 Hz Gain 0 dB Q 0.707\n"
+                                    "Filter 10: OFF LP Fc 642 Hz Gain 0 dB Q 0.707\n";
+        QVERIFY(FilterTextFile::exportTo("filters.txt", t.table));
+        QFile f("filters.txt");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), expected);
+
+        Table back;
+        QVector<BandTable*> targets{&back.table};
+        QCOMPARE(FilterTextFile::parse("filters.txt", targets), 10);
+        QCOMPARE(back.records[0].gain, -3.0);
+        QCOMPARE(back.records[0].status, quint8(1));
+        for (int i = 1; i <= 10; ++i) {
+            QCOMPARE(back.records[i].status, t.records[i].status);
+            QCOMPARE(back.records[i].type, t.records[i].type);
+            QCOMPARE(back.records[i].center_frequency, t.records[i].center_frequency);
+        }
+        QCOMPARE(back.records[1].gain, -3.5);
+        QCOMPARE(back.records[1].q, 1.41);
+        QCOMPARE(back.records[11].center_frequency, 777); // band 11 is never written
+    }
+
+    void exportToBadPathFails()
+    {
+        Table t;
+        QVERIFY(!FilterTextFile::exportTo(QString(), t.table));
+        QVERIFY(!FilterTextFile::exportTo("no/such/folder/f.txt", t.table));
+        QVector<BandTable*> targets{&t.table};
+        QCOMPARE(FilterTextFile::parse("missing.txt", targets), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_filtertextfile)
+#include "tst_filtertextfile.moc"

@@ -1,0 +1,236 @@
+// The polling and receive threads against the emulated device: opening on
+// plug-in, frames handed to the GUI thread, one disconnection per lost
+// device, handles closed, re-plugging.
+#include "core/device/ConnectThread.h"
+#include "core/device/DeviceCommand.h"
+#include "core/device/kv_hid_new.h"
+#include "core/device/kv_hid_new_recv.h"
+#include "core/model/DeviceState.h"
+#include "core/shell/SystemSettings.h"
+#include "support/LogCapture.h"
+
+#include <EmulatedDevice.h>
+
+#include <QtTest>
+
+#include <chrono>
+
+using kvemu::EmulatedDevice;
+
+// Receives frames through the queued connection, by the type's full name.
+class FrameSink : public QObject
+{
+    Q_OBJECT
+public:
+    QVector<kv_hid_new::CustomHidFrameInfo> frames;
+    bool allOnGuiThread = true;
+public slots:
+    void onFrame(kv_hid_new::CustomHidFrameInfo chfi)
+    {
+        allOnGuiThread = allOnGuiThread && QThread::currentThread() == qApp->thread();
+        frames.append(chfi);
+    }
+};
+
+class tst_hid_threads : public QObject
+{
+    Q_OBJECT
+    EmulatedDevice& emu = EmulatedDevice::instance();
+
+    // Opens the emulated device the way the polling thread leaves it.
+    void connectDirectly()
+    {
+        emu.plug();
+        currentHidDevice = hid_open(ConnectThread::VendorId, ConnectThread::ProductId, nullptr);
+        QVERIFY(currentHidDevice.load());
+    }
+
+private slots:
+    void initTestCase() { LogCapture::install(); }
+    void init()
+    {
+        emu.reset();
+        DeviceState::resetAll();
+        currentHidDevice = nullptr;
+        SystemSettings::Language = 1;
+        LogCapture::clear();
+    }
+    void cleanup()
+    {
+        emu.unplug();
+        if (hid_device* d = currentHidDevice.exchange(nullptr))
+            hid_close(d);
+        QCOMPARE(emu.openHandles(), 0);
+    }
+
+    void opensWithinAFewPollingPeriodsOfPlugIn()
+    {
+        ConnectThread poller;
+        QSignalSpy connected(&poller, &ConnectThread::Connected_Success);
+        poller.start(QThread::InheritPriority);
+        // It keeps trying while nothing is plugged in.
+        QVERIFY(QTest::qWaitFor([this] { return emu.openAttempts() >= 2; }, 2000));
+        QCOMPARE(connected.count(), 0);
+
+        const auto plugged = std::chrono::steady_clock::now();
+        emu.plug();
+        QVERIFY(emu.waitForOpenHandles(1, 2000));
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - plugged);
+        // A few 10 ms polling periods, with room for a loaded machine.
+        QVERIFY2(ms.count() < 300, qPrintable(QString("opened after %1 ms").arg(ms.count())));
+        QVERIFY(poller.wait(2000)); // the polling thread ends after success
+        QVERIFY(currentHidDevice.load());
+        QVERIFY(poller.running); // left as it was
+        QTRY_COMPARE(connected.count(), 1);
+        QCOMPARE(emu.successfulOpens(), 1);
+    }
+
+    void pollingShowsTheDisconnectedText_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << 0 << QStringLiteral("未连接");
+        QTest::newRow("English") << 1 << QStringLiteral("Disconnected");
+        QTest::newRow("other language leaves it") << 2 << QStringLiteral("before");
+    }
+    void pollingShowsTheDisconnectedText()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        SystemSettings::Language = language;
+        status_bar_value.connect_status = "before";
+        QString shown = QStringLiteral("   before   ");
+        sendEnabled = 1;
+        deviceConnected = 1;
+
+        ConnectThread poller;
+        connect(&poller, &ConnectThread::connectionTextChanged, this,
+                [&shown](const QString& text) { shown = text; });
+        poller.start(QThread::InheritPriority);
+        QTRY_COMPARE(sendEnabled.load(), 0);
+        QCOMPARE(deviceConnected.load(), 0);
+        QTest::qWait(50);
+        QCOMPARE(status_bar_value.connect_status, text);
+        QCOMPARE(shown, text.isNull() ? QStringLiteral("   before   ") : DeviceState::labelText(text));
+        poller.setRunning(false);
+        QVERIFY(poller.wait(2000));
+        QCOMPARE(int(emu.writtenCount()), 0); // nothing is written while no device is there
+    }
+
+    void framesReachTheGuiThreadQueued()
+    {
+        connectDirectly();
+        FrameSink sink;
+        kv_hid_new_recv receiver;
+        QVERIFY(connect(&receiver, SIGNAL(kv_hid_new_recv_update(kv_hid_new::CustomHidFrameInfo)), &sink,
+                        SLOT(onFrame(kv_hid_new::CustomHidFrameInfo))));
+        QSignalSpy lost(&receiver, &kv_hid_new_recv::HidDeviceDisconnected);
+        receiver.start(QThread::InheritPriority);
+
+        emu.injectFrame(0x1207, 0, 1, 1);
+        emu.injectReport(
+            {0x22, 0x33, 0x20, 0x01, 0x01, 0x9D, 0x01, 0, 0, 0, 9, 0, 0, 0x66, 0x77}); // 15 bytes
+        emu.injectFrame(0x1101, 5, 1, 1, 0x20);
+        emu.injectReport(
+            {0x22, 0x33, 0x20, 1, 1, 0x11, 0x01, 0, 0, 0, 1, 0, 0, 0x66, 0x78, 0}); // bad end marker
+        emu.injectFrame(0x0000, 3, 1, 1);                                           // command 0
+        emu.injectFrame(0x9D01, 0xFFFFFFFF, 2, 0, 0x21);
+        QTRY_COMPARE(sink.frames.size(), 3);
+        QTest::qWait(20);
+        QCOMPARE(sink.frames.size(), 3);
+        QVERIFY(sink.allOnGuiThread);
+        QCOMPARE(sink.frames[0].cmd, 0x1207u);
+        QCOMPARE(sink.frames[1].cmd, 0x1101u);
+        QCOMPARE(sink.frames[1].data, 5u);
+        QCOMPARE(sink.frames[2].cmd, 0x9D01u);
+        QCOMPARE(sink.frames[2].data, 0xFFFFFFFFu);
+        QCOMPARE(int(sink.frames[2].total), 2);
+        QCOMPARE(int(sink.frames[2].current), 0);
+        QCOMPARE(sink.frames[2].protocol, 0x21u);
+
+        const QStringList lines = LogCapture::lines();
+        QCOMPARE(lines.count(" 线程运行 开始运行 "), 1);
+        QCOMPARE(lines.count("recive cmd:0x1207"), 1);
+        QCOMPARE(lines.count("recive cmd:0x1207 data:0 total:1 current:1 protocl:0x20"), 1);
+        QCOMPARE(lines.count("recive cmd:0x9D01 data:-1 total:2 current:0 protocl:0x21"), 1);
+        QCOMPARE(lines.filter(QRegularExpression("^QThread::currentThreadId\\(\\) ")).size(), 1);
+        QCOMPARE(lines.filter("0x1101 data:1 ").size(), 0);
+
+        emu.unplug();
+        QVERIFY(receiver.wait(2000));
+        QTRY_COMPARE(lost.count(), 1);
+    }
+
+    void unplugDuringABlockingReadDisconnectsOnce()
+    {
+        connectDirectly();
+        kv_hid_new_recv receiver;
+        QSignalSpy lost(&receiver, &kv_hid_new_recv::HidDeviceDisconnected);
+        receiver.start(QThread::InheritPriority);
+        QVERIFY(emu.waitForBlockedReader(2000));
+
+        emu.unplug();
+        QVERIFY(receiver.wait(2000));
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(!currentHidDevice.load()); // the lost handle is closed and forgotten
+        QCOMPARE(emu.openHandles(), 0);
+        QCOMPARE(kv_hid_new::sendFrame(DeviceCommand::frame(DeviceCommand::Sa_connect_state, 1)), -1);
+        QCOMPARE(LogCapture::count("[Waring] 读取不到数据卡死 "), 1);
+        QCOMPARE(LogCapture::count("ertrtrtr"), 1);
+        QTest::qWait(20);
+        QCOMPARE(lost.count(), 1);
+    }
+
+    // The main window's part of the cycle, reduced to what the threads need.
+    void replugCyclesLeakNoHandle()
+    {
+        ConnectThread poller;
+        kv_hid_new_recv receiver;
+        int connects = 0, disconnects = 0, maxHandles = 0;
+        connect(&poller, &ConnectThread::Connected_Success, this, [&] {
+            ++connects;
+            poller.setRunning(false);
+            receiver.wait(); // a finished run must have ended before the next start
+            receiver.start(QThread::InheritPriority);
+        });
+        connect(&receiver, &kv_hid_new_recv::HidDeviceDisconnected, this, [&] {
+            ++disconnects;
+            poller.setRunning(true);
+            poller.start(QThread::InheritPriority);
+        });
+        poller.start(QThread::InheritPriority);
+
+        const int cycles = 5;
+        for (int i = 1; i <= cycles; ++i) {
+            emu.plug();
+            QTRY_COMPARE(connects, i);
+            QVERIFY(emu.waitForBlockedReader(2000));
+            maxHandles = std::max(maxHandles, emu.openHandles());
+            QCOMPARE(kv_hid_new::sendFrame(DeviceCommand::frame(DeviceCommand::Sa_connect_state, 1)), 16);
+            emu.unplug();
+            QTRY_COMPARE(disconnects, i);
+            QVERIFY(receiver.wait(2000));
+            QCOMPARE(emu.openHandles(), 0);
+        }
+        QCOMPARE(maxHandles, 1);
+        QCOMPARE(emu.successfulOpens(), cycles);
+        QCOMPARE(emu.connectCommands(), cycles);
+        poller.setRunning(false);
+        QVERIFY(poller.wait(2000));
+        QCOMPARE(connects, cycles);
+        QCOMPARE(disconnects, cycles);
+    }
+
+    void receiveWithoutADeviceReportsTheLoss()
+    {
+        kv_hid_new_recv receiver;
+        QSignalSpy lost(&receiver, &kv_hid_new_recv::HidDeviceDisconnected);
+        receiver.start(QThread::InheritPriority);
+        QVERIFY(receiver.wait(2000));
+        QCOMPARE(lost.count(), 1);
+    }
+};
+
+QTEST_MAIN(tst_hid_threads)
+#include "tst_hid_threads.moc"

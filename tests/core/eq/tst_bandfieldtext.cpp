@@ -1,0 +1,144 @@
+#include "core/eq/BandEditor.h"
+#include "core/eq/BandFieldText.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+// Reading the band fields: whatever the length, the entry is read and then
+// limited; what cannot be read gives the field's default.
+class tst_bandfieldtext : public QObject
+{
+    Q_OBJECT
+private slots:
+    void frequency_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("hz");
+        QTest::newRow("below 20") << "19" << 632;
+        QTest::newRow("lowest") << "20" << 20;
+        QTest::newRow("unit in any case") << "1000hz" << 1000;
+        QTest::newRow("blank before unit") << "1000 Hz" << 1000;
+        QTest::newRow("unit anywhere") << "10hZ00" << 1000;
+        QTest::newRow("highest") << "22000" << 22000;
+        QTest::newRow("above") << "22001" << 22000;
+        QTest::newRow("seven digits") << "1000000" << 22000;
+        QTest::newRow("leading zeros are read") << "0001000" << 1000;
+        QTest::newRow("too long for an int") << "123456789012345678901234567890" << 22000;
+        QTest::newRow("long zeros then small") << "000000000000000000005" << 632;
+        QTest::newRow("long letters") << "abcdefg" << 632;
+        QTest::newRow("letters") << "abc" << 632;
+        QTest::newRow("empty") << "" << 632;
+        QTest::newRow("decimal point") << "1000.5" << 632;
+        QTest::newRow("kHz") << "1 kHz" << 632;
+        QTest::newRow("negative") << "-5" << 632;
+        QTest::newRow("blanks around") << "  440  " << 440;
+    }
+    void frequency()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, hz);
+        QCOMPARE(BandFieldText::parseFrequency(text), hz);
+    }
+
+    void gain_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("gain");
+        QTest::newRow("limit") << "20dB" << 12.0;
+        QTest::newRow("negative limit") << "-15" << -12.0;
+        QTest::newRow("unreadable") << "abc" << 0.0;
+        QTest::newRow("unit lower case") << "6db" << 6.0;
+        QTest::newRow("unit upper case") << "6DB" << 6.0;
+        QTest::newRow("ten characters, negative") << "-10.0000dB" << -10.0;
+        QTest::newRow("long valid cut") << "-3.000000000000dB" << -3.0;
+        QTest::newRow("long beyond limit") << "1200000000dB" << 12.0;
+        QTest::newRow("not a number") << "nan" << 0.0;
+        QTest::newRow("infinite") << "inf" << 12.0;
+        QTest::newRow("minus infinite") << "-inf" << -12.0;
+        QTest::newRow("exponent") << "1e1" << 10.0;
+        QTest::newRow("blanks") << " 2.5 dB " << 2.5;
+    }
+    void gain()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, gain);
+        QCOMPARE(BandFieldText::parseGain(text), gain);
+    }
+
+    void qCode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::newRow("0.7") << "0.7" << 7000;
+        QTest::newRow("0.57 is not cut to 5699") << "0.57" << 5700;
+        QTest::newRow("2.5") << "2.5" << 25000;
+        QTest::newRow("15") << "15" << 150000;
+        QTest::newRow("15.5") << "15.5" << 150000;
+        QTest::newRow("1000") << "1000" << 150000;
+        QTest::newRow("eight characters, valid") << "0.123456" << 1235;
+        QTest::newRow("eight digits") << "12345678" << 150000;
+        QTest::newRow("zero") << "0" << 7070;
+        QTest::newRow("negative") << "-1" << 7070;
+        QTest::newRow("letters") << "abc" << 7070;
+        QTest::newRow("empty") << "" << 7070;
+        QTest::newRow("below a unit") << "0.00004" << 7070;
+        QTest::newRow("just below a unit, not rounded up") << "0.00009" << 7070;
+        QTest::newRow("smallest") << "0.0001" << 1;
+        QTest::newRow("not a number") << "nan" << 7070;
+        QTest::newRow("infinite") << "inf" << 7070;
+        QTest::newRow("plus infinite") << "+inf" << 7070;
+        QTest::newRow("minus infinite") << "-inf" << 7070;
+    }
+    void qCode()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QCOMPARE(BandFieldText::parseQCode(text), code);
+    }
+
+    // The stored gain is the number its text shows; the field moves its knob
+    // by the truncated gain x 20 (emitting) and x 2 (silent).
+    void gainEntry_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("preamp");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("knobValue");
+        QTest::addColumn<int>("knobPosition");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("band rounds to what it shows") << "5.37" << false << 5.4 << 108 << 10 << "5.4dB";
+        QTest::newRow("preamp rounds") << "3.27" << true << 3.3 << 66 << 6 << "3.3dB";
+        QTest::newRow("preamp limit") << "-20" << true << -12.0 << -240 << -24 << "-12.0dB";
+    }
+    void gainEntry()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, preamp);
+        QFETCH(double, stored);
+        QFETCH(int, knobValue);
+        QFETCH(int, knobPosition);
+        QFETCH(QString, shown);
+        const BandEditor::GainEntry e = preamp ? BandEditor::preampEntry(text) : BandEditor::gainEntry(text);
+        QCOMPARE(e.gain, stored);
+        QCOMPARE(e.knobValue, knobValue);
+        QCOMPARE(e.knobPosition, knobPosition);
+        QCOMPARE(e.text, shown);
+    }
+
+    void knobGain()
+    {
+        QCOMPARE(BandFieldText::knobGain(10), 0.5);
+        QCOMPARE(BandFieldText::knobGain(-240), -12.0);
+        QCOMPARE(BandFieldText::gainText(BandFieldText::knobGain(123)), QStringLiteral("6.2dB"));
+        QCOMPARE(BandFieldText::roundedGain(BandFieldText::knobGain(123)), 6.2);
+        QCOMPARE(BandFieldText::frequencyText(632), QStringLiteral("632Hz"));
+        QCOMPARE(BandFieldText::qText(0.707), QStringLiteral("0.7070"));
+        // A cut too small to show is no gain, not a negative zero.
+        QCOMPARE(BandFieldText::gainText(-0.04), QStringLiteral("0.0dB"));
+        QVERIFY(!std::signbit(BandFieldText::roundedGain(-0.04)));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_bandfieldtext)
+#include "tst_bandfieldtext.moc"

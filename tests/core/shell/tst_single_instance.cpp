@@ -1,0 +1,162 @@
+#include "core/shell/SingleInstance.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QRandomGenerator>
+#include <QSharedMemory>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TstSingleInstance : public QObject
+{
+    Q_OBJECT
+
+    QString key;
+    QString server;
+
+    // Connects as a later start would, sends the chunks, and leaves the
+    // socket open unless told to close it.
+    static QLocalSocket* client(const QString& name, const QList<QByteArray>& chunks, bool close)
+    {
+        auto* s = new QLocalSocket;
+        s->connectToServer(name);
+        if (!s->waitForConnected(2000))
+            return s;
+        for (const QByteArray& chunk : chunks) {
+            s->write(chunk);
+            s->waitForBytesWritten(2000);
+            QTest::qWait(20);
+        }
+        if (close)
+            s->disconnectFromServer();
+        return s;
+    }
+
+private slots:
+    void init()
+    {
+        const QString tag = QStringLiteral("%1-%2")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(QRandomGenerator::global()->generate());
+        key = QStringLiteral("KovalinOrvessaonlyOne-test-") + tag;
+        server = QStringLiteral("KovalinOrvessaSocket-test-") + tag;
+    }
+
+    void laterInstanceActivatesTheFirst()
+    {
+        SingleInstance first(key, server);
+        QCOMPARE(first.claim(), SingleInstance::FirstInstance);
+        QVERIFY(first.listen());
+        QSignalSpy activated(&first, &SingleInstance::activateRequested);
+
+        SingleInstance later(key, server);
+        QCOMPARE(later.claim(), SingleInstance::LaterInstance);
+        QTRY_COMPARE(activated.count(), 1);
+    }
+
+    void onlyTheExactWordActivates_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("activates");
+        using L = QList<QByteArray>;
+        QTest::newRow("Activate") << L{"Activate"} << true << true;
+        QTest::newRow("Activate, client stays connected") << L{"Activate"} << false << true;
+        QTest::newRow("in two pieces") << L{"Acti", "vate"} << true << true;
+        QTest::newRow("lower case") << L{"activate"} << true << false;
+        QTest::newRow("with line feed") << L{"Activate\n"} << true << false;
+        QTest::newRow("line feed later") << L{"Activate", "\n"} << true << false;
+        QTest::newRow("too short") << L{"Activat"} << true << false;
+        QTest::newRow("nothing") << L{} << true << false;
+    }
+    void onlyTheExactWordActivates()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(bool, close);
+        QFETCH(bool, activates);
+        SingleInstance first(key, server);
+        first.setTimeouts(300, 300);
+        QCOMPARE(first.claim(), SingleInstance::FirstInstance);
+        QVERIFY(first.listen());
+        QSignalSpy activated(&first, &SingleInstance::activateRequested);
+        QScopedPointer<QLocalSocket> s(client(server, chunks, close));
+        QVERIFY(s->state() == QLocalSocket::ConnectedState || close);
+        // Past the message deadline the answer is final.
+        QTest::qWait(500);
+        QCOMPARE(activated.count(), activates ? 1 : 0);
+        // The first instance hangs up in every case.
+        QTRY_COMPARE(s->state(), QLocalSocket::UnconnectedState);
+    }
+
+    void silentClientDoesNotHoldTheEventLoop()
+    {
+        SingleInstance first(key, server);
+        QCOMPARE(first.claim(), SingleInstance::FirstInstance);
+        QVERIFY(first.listen());
+        QScopedPointer<QLocalSocket> s(client(server, {}, false));
+        QCOMPARE(s->state(), QLocalSocket::ConnectedState);
+        QElapsedTimer t;
+        t.start();
+        int turns = 0;
+        while (t.elapsed() < 300) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ++turns;
+        }
+        // A blocking read would have spent the whole time in one turn.
+        QVERIFY2(turns > 10, qPrintable(QString::number(turns)));
+        // And a real request still gets through meanwhile.
+        QSignalSpy activated(&first, &SingleInstance::activateRequested);
+        QScopedPointer<QLocalSocket> s2(client(server, {"Activate"}, true));
+        QTRY_COMPARE(activated.count(), 1);
+    }
+
+    void staleMarkerIsTakenOver()
+    {
+        // A segment nobody answers for, and a socket file left behind.
+        QSharedMemory leftover(key);
+        QVERIFY(leftover.create(1));
+        {
+            QFile stale(QDir::tempPath() + QLatin1Char('/') + server);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+        }
+        SingleInstance next(key, server);
+        next.setTimeouts(300, 300);
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(next.claim(), SingleInstance::FirstInstance);
+        QVERIFY(t.elapsed() < 5000);
+        QVERIFY(next.listen());
+
+        // It now answers for the segment like any first instance.
+        QSignalSpy activated(&next, &SingleInstance::activateRequested);
+        SingleInstance later(key, server);
+        QCOMPARE(later.claim(), SingleInstance::LaterInstance);
+        QTRY_COMPARE(activated.count(), 1);
+    }
+
+    void firstInstanceStillStartingIsWaitedFor()
+    {
+        SingleInstance first(key, server);
+        QCOMPARE(first.claim(), SingleInstance::FirstInstance);
+        // The first instance listens only once its window is up.
+        QTimer::singleShot(200, &first, [&first] { first.listen(); });
+        QSignalSpy activated(&first, &SingleInstance::activateRequested);
+        // Run the later start on a worker thread so the event loop here goes on.
+        QThread worker;
+        SingleInstance::Role role = SingleInstance::FirstInstance;
+        QObject::connect(&worker, &QThread::started, [&] {
+            SingleInstance later(key, server);
+            later.setTimeouts(3000, 300);
+            role = later.claim();
+            worker.quit();
+        });
+        worker.start();
+        QTRY_VERIFY_WITH_TIMEOUT(worker.isFinished(), 5000);
+        QCOMPARE(role, SingleInstance::LaterInstance);
+        QTRY_COMPARE(activated.count(), 1);
+    }
+};
+
+QTEST_MAIN(TstSingleInstance)
+#include "tst_single_instance.moc"

@@ -1,0 +1,193 @@
+#include "support/MainWindowFixture.h"
+
+#include "core/device/kv_hid_new.h"
+#include "core/eq/BandPanelRules.h"
+#include "core/model/ConfigStores.h"
+#include "core/model/DeviceState.h"
+#include "core/presets/LocalConfigFiles.h"
+#include "emulator/EmulatedDevice.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/sidebar/CustomRadioButton.h"
+#include "gui/sidebar/Workspace.h"
+#include "gui/widgets/CustomLineEdit.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString leftFile = QStringLiteral("./Workspace_Config/EQ_config.KVconfig");
+const QString rightFile = QStringLiteral("./Workspace_Config/EQ_config_R.KVconfig");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The value string of key `key` in the file entry whose "index" is `index`.
+QString entryValue(const QString& path, int index, const char* key)
+{
+    const QJsonArray entries = QJsonDocument::fromJson(readAll(path)).array();
+    for (const QJsonValue& v : entries) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("index")).toInt() == index)
+            return o.value(QLatin1String(key)).toString();
+    }
+    return QString();
+}
+
+bool tablesBoundTo(int row)
+{
+    for (int k = 0; k < BandTableSize; ++k) {
+        if (EQ_L[k] != localConfigs[row]->bands[k] || EQ_R[k] != localConfigs_R[row]->bands[k])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_presetswitching : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<MainWindow> w;
+
+    Workspace* sidebar() const { return w->ui->widget; }
+    CustomRadioButton* radio(int row) const { return sidebar()->localRadios().at(row); }
+    int shownRowCount() const
+    {
+        int shown = 0;
+        for (int band = 1; band <= BandCount; ++band)
+            shown += w->ui->bandRow(band).row->isVisible() ? 1 : 0;
+        return shown;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(resources);
+        DeviceState::resetAll();
+        writeSettingsWithLanguage(1);
+        w = std::make_unique<MainWindow>();
+        w->show();
+        QCoreApplication::processEvents();
+
+        // a second configuration, made from the first, with ten bands in use
+        QVERIFY(addLocalConfiguration(QStringLiteral("Second")));
+        QCOMPARE(localConfigCount, 2);
+        localConfigs[1]->bands[10]->center_frequency = 1000;
+        localConfigs[1]->bands[10]->status = 1;
+        QVERIFY(writeEqConfig(1));
+        sidebar()->Local_Radio_Add(1, QStringLiteral("Second"));
+        QCOMPARE(radio(1)->objectName(), QStringLiteral("RadioButton_1"));
+        QVERIFY(radio(0)->isChecked());
+        QVERIFY(tablesBoundTo(0));
+    }
+
+    void cleanupTestCase() { w.reset(); }
+
+    void switchWritesThePreviousBackAndBindsTheChosen()
+    {
+        // an edit of the selected configuration, as a band control makes it
+        EQ_L[1]->gain = -2.5;
+        EQ_R[1]->gain = 1.5;
+        QSignalSpy switched(sidebar(), &Workspace::radio_Change);
+
+        radio(1)->setChecked(true);
+
+        QCOMPARE(switched.count(), 1);
+        QCOMPARE(selectedConfigIndex, 1);
+        QCOMPARE(preselectedRadioIndex, 0);
+        QVERIFY(tablesBoundTo(1));
+        QCOMPARE(entryValue(leftFile, 0, "eq_1").split(QLatin1Char(' ')).value(3), QStringLiteral("-2.5"));
+        QCOMPARE(entryValue(rightFile, 0, "eq_1").split(QLatin1Char(' ')).value(3), QStringLiteral("1.5"));
+        // the panel shows the chosen configuration's rows
+        QCOMPARE(bandsInUse, 10);
+        QCOMPARE(shownRowCount(), 10);
+        QVERIFY(!w->ui->groupBox_23->isVisible());
+        QCOMPARE(w->ui->bandRow(10).freqEdit->text(), QStringLiteral("1000Hz"));
+        QCOMPARE(biaozhi_name, QStringLiteral("xxxx"));
+    }
+
+    void switchingBackKeepsTheEditsInMemory()
+    {
+        radio(0)->setChecked(true);
+        QCOMPARE(selectedConfigIndex, 0);
+        QVERIFY(tablesBoundTo(0));
+        QCOMPARE(EQ_L[1]->gain, -2.5);
+        QCOMPARE(bandsInUse, 2);
+        QCOMPARE(shownRowCount(), 2);
+        QVERIFY(w->ui->groupBox_23->isVisible());
+        QCOMPARE(w->ui->bandRow(1).gainEdit->text(), QStringLiteral("-2.5dB"));
+    }
+
+    void withoutAutoSaveNothingIsWritten()
+    {
+        autoSaveEnabled = false;
+        EQ_L[1]->gain = 4.0;
+        const QByteArray left = readAll(leftFile);
+        const QByteArray right = readAll(rightFile);
+        radio(1)->setChecked(true);
+        QCOMPARE(selectedConfigIndex, 1);
+        QCOMPARE(readAll(leftFile), left);
+        QCOMPARE(readAll(rightFile), right);
+        radio(0)->setChecked(true);
+        autoSaveEnabled = true;
+    }
+
+    void withADeviceTheDeviceIsToldAndTheWholeEqualizerUploaded()
+    {
+        auto& device = kvemu::EmulatedDevice::instance();
+        device.plug();
+        // the polling thread opens it
+        QTRY_VERIFY(currentHidDevice.load() != nullptr);
+        deviceConnected = 1;
+        sendEnabled = 1;
+        device.clearWritten();
+
+        radio(1)->setChecked(true);
+
+        const std::vector<kvemu::Frame> frames = device.writtenFrames();
+        QVERIFY(frames.size() >= 3);
+        QCOMPARE(frames.front().cmd, quint16(0x110E));
+        QCOMPARE(frames.front().sdata(), -1);
+        // the refresh itself sends nothing: the upload follows at once, bracketed
+        QCOMPARE(frames.at(1).cmd, quint16(0x9E01));
+        QCOMPARE(frames.at(1).data, 1u);
+        QCOMPARE(frames.back().cmd, quint16(0x9E01));
+        QCOMPARE(frames.back().data, 0u);
+        int batches = 0;
+        for (const kvemu::Frame& f : frames)
+            batches += f.cmd == 0x9E01 ? 1 : 0;
+        QCOMPARE(batches, 2);
+        QCOMPARE(sendEnabled.load(), 1);
+        // band 10 of the chosen configuration went out
+        QCOMPARE(device.registerValue(kvemu::code::bandRegister(10, 2)).value_or(0), 1000u);
+
+        radio(0)->setChecked(true);
+        deviceConnected = 0;
+        sendEnabled = 0;
+        kv_hid_new::releaseDevice(currentHidDevice.load());
+        device.unplug();
+    }
+
+    void checkingTheCheckedRadioDoesNothing()
+    {
+        QSignalSpy switched(sidebar(), &Workspace::radio_Change);
+        radio(0)->setChecked(true);
+        QCOMPARE(switched.count(), 0);
+    }
+};
+
+QTEST_MAIN(tst_presetswitching)
+#include "tst_presetswitching.moc"
