@@ -12,8 +12,11 @@ set(FLOORS
     core/curves
     core/presets
     core/eq
+    core/update
     gui/widgets
     gui/sidebar
+    gui/update
+    gui/settings
     gui/mainwindow
     app)
 
