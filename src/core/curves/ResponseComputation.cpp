@@ -1,20 +1,20 @@
 #include "core/curves/ResponseComputation.h"
 
+#include <array>
 #include <cmath>
 
 double chartPreampDb = 0.0;
 
-void computeCombinedResponse(const BandTable& table, GridResponse& out)
+void computeCombinedLevels(const BandTable& table, GridLevels& out)
 {
-    out.fill(std::complex<double>(1.0, 0.0));
+    std::array<BiquadCoeffs, BandCount> sections;
+    int count = 0;
     for (int band = 1; band <= BandCount; ++band) {
         const BandRecord& record = *table[band];
-        if (record.status == 0)
-            continue;
-        const GridResponse h = responseOnDisplayGrid(bandFilter(record));
-        for (int i = 0; i < DisplayGridSize; ++i)
-            out[i] *= h[i];
+        if (record.status != 0)
+            sections[count++] = bandFilter(record);
     }
+    combinedLevelsOnDisplayGrid(sections.data(), count, 0.0, out);
 }
 
 double preampLevelDb(const BandTable& table)
@@ -33,13 +33,13 @@ double curveLevelAt(const CurveRows& curve, int row)
     return row >= 0 && row < curve.size() ? curve.at(row).y() : 0.0;
 }
 
-void computeFilteredLevels(const GridResponse& combined, double preampDb, const CurveRows& source,
+void computeFilteredLevels(const GridLevels& combinedDb, double preampDb, const CurveRows& source,
                            const CurveRows& target, bool compensated, bool alignAt500Hz, GridLevels& out)
 {
     const double alignment =
-        alignAt500Hz ? curveLevelAt(source, DisplayGrid500Hz) + levelDb(combined[DisplayGrid500Hz]) : 0.0;
+        alignAt500Hz ? curveLevelAt(source, DisplayGrid500Hz) + combinedDb[DisplayGrid500Hz] : 0.0;
     for (int i = 0; i < DisplayGridSize; ++i) {
-        double y = levelDb(combined[i]) + curveLevelAt(source, i) + preampDb;
+        double y = combinedDb[i] + curveLevelAt(source, i) + preampDb;
         if (compensated)
             y -= curveLevelAt(target, i);
         out[i] = y - alignment;

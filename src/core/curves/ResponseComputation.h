@@ -13,9 +13,9 @@ using CurveRows = QVector<QPointF>;
 // The preamp level the combined response drew last (0 while the preamp is off).
 extern double chartPreampDb;
 
-// The product of the eleven band responses of a table; a band with status 0
-// counts as 1. Any other status counts as on.
-void computeCombinedResponse(const BandTable& table, GridResponse& out);
+// The level in dB of the product of the eleven band responses of a table (the
+// preamp not added); a band with status 0 counts as 1, any other status as on.
+void computeCombinedLevels(const BandTable& table, GridLevels& out);
 
 // The preamp's level in dB as the chart adds it: its gain, or 0 while it is off.
 double preampLevelDb(const BandTable& table);
@@ -28,7 +28,7 @@ double curveLevelAt(const CurveRows& curve, int row);
 
 // The source curve with the equalizer applied: level(H) + S + preamp, minus the
 // target in the compensated view, minus (S + level(H)) at 500 Hz when aligned.
-void computeFilteredLevels(const GridResponse& combined, double preampDb, const CurveRows& source,
+void computeFilteredLevels(const GridLevels& combinedDb, double preampDb, const CurveRows& source,
                            const CurveRows& target, bool compensated, bool alignAt500Hz, GridLevels& out);
 
 // Chart points on the display grid; points whose level is not finite are left out.

@@ -130,13 +130,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     ui->setupUi(this);
 
-    // window <-> sidebar
-    Workspace* sidebar = ui->widget;
-    connect(this, &MainWindow::shifouzhichi, sidebar, &Workspace::Device_Family_Set);
-    connect(sidebar, &Workspace::send_biaozhi_name, this, &MainWindow::recive_biaozhi_name);
-    connect(sidebar, &Workspace::send_radio_name2, this, &MainWindow::recive_radio_name2);
-    connect(sidebar, &Workspace::send_device_name, this, &MainWindow::recive_device_name);
-    connect(sidebar, &Workspace::send_device_name_2, this, &MainWindow::recive_device_name_2);
+    connectSidebar();
 
     initMainWindowRuntime();
     setupChart();
@@ -342,14 +336,9 @@ ActiveBandTable MainWindow::activeTable() const
 
 void MainWindow::deferCall(void (MainWindow::*slot)())
 {
-    // A thread with no work that ends at once: its start notice reaches this window queued, so the
-    // call runs on the GUI thread after the current event. The guarded pointer
-    // clears itself when the finished thread deletes itself.
-    QThread* thread = QThread::create([] {});
-    scheduleThread = thread;
-    connect(thread, &QThread::started, this, slot);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::InheritPriority);
+    // Posted to this window's own queue: it runs on the GUI thread once the
+    // current event has been handled, and deferrals run in the order issued.
+    QMetaObject::invokeMethod(this, slot, Qt::QueuedConnection);
 }
 
 void MainWindow::restartIdleTimer()

@@ -6,7 +6,6 @@
 #include "core/model/FilterMath.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QVector>
 
 #include <array>
@@ -15,7 +14,6 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QThread;
 class QTimer;
 class CustomComboBox;
 class FramelessHelper;
@@ -89,10 +87,8 @@ public:
     bool filteredShown = false;
     bool eachShown = false;
     bool compensatedView = false;
-    GridResponse combinedResponse{};
-
-    // The thread object of the latest deferred call; clears itself when the object goes.
-    QPointer<QThread> scheduleThread;
+    // The combined response in dB of the table drawn last, the preamp not added.
+    GridLevels combinedLevels{};
 
     // The table the channel mode selects, and whether the right side is edited.
     ActiveBandTable activeTable() const;
@@ -311,6 +307,8 @@ private:
     // ---- end of band editor ----
 
 private:
+    // The window and the preset sidebar, connected both ways.
+    void connectSidebar();
     void initMainWindowRuntime();
     void setupChart();
     void setupStatusBarAndMenus();

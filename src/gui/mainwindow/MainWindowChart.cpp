@@ -143,16 +143,13 @@ void MainWindow::drawCombinedResponse()
     QSplineSeries* series = chartSeries(CombinedSeries);
     setPenIfNew(series, QPen(QColor(255, 85, 0), 3));
     const BandTable& table = *activeTable().table;
-    computeCombinedResponse(table, combinedResponse);
+    computeCombinedLevels(table, combinedLevels);
     chartPreampDb = preampLevelDb(table);
     if (!combinedShown) {
         series->clear();
         return;
     }
-    GridLevels levels;
-    for (int i = 0; i < DisplayGridSize; ++i)
-        levels[i] = levelDb(combinedResponse[i]);
-    series->replace(gridPoints(levels, chartPreampDb));
+    series->replace(gridPoints(combinedLevels, chartPreampDb));
 }
 
 void MainWindow::drawFilteredFr()
@@ -160,7 +157,7 @@ void MainWindow::drawFilteredFr()
     QSplineSeries* series = chartSeries(FilteredSeries);
     setPenIfNew(series, QPen(QColor(0, 255, 255), 2));
     GridLevels levels;
-    computeFilteredLevels(combinedResponse, chartPreampDb, sourceFrPoints, targetPoints, compensatedView,
+    computeFilteredLevels(combinedLevels, chartPreampDb, sourceFrPoints, targetPoints, compensatedView,
                           SystemSettings::Filtered_FR_alignment, levels);
     series->replace(gridPoints(levels));
 }

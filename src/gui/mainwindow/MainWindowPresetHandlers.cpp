@@ -5,6 +5,7 @@
 #include "core/model/DeviceState.h"
 #include "core/presets/PresetSelection.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/sidebar/Workspace.h"
 #include "gui/widgets/Balance.h"
 #include "gui/widgets/Balance1.h"
 #include "gui/widgets/Balance2.h"
@@ -28,6 +29,16 @@ const char* const kUnlockedEnableSheet =
     "QCheckBox::indicator:checked {    image: url(:ThirdPartyResources/images/1-checked.png);  }";
 
 } // namespace
+
+void MainWindow::connectSidebar()
+{
+    Workspace* sidebar = ui->widget;
+    connect(this, &MainWindow::shifouzhichi, sidebar, &Workspace::Device_Family_Set);
+    connect(sidebar, &Workspace::send_biaozhi_name, this, &MainWindow::recive_biaozhi_name);
+    connect(sidebar, &Workspace::send_radio_name2, this, &MainWindow::recive_radio_name2);
+    connect(sidebar, &Workspace::send_device_name, this, &MainWindow::recive_device_name);
+    connect(sidebar, &Workspace::send_device_name_2, this, &MainWindow::recive_device_name_2);
+}
 
 void MainWindow::recive_biaozhi_name(QString str)
 {

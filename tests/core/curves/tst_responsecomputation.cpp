@@ -23,12 +23,12 @@ struct OwnTable
 
 GridLevels combinedLevels(const BandTable& table)
 {
-    GridResponse h;
-    computeCombinedResponse(table, h);
+    GridLevels h;
+    computeCombinedLevels(table, h);
     const double preamp = preampLevelDb(table);
     GridLevels out;
     for (int i = 0; i < DisplayGridSize; ++i)
-        out[i] = levelDb(h[i]) + preamp;
+        out[i] = h[i] + preamp;
     return out;
 }
 
@@ -92,11 +92,38 @@ private slots:
         QCOMPARE(combinedLevels(odd.table), combinedLevels(peak.table));
     }
 
+    void combinedLevelsMatchTheComplexProduct()
+    {
+        // The chart's real-arithmetic route against the plain complex product.
+        OwnTable t;
+        const BandRecord bands[] = {
+            {1, FilterPeaking, 31, 4.5, 0.7},      {1, FilterLowPass, 18000, 0.0, 0.7},
+            {1, FilterHighPass, 25, 0.0, 1.2},     {1, FilterLowShelf, 105, 6.0, 0.71},
+            {1, FilterHighShelf, 9000, -4.0, 0.9}, {0, FilterPeaking, 1000, 12.0, 2.0},
+            {1, FilterPeaking, 2500, -7.5, 4.0},   {1, FilterPeaking, 6300, 3.0, 8.0},
+            {1, FilterPeaking, 150, -2.0, 0.3},    {1, FilterPeaking, 700, 1.5, 1.4}};
+        for (int k = 0; k < 10; ++k)
+            t.records[k + 1] = bands[k];
+        GridResponse product;
+        product.fill(std::complex<double>(1.0, 0.0));
+        for (const BandRecord& band : bands) {
+            if (band.status == 0)
+                continue;
+            const GridResponse h = responseOnDisplayGrid(bandFilter(band));
+            for (int i = 0; i < DisplayGridSize; ++i)
+                product[i] *= h[i];
+        }
+        GridLevels fast;
+        computeCombinedLevels(t.table, fast);
+        for (int i = 0; i < DisplayGridSize; ++i)
+            QVERIFY2(std::abs(fast[i] - levelDb(product[i])) < 1e-9, qPrintable(QString::number(i)));
+    }
+
     void filteredEqualsCombinedWithFlatCurvesAndNoAlignment()
     {
         initCurrentBandTables();
-        GridResponse h;
-        computeCombinedResponse(EQ_L, h);
+        GridLevels h;
+        computeCombinedLevels(EQ_L, h);
         const double preamp = preampLevelDb(EQ_L);
         GridLevels filtered;
         computeFilteredLevels(h, preamp, flatCurve(DisplayGridSize, 0.0), flatCurve(DisplayGridSize, 0.0),
@@ -123,8 +150,8 @@ private slots:
         EQ_L[3]->status = 1;
         EQ_L[3]->center_frequency = 500;
         EQ_L[3]->gain = 6.0;
-        GridResponse h;
-        computeCombinedResponse(EQ_L, h);
+        GridLevels h;
+        computeCombinedLevels(EQ_L, h);
         GridLevels filtered;
         computeFilteredLevels(h, preampLevelDb(EQ_L), flatCurve(DisplayGridSize, 4.0),
                               flatCurve(DisplayGridSize, 2.0), compensated, true, filtered);
@@ -133,8 +160,7 @@ private slots:
         GridLevels unaligned;
         computeFilteredLevels(h, preampLevelDb(EQ_L), flatCurve(DisplayGridSize, 4.0),
                               flatCurve(DisplayGridSize, 2.0), compensated, false, unaligned);
-        QVERIFY(std::abs(unaligned[DisplayGrid500Hz] - (expectedAt500 + 4.0 + levelDb(h[DisplayGrid500Hz]))) <
-                1e-9);
+        QVERIFY(std::abs(unaligned[DisplayGrid500Hz] - (expectedAt500 + 4.0 + h[DisplayGrid500Hz])) < 1e-9);
         initCurrentBandTables();
     }
 
@@ -153,8 +179,8 @@ private slots:
         QFETCH(int, sourceRows);
         QFETCH(int, targetRows);
         OwnTable t;
-        GridResponse h;
-        computeCombinedResponse(t.table, h);
+        GridLevels h;
+        computeCombinedLevels(t.table, h);
         GridLevels filtered;
         computeFilteredLevels(h, 0.0, flatCurve(sourceRows, 5.0), flatCurve(targetRows, 1.0), true, true,
                               filtered);
@@ -170,12 +196,9 @@ private slots:
     {
         OwnTable t;
         t.records[1] = BandRecord{1, FilterPeaking, 1000, 3.0, 0.0}; // a stored Q of 0
-        GridResponse h;
-        computeCombinedResponse(t.table, h);
-        GridLevels levels;
-        for (int i = 0; i < DisplayGridSize; ++i)
-            levels[i] = levelDb(h[i]);
-        const QVector<QPointF> points = gridPoints(levels);
+        GridLevels h;
+        computeCombinedLevels(t.table, h);
+        const QVector<QPointF> points = gridPoints(h);
         QVERIFY(points.size() < DisplayGridSize);
         for (const QPointF& p : points)
             QVERIFY(std::isfinite(p.y()));

@@ -159,7 +159,6 @@ private slots:
         QCOMPARE(bandsInUse, 3);
         // the right side fills its widgets once the current event is done
         QTRY_COMPARE(w->ui->bandRow(3).freqEdit->text(), QStringLiteral("2000Hz"));
-        QTRY_VERIFY(w->scheduleThread.isNull());
         w->rightChannelButton->setChecked(false);
         *EQ_R[3] = DefaultBandRecord;
     }
