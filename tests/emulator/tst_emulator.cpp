@@ -6,6 +6,7 @@
 #include <hidapi.h>
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <thread>
@@ -352,6 +353,12 @@ private slots:
             uint8_t r[16];
             result = hid_read(host.dev, r, 16);
         });
+        // A failed check must not leave the reader blocked or joinable.
+        auto endReader = qScopeGuard([&] {
+            emu.unplug();
+            if (reader.joinable())
+                reader.join();
+        });
         QVERIFY(emu.waitForBlockedReader(2000));
         emu.unplug();
         reader.join();
@@ -428,6 +435,13 @@ private slots:
         std::thread writer([&] {
             for (int i = 0; i < 2000; ++i)
                 host.send(code::bandRegister(1 + i % 11, 1 + i % 10), uint32_t(i));
+        });
+        auto endThreads = qScopeGuard([&] {
+            emu.unplug();
+            for (std::thread* t : {&writer, &reader}) {
+                if (t->joinable())
+                    t->join();
+            }
         });
         for (int i = 0; i < 2000; ++i)
             emu.injectFrame(code::KeepAlive, uint32_t(i));

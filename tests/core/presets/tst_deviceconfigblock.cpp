@@ -4,6 +4,7 @@
 #include "core/model/DeviceState.h"
 #include "core/presets/DeviceConfigBlock.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cstring>
@@ -266,6 +267,13 @@ private slots:
         device.plug();
         hid_device* handle = hid_open(0x2B47, 0x7C51, nullptr);
         QVERIFY(handle != nullptr);
+        // Closed and unplugged whatever the outcome.
+        auto detach = qScopeGuard([&] {
+            sendEnabled = 0;
+            currentHidDevice = nullptr;
+            hid_close(handle);
+            device.reset();
+        });
         currentHidDevice = handle;
         sendEnabled = 1;
         gainInTenthDb = true;
@@ -292,11 +300,6 @@ private slots:
         QCOMPARE(stored.bands[0][1].qCode, 9000);
         if (twoChannel)
             QCOMPARE(stored.preampCode[1], quint32(0x01009B95)); // -6 dB on the right
-
-        sendEnabled = 0;
-        currentHidDevice = nullptr;
-        hid_close(handle);
-        device.reset();
     }
 
     void storeLimitsAreKept()

@@ -1,4 +1,5 @@
 #include "support/BandWindowFixture.h"
+#include "support/Restore.h"
 
 #include "core/eq/BandPanelRules.h"
 #include "core/eq/PresetLock.h"
@@ -348,6 +349,8 @@ private slots:
     // (and uploaded) but its panel takes no edit.
     void lockedPresetIsAppliedButNotEdited()
     {
+        const Restore keepMarker(biaozhi_name);
+        const Restore keepName(selectedDeviceConfigName);
         bandsInUseTable(3);
         layOut(QStringLiteral("L+R"));
         deviceConfigSupported = false;
@@ -386,8 +389,6 @@ private slots:
         bandwindow::notch(r.gainKnob, 1);
         QCOMPARE(f.left[2].gain, before.gain + 0.5);
         QCOMPARE(frames().size(), size_t(6));
-        biaozhi_name = QStringLiteral("xxxx");
-        selectedDeviceConfigName.clear();
     }
 };
 
