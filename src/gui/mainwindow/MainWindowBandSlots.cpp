@@ -43,30 +43,31 @@ void dropFocus(CustomLineEdit* edit)
 
 } // namespace
 
-// ---- Named slots: one-line forwards ----
+// ---- Named slots: one-line forwards, a set for each line of the band row table ----
 
-#define KO_BAND_SLOTS(n, row)                                                                                \
-    void MainWindow::setgb##row##_l1_Value(int value)                                                        \
+#define KO_BAND_SLOTS(n, slotRow, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge, qc,    \
+                      qk, qe, rm)                                                                            \
+    void MainWindow::setgb##slotRow##_l1_Value(int value)                                                    \
     {                                                                                                        \
         frequencyKnobMoved(n, value);                                                                        \
     }                                                                                                        \
-    void MainWindow::setgb##row##_bl1_Value()                                                                \
+    void MainWindow::setgb##slotRow##_bl1_Value()                                                            \
     {                                                                                                        \
         frequencyFieldFinished(n);                                                                           \
     }                                                                                                        \
-    void MainWindow::setgb##row##_l2_Value(int value)                                                        \
+    void MainWindow::setgb##slotRow##_l2_Value(int value)                                                    \
     {                                                                                                        \
         gainKnobMoved(n, value);                                                                             \
     }                                                                                                        \
-    void MainWindow::setgb##row##_bl2_Value()                                                                \
+    void MainWindow::setgb##slotRow##_bl2_Value()                                                            \
     {                                                                                                        \
         gainFieldFinished(n);                                                                                \
     }                                                                                                        \
-    void MainWindow::setgb##row##_l3_Value(int value)                                                        \
+    void MainWindow::setgb##slotRow##_l3_Value(int value)                                                    \
     {                                                                                                        \
         qKnobMoved(n, value);                                                                                \
     }                                                                                                        \
-    void MainWindow::setgb##row##_bl3_Value()                                                                \
+    void MainWindow::setgb##slotRow##_bl3_Value()                                                            \
     {                                                                                                        \
         qFieldFinished(n);                                                                                   \
     }                                                                                                        \
@@ -74,75 +75,24 @@ void dropFocus(CustomLineEdit* edit)
     {                                                                                                        \
         typeChosen(n, value);                                                                                \
     }                                                                                                        \
-    void MainWindow::on_PButton_RemoveEQ_##n##_clicked()                                                     \
+    void MainWindow::on_##cb##_clicked(bool checked)                                                         \
+    {                                                                                                        \
+        enableBoxClicked(n, checked);                                                                        \
+    }                                                                                                        \
+    void MainWindow::on_##rm##_clicked()                                                                     \
     {                                                                                                        \
         removeButtonClicked(n);                                                                              \
     }
 
-KO_BAND_SLOTS(1, 2)
-KO_BAND_SLOTS(2, 3)
-KO_BAND_SLOTS(3, 4)
-KO_BAND_SLOTS(4, 5)
-KO_BAND_SLOTS(5, 6)
-KO_BAND_SLOTS(6, 7)
-KO_BAND_SLOTS(7, 8)
-KO_BAND_SLOTS(8, 9)
-KO_BAND_SLOTS(9, 10)
-KO_BAND_SLOTS(10, 11)
-KO_BAND_SLOTS(11, 12)
+KO_BAND_ROWS(KO_BAND_SLOTS)
 #undef KO_BAND_SLOTS
-
-// The enable boxes are named after the form's objects, not the band.
-void MainWindow::on_checkBox_8_clicked(bool checked)
-{
-    enableBoxClicked(1, checked);
-}
-void MainWindow::on_checkBox_10_clicked(bool checked)
-{
-    enableBoxClicked(2, checked);
-}
-void MainWindow::on_checkBox_9_clicked(bool checked)
-{
-    enableBoxClicked(3, checked);
-}
-void MainWindow::on_checkBox_11_clicked(bool checked)
-{
-    enableBoxClicked(4, checked);
-}
-void MainWindow::on_checkBox_12_clicked(bool checked)
-{
-    enableBoxClicked(5, checked);
-}
-void MainWindow::on_checkBox_13_clicked(bool checked)
-{
-    enableBoxClicked(6, checked);
-}
-void MainWindow::on_checkBox_14_clicked(bool checked)
-{
-    enableBoxClicked(7, checked);
-}
-void MainWindow::on_checkBox_15_clicked(bool checked)
-{
-    enableBoxClicked(8, checked);
-}
-void MainWindow::on_checkBox_16_clicked(bool checked)
-{
-    enableBoxClicked(9, checked);
-}
-void MainWindow::on_checkBox_17_clicked(bool checked)
-{
-    enableBoxClicked(10, checked);
-}
-void MainWindow::on_checkBox_18_clicked(bool checked)
-{
-    enableBoxClicked(11, checked);
-}
 
 // ---- Connections ----
 
 namespace {
 
-// The named slots of one band row, for the connections and the refreshes' direct type calls.
+// The named knob, field and type slots of one band row, for the connections
+// and the refreshes' direct type calls.
 struct BandRowSlots
 {
     void (MainWindow::*frequencyKnob)(int);
@@ -154,19 +104,17 @@ struct BandRowSlots
     void (MainWindow::*type)(int);
 };
 
-#define KO_ROW_SLOTS(n, row)                                                                                 \
-    {                                                                                                        \
-        &MainWindow::setgb##row##_l1_Value, &MainWindow::setgb##row##_l2_Value,                              \
-            &MainWindow::setgb##row##_l3_Value, &MainWindow::setgb##row##_bl1_Value,                         \
-            &MainWindow::setgb##row##_bl2_Value, &MainWindow::setgb##row##_bl3_Value,                        \
-            &MainWindow::set_cb##n##_type                                                                    \
-    }
+#define KO_ROW_SLOTS(n, slotRow, ...)                                                                        \
+    {&MainWindow::setgb##slotRow##_l1_Value,                                                                 \
+     &MainWindow::setgb##slotRow##_l2_Value,                                                                 \
+     &MainWindow::setgb##slotRow##_l3_Value,                                                                 \
+     &MainWindow::setgb##slotRow##_bl1_Value,                                                                \
+     &MainWindow::setgb##slotRow##_bl2_Value,                                                                \
+     &MainWindow::setgb##slotRow##_bl3_Value,                                                                \
+     &MainWindow::set_cb##n##_type},
 
-const BandRowSlots kRowSlots[BandCount] = {
-    KO_ROW_SLOTS(1, 2),  KO_ROW_SLOTS(2, 3),   KO_ROW_SLOTS(3, 4),   KO_ROW_SLOTS(4, 5),
-    KO_ROW_SLOTS(5, 6),  KO_ROW_SLOTS(6, 7),   KO_ROW_SLOTS(7, 8),   KO_ROW_SLOTS(8, 9),
-    KO_ROW_SLOTS(9, 10), KO_ROW_SLOTS(10, 11), KO_ROW_SLOTS(11, 12),
-};
+// Band n at n - 1, from the band row table.
+const BandRowSlots kRowSlots[BandCount] = {KO_BAND_ROWS(KO_ROW_SLOTS)};
 #undef KO_ROW_SLOTS
 
 } // namespace
@@ -415,8 +363,8 @@ void MainWindow::pushEqToUiAndDevice()
 
 void MainWindow::callTypeSlots(const BandTable& table)
 {
-    for (int band = BandEditRows::FirstBand; band <= BandEditRows::LastBand; ++band) {
-        if (!BandEditRows::row(band)->typeSlotCalledByRefresh)
+    for (int band = 1; band <= BandCount; ++band) {
+        if (!ui->bandRow(band).edit->typeSlotCalledByRefresh)
             continue;
         void (MainWindow::*typeSlot)(int) = kRowSlots[band - 1].type;
         (this->*typeSlot)(int(table[band]->type) - 1);

@@ -13,7 +13,7 @@ namespace {
 
 using Frame = kv_hid_new::CustomHidFrameInfo;
 
-struct Recorder
+struct FrameRecorder
 {
     QVector<Frame> frames;
     DeviceConfigBlock::FrameSender sender()
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(deviceConfigBlock.bytes, EQConfigArray_t{}.bytes);
         QCOMPARE(deviceConfigBlock2.bytes, EQConfigArray_t2{}.bytes);
         sendEnabled = 1;
-        Recorder r;
+        FrameRecorder r;
         QCOMPARE(DeviceConfigBlock::sendNew(r.sender()), 0);
         QVERIFY(r.frames.isEmpty());
     }
@@ -218,7 +218,7 @@ private slots:
         setDefaultConfig(*deviceConfigs_R[0], "Default");
         QVERIFY(DeviceConfigBlock::buildNew("Default"));
 
-        Recorder r;
+        FrameRecorder r;
         sendEnabled = 0; // not connected: built, but nothing sent
         QCOMPARE(DeviceConfigBlock::sendNew(r.sender()), 0);
         QVERIFY(r.frames.isEmpty());

@@ -5,7 +5,10 @@
 
 #include "core/eq/BandEditor.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
+#include <utility>
 
 // Every kind of band edit made through the main window's own widgets, read
 // back from the emulated device: the frames in order, then the record, the
@@ -153,6 +156,52 @@ private slots:
             }
             QCOMPARE(w->each_EQ_num, band);
         }
+    }
+
+    // The band row table: every control of every row edits its own band's
+    // record and nothing else, and the device hears of that band only.
+    void everyControlReachesItsOwnBand_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("input");
+        const std::pair<const char*, const char*> edits[] = {
+            {"freqKnob", "30"}, {"freqText", "250"}, {"gainKnob", "60"}, {"gainText", "4.5"},
+            {"qKnob", "30"},    {"qText", "2.5"},    {"type", "3"},      {"enable", "off"}};
+        for (int band = 1; band <= BandCount; ++band) {
+            for (const auto& edit : edits)
+                QTest::addRow("band %d %s", band, edit.first)
+                    << band << QString(edit.first) << QString(edit.second);
+        }
+    }
+    void everyControlReachesItsOwnBand()
+    {
+        QFETCH(int, band);
+        QFETCH(QString, kind);
+        QFETCH(QString, input);
+        MainWindow* w = f.w.get();
+        bandwindow::selectMode(w, QStringLiteral("L"));
+        f.fillTables(1);
+        gainInTenthDb = false;
+        status_bar_value.device_eq_status = 0;
+        for (int b = 1; b <= BandCount; ++b)
+            f.row(b).row->show();
+        w->refreshBandWidgets();
+        EmulatedLink::device().clearWritten();
+        BandRecord before[BandTableSize];
+        std::copy(std::begin(f.left), std::end(f.left), before);
+
+        QString shown;
+        int knob = INT_MIN;
+        drive(kind, band, input, &shown, &knob);
+
+        const QString written = EmulatedLink::writtenFrames();
+        QVERIFY(!written.isEmpty());
+        const QString bandCode = QString::number(0x90 + band, 16).toUpper();
+        for (const QString& frame : written.split(QLatin1Char(' ')))
+            QVERIFY2(frame.startsWith(bandCode), qPrintable(written));
+        for (int b = 0; b < BandTableSize; ++b)
+            QVERIFY2((f.left[b] == before[b]) == (b != band), qPrintable(QStringLiteral("record %1").arg(b)));
     }
 
     // Return in a focused field ends the editing once: the focus the slot takes
