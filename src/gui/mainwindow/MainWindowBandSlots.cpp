@@ -292,7 +292,7 @@ void MainWindow::on_PButton_AddEQ_clicked()
     const int next = EqBandList::addedBandsInUse(bandsInUse);
     if (next == bandsInUse)
         return;
-    bandsInUse = next;
+    setBandsInUse(next);
     showBandRow(bandsInUse);
 }
 
@@ -300,11 +300,11 @@ void MainWindow::removeButtonClicked(int band)
 {
     if (!EqBandList::canRemove(band, bandsInUse))
         return;
-    removedBand = band;
+    setRemovedBand(band);
     // The last row in use goes; the records close the gap.
     hideBandRow(bandsInUse);
     removeBand();
-    bandsInUse -= 1;
+    setBandsInUse(bandsInUse - 1);
     syncEqToUiAndDevice();
 }
 
@@ -327,13 +327,13 @@ void MainWindow::resetBand(int band)
 
 void MainWindow::resetAllBands()
 {
-    bandsInUse = EqBandList::BandsInUseAfterReset;
+    setBandsInUse(EqBandList::BandsInUseAfterReset);
     EqBandList::resetAllBands(*activeTable().table);
     for (int band = 1; band <= BandCount; ++band)
         ui->bandRow(band).captionCombo->setEnabled(true);
     refreshBandWidgets();
     startEqPush();
-    status_bar_value.eq_num = 0;
+    DeviceState::setEqNum(0);
     showEqNum(0);
 }
 
@@ -344,9 +344,9 @@ void MainWindow::startEqPush()
     if (eachShown)
         redrawEachFilterCurves(table);
     hideBandRows();
-    refreshCheckedCount = 0;
+    setRefreshCheckedCount(0);
     if (active.channels != EditChannels::Both)
-        bandsInUse = qMax(bandsInUse, MinBandsInUse);
+        setBandsInUse(qMax(bandsInUse, MinBandsInUse));
     const int shown = active.channels == EditChannels::Both ? MinBandsInUse : bandsInUse;
     for (int band = 1; band <= shown; ++band)
         setBandEnabled(band);
