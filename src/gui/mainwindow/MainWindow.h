@@ -52,28 +52,16 @@ public:
         ChartSeriesCount = 15,
     };
 
+    // Public for the tests, which look at them; the rest is private.
     Ui_MainWindow* ui = nullptr;
     CustomComboBox* channelModeCombo = nullptr;
     QCheckBox* rightChannelButton = nullptr;
-    QLabel* channelModeLabel = nullptr;
     int each_EQ_num = 0;
-    QTimer* idleTimer = nullptr;
     QTimer* formatCheckTimer = nullptr;
-    QTimer* spareTimer = nullptr;
-    int idleSaved = 0;
-    QtCharts::QChartView* chartView = nullptr;
-    QtCharts::QChart* chart = nullptr;
-    QtCharts::QLogValueAxis* axisX = nullptr;
-    QtCharts::QValueAxis* axisY = nullptr;
     CurveRows sourceFrPoints;
     CurveRows targetPoints;
     QPushButton* saveButton = nullptr;
-    FramelessHelper* frameless = nullptr;
     bool localConfigInactive = false;
-    // The conversation with the device: connection handling, frame routing,
-    // report dispatcher and format check. The slots below forward to it.
-    DeviceConversation* deviceConversation = nullptr;
-    QString lastCurveDir;
 
     // Import, Export and Help menus of the title row.
     QMenu* importMenu = nullptr;
@@ -82,17 +70,35 @@ public:
 
     // Chart layers.
     bool combinedShown = true;
-    bool sourceShown = false;
-    bool targetShown = false;
     bool filteredShown = false;
     bool eachShown = false;
+
+    QtCharts::QSplineSeries* chartSeries(int index) const;
+
+private:
+    QLabel* channelModeLabel = nullptr;
+    QTimer* idleTimer = nullptr;
+    QTimer* spareTimer = nullptr;
+    int idleSaved = 0;
+    QtCharts::QChartView* chartView = nullptr;
+    QtCharts::QChart* chart = nullptr;
+    QtCharts::QLogValueAxis* axisX = nullptr;
+    QtCharts::QValueAxis* axisY = nullptr;
+    FramelessHelper* frameless = nullptr;
+    // The conversation with the device: connection handling, frame routing,
+    // report dispatcher and format check. The slots below forward to it.
+    DeviceConversation* deviceConversation = nullptr;
+    QString lastCurveDir;
+
+    // Chart layers.
+    bool sourceShown = false;
+    bool targetShown = false;
     bool compensatedView = false;
     // The combined response in dB of the table drawn last, the preamp not added.
     GridLevels combinedLevels{};
 
     // The table the channel mode selects, and whether the right side is edited.
     ActiveBandTable activeTable() const;
-    QtCharts::QSplineSeries* chartSeries(int index) const;
 
 signals:
     void device_config_upload();
@@ -107,60 +113,76 @@ signals:
     void mute_biaozhi(int xxx);
     void Is_Language(bool xxx);
 
+    // The slots the tests call are public; the rest are private.
 public slots:
+    // Device conversation.
+    void timeoutSlot2();
+
+    // Band panel refresh from the tables.
+    void config_update_ui();
+    void refreshBandWidgets();
+    void syncEqToUiAndDevice();
+    void update_EQ_NUM();
+
+    // Band rows.
+    void hideBandRows();
+    void showBandRow(int band);
+    void hideBandRow(int band);
+    bool Is_Show_EQ_ui(int band);
+
+    // Response chart.
+    void refreshResponseCurves();
+    void drawCombinedResponse();
+    void drawBandResponse(int band);
+    void clearEachFilterCurves();
+    void on_checkBox_each_clicked(bool checked);
+    void on_checkBox_combined_clicked(bool checked);
+
+    // Preset switching.
+    void recive_device_name(QString name);
+
+    // Putting bands back: one band (0 the preamp) or all of them ("Clear all filters").
+    void resetBand(int band);
+    void resetAllBands();
+
+private slots:
     // Device conversation.
     void deal_HidDeviceConnected();
     void deal_HidDeviceDisconnected();
     void deal_kv_hid_new_recv_update(kv_hid_new::CustomHidFrameInfo chfi);
     void do_cmd_S(kv_hid_new::CustomHidFrameInfo chfi);
-    void timeoutSlot2();
 
     // Band panel refresh from the tables.
-    void config_update_ui();
     void config_update_ui2();
     void onDeviceRadioChange(int index);
-    void refreshBandWidgets();
     void applyEqToBandWidgets();
-    void syncEqToUiAndDevice();
-    void update_EQ_NUM();
     bool isBandChecked(int band) const;
 
     // Band rows.
-    void hideBandRows();
     void setBandEnabled(int band);
-    void showBandRow(int band);
-    void hideBandRow(int band);
-    bool Is_Show_EQ_ui(int band);
     void checkclicked();
 
     // Response chart.
-    void refreshResponseCurves();
-    void drawCombinedResponse();
     void drawFilteredFr();
-    void drawBandResponse(int band);
     void drawEachFilterCurves();
-    void clearEachFilterCurves();
     // Per-band curves of the bands switched on in `table`.
     void redrawEachFilterCurves(const BandTable& table);
     void CheckBox_Change_UI();
     void on_checkBox_target_clicked(bool checked);
     void on_checkBox_frequency_clicked(bool checked);
-    void on_checkBox_each_clicked(bool checked);
     void on_checkBox_EQ_clicked(bool checked);
-    void on_checkBox_combined_clicked(bool checked);
     void on_checkBox_open_clicked(bool checked);
     void restartIdleTimer();
 
     // Preset switching.
     void recive_biaozhi_name(QString str);
-    void recive_device_name(QString name);
     void recive_device_name_2(QString str);
     void recive_radio_name2();
 
     // ---- Band editor: the slots of the band rows and the band-list operations ----
     // Each named slot forwards to one routine per kind of control (band row
     // table in Ui_MainWindow); the names are what the form connects by.
-public slots:
+private slots:
     // Preamp row.
     void setgb1_l1_Value(int value);
     void setgb1_bl1_Value();
@@ -278,9 +300,6 @@ public slots:
     void on_PButton_RemoveEQ_10_clicked();
     void on_PButton_RemoveEQ_11_clicked();
 
-    // Putting bands back: one band (0 the preamp) or all of them ("Clear all filters").
-    void resetBand(int band);
-    void resetAllBands();
     // Moves the records after removedBand up one place and refreshes the widgets.
     void removeBand();
     // The clear-all push: rows and curves for the cleared table now, the upload deferred.
@@ -288,6 +307,9 @@ public slots:
     void pushEqToUiAndDevice();
 
 private:
+    // The named knob, field and type slots of band 1..11.
+    struct BandRowSlots;
+    static const BandRowSlots& rowSlots(int band);
     // One routine per kind of band control; `band` is 1..11.
     void frequencyKnobMoved(int band, int value);
     void frequencyFieldFinished(int band);

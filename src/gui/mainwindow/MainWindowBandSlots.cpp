@@ -89,11 +89,9 @@ KO_BAND_ROWS(KO_BAND_SLOTS)
 
 // ---- Connections ----
 
-namespace {
-
 // The named knob, field and type slots of one band row, for the connections
 // and the refreshes' direct type calls.
-struct BandRowSlots
+struct MainWindow::BandRowSlots
 {
     void (MainWindow::*frequencyKnob)(int);
     void (MainWindow::*gainKnob)(int);
@@ -104,6 +102,8 @@ struct BandRowSlots
     void (MainWindow::*type)(int);
 };
 
+const MainWindow::BandRowSlots& MainWindow::rowSlots(int band)
+{
 #define KO_ROW_SLOTS(n, slotRow, ...)                                                                        \
     {&MainWindow::setgb##slotRow##_l1_Value,                                                                 \
      &MainWindow::setgb##slotRow##_l2_Value,                                                                 \
@@ -113,11 +113,11 @@ struct BandRowSlots
      &MainWindow::setgb##slotRow##_bl3_Value,                                                                \
      &MainWindow::set_cb##n##_type},
 
-// Band n at n - 1, from the band row table.
-const BandRowSlots kRowSlots[BandCount] = {KO_BAND_ROWS(KO_ROW_SLOTS)};
+    // Band n at n - 1, from the band row table.
+    static const BandRowSlots table[BandCount] = {KO_BAND_ROWS(KO_ROW_SLOTS)};
 #undef KO_ROW_SLOTS
-
-} // namespace
+    return table[band - 1];
+}
 
 void MainWindow::connectBandRowSignals()
 {
@@ -126,7 +126,7 @@ void MainWindow::connectBandRowSignals()
     connect(ui->gbox1_BL1, &Balance1::valueChanged, this, &MainWindow::setgb1_l1_Value);
     for (int band = 1; band <= BandCount; ++band) {
         const BandRowWidgets row = ui->bandRow(band);
-        const BandRowSlots& named = kRowSlots[band - 1];
+        const BandRowSlots& named = rowSlots(band);
         connect(row.freqKnob, &Balance2::valueChanged, this, named.frequencyKnob);
         connect(row.gainKnob, &Balance1::valueChanged, this, named.gainKnob);
         connect(row.qKnob, &Balance::valueChanged, this, named.qKnob);
@@ -134,14 +134,14 @@ void MainWindow::connectBandRowSignals()
     connect(ui->gbox1_lineEdit, &CustomLineEdit::editingFinished, this, &MainWindow::setgb1_bl1_Value);
     for (int band = 1; band <= BandCount; ++band) {
         const BandRowWidgets row = ui->bandRow(band);
-        const BandRowSlots& named = kRowSlots[band - 1];
+        const BandRowSlots& named = rowSlots(band);
         connect(row.freqEdit, &CustomLineEdit::editingFinished, this, named.frequencyField);
         connect(row.gainEdit, &CustomLineEdit::editingFinished, this, named.gainField);
         connect(row.qEdit, &CustomLineEdit::editingFinished, this, named.qField);
     }
     for (int band = 1; band <= BandCount; ++band) {
         connect(ui->bandRow(band).typeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                kRowSlots[band - 1].type);
+                rowSlots(band).type);
     }
 }
 
@@ -366,7 +366,7 @@ void MainWindow::callTypeSlots(const BandTable& table)
     for (int band = 1; band <= BandCount; ++band) {
         if (!ui->bandRow(band).edit->typeSlotCalledByRefresh)
             continue;
-        void (MainWindow::*typeSlot)(int) = kRowSlots[band - 1].type;
+        void (MainWindow::*typeSlot)(int) = rowSlots(band).type;
         (this->*typeSlot)(int(table[band]->type) - 1);
     }
 }
