@@ -146,10 +146,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     }
 
     saveButton = findChild<QPushButton*>(QStringLiteral("PButton_Set_2"));
-    if (saveButton) {
+    if (saveButton)
         saveButton->setFocus();
+
+    setupTrayIcon();
+    setAutoStart(SystemSettings::Auto_run);
+
+    if (saveButton)
         saveButton->hide();
-    }
 
     frameless = new FramelessHelper(this);
     frameless->attachTo(this);
@@ -157,8 +161,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     frameless->setMovable(true);
     frameless->setResizable(true);
     frameless->setMaximized(this, false);
+    connect(frameless, &FramelessHelper::sigMax, this, &MainWindow::MaxUI_Updata);
 
     setWindowTitle(QStringLiteral("Kovalin Orvessa"));
+    installBandEventFilters();
 
     // A configuration without a stored channel mode is shown as "L+R".
     const int storedMode = getConfig(0);

@@ -6,11 +6,16 @@
 #include "core/model/FilterMath.h"
 
 #include <QMainWindow>
+#include <QSystemTrayIcon>
 #include <QVector>
 
 #include <array>
 
+class QAction;
 class QCheckBox;
+class QCloseEvent;
+class QKeyEvent;
+class QWheelEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -305,6 +310,46 @@ private:
     // Fills the widgets with sends held, then uploads the whole equalizer.
     void uploadWholeEq(bool everyRegister);
     // ---- end of band editor ----
+
+    // ---- Window chrome, input events, tray and autostart ----
+public:
+    QAction* trayShowAction = nullptr;
+    QAction* trayExitAction = nullptr;
+
+    // The selected configuration is a built-in device preset, which is not edited.
+    bool isPresetLocked() const;
+    // Hides the window to the tray. Without a system tray the window stays
+    // shown and false is returned: the program is never left out of reach.
+    bool hideToTray();
+    // The tray menu's texts in the language set now.
+    void setTrayTexts();
+
+public slots:
+    // Title-bar buttons: save (hidden, Ctrl+S), minimise, maximise/restore, close.
+    void on_PButton_Set_2_clicked();
+    void on_PButton_Set_4_clicked();
+    void on_PButton_Set_5_clicked();
+    void on_PButton_Set_6_clicked();
+    // The maximise button's picture follows every change of the maximised state.
+    void MaxUI_Updata(bool Max);
+    void onTrayIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void setAutoStart(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void installBandEventFilters();
+    void setupTrayIcon();
+    // The band (0 the preamp) whose row is `watched`, or -1.
+    int bandOfRow(const QObject* watched) const;
+    bool isTypeCombo(const QObject* watched) const;
+    bool isCurvePopupList(const QObject* watched) const;
+    void showBandMenu(int band, const QPoint& globalPos);
+    void zoomLevelAxis(const QWheelEvent* wheel);
+    // ---- end of window chrome ----
 
 private:
     // The window and the preset sidebar, connected both ways.
