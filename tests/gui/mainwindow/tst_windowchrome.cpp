@@ -677,16 +677,19 @@ private slots:
         const QByteArray rightBefore = fileBytes(eqConfigFilePath_R);
         const auto g1 = keep(*localConfigs[0]->bands[3]);
         const auto g2 = keep(*localConfigs_R[0]->bands[3]);
-        *localConfigs[0]->bands[3] = BandRecord{1, FilterLowShelf, 2500, 5.5, 1.4};
-        *localConfigs_R[0]->bands[3] = BandRecord{1, FilterHighShelf, 8000, -3.5, 0.9};
+        // values no earlier row has written
+        static int run = 0;
+        ++run;
+        *localConfigs[0]->bands[3] = BandRecord{1, FilterLowShelf, 2500 + run, 5.5, 1.4};
+        *localConfigs_R[0]->bands[3] = BandRecord{1, FilterHighShelf, 8000 + run, -3.5, 0.9};
         w->idleSaved = 1;
 
         QTest::keyClick(w.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(w->idleSaved, 0);
         if (saves) {
-            QCOMPARE(entryOf(eqConfigFilePath, "eq_3"), QStringLiteral("1 4 2500 5.5 1.4"));
-            QCOMPARE(entryOf(eqConfigFilePath_R, "eq_3"), QStringLiteral("1 5 8000 -3.5 0.9"));
+            QCOMPARE(entryOf(eqConfigFilePath, "eq_3"), QStringLiteral("1 4 %1 5.5 1.4").arg(2500 + run));
+            QCOMPARE(entryOf(eqConfigFilePath_R, "eq_3"), QStringLiteral("1 5 %1 -3.5 0.9").arg(8000 + run));
         } else {
             QCOMPARE(fileBytes(eqConfigFilePath), leftBefore);
             QCOMPARE(fileBytes(eqConfigFilePath_R), rightBefore);
