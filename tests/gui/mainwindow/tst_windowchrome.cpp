@@ -15,6 +15,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/widgets/CustomComboBox.h"
+#include "gui/widgets/CustomLineEdit.h"
 #include "gui/widgets/CustomPushButton.h"
 #include "gui/widgets/FramelessHelper.h"
 #include "gui/widgets/TraySeam.h"
@@ -651,16 +652,20 @@ private slots:
         QTest::addColumn<int>("selected");
         QTest::addColumn<bool>("withButton");
         QTest::addColumn<bool>("saves");
-        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << 0 << true << true;
+        QTest::addColumn<bool>("inField"); // typed while a band field has the focus
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << 0 << true << true << false;
+        QTest::newRow("Ctrl+S in a band field")
+            << int(Qt::Key_S) << int(Qt::ControlModifier) << 0 << true << true << true;
         QTest::newRow("Ctrl+Shift+S")
-            << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << 0 << true << false;
+            << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << 0 << true << false << false;
         QTest::newRow("Ctrl+Alt+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::AltModifier) << 0
-                                    << true << false;
-        QTest::newRow("S") << int(Qt::Key_S) << int(Qt::NoModifier) << 0 << true << false;
-        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << int(Qt::ControlModifier) << 0 << true << false;
+                                    << true << false << false;
+        QTest::newRow("S") << int(Qt::Key_S) << int(Qt::NoModifier) << 0 << true << false << false;
+        QTest::newRow("Ctrl+D") << int(Qt::Key_D) << int(Qt::ControlModifier) << 0 << true << false << false;
         QTest::newRow("device configuration selected")
-            << int(Qt::Key_S) << int(Qt::ControlModifier) << 100 << true << false;
-        QTest::newRow("no save button") << int(Qt::Key_S) << int(Qt::ControlModifier) << 0 << false << false;
+            << int(Qt::Key_S) << int(Qt::ControlModifier) << 100 << true << false << false;
+        QTest::newRow("no save button")
+            << int(Qt::Key_S) << int(Qt::ControlModifier) << 0 << false << false << false;
     }
     void ctrlS()
     {
@@ -669,6 +674,7 @@ private slots:
         QFETCH(int, selected);
         QFETCH(bool, withButton);
         QFETCH(bool, saves);
+        QFETCH(bool, inField);
         const auto button = keep(w->saveButton);
         if (!withButton)
             w->saveButton = nullptr;
@@ -684,7 +690,14 @@ private slots:
         *localConfigs_R[0]->bands[3] = BandRecord{1, FilterHighShelf, 8000 + run, -3.5, 0.9};
         w->idleSaved = 1;
 
-        QTest::keyClick(w.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QWidget* to = w.get();
+        if (inField) {
+            to = w->ui->bandRow(1).gainEdit;
+            to->setFocus();
+        }
+        const QString fieldText = w->ui->bandRow(1).gainEdit->text();
+        QTest::keyClick(to, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w->ui->bandRow(1).gainEdit->text(), fieldText);
 
         QCOMPARE(w->idleSaved, 0);
         if (saves) {
