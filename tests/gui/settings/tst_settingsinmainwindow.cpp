@@ -13,12 +13,15 @@
 #include "gui/settings/SystemSetting.h"
 #include "gui/settings/Ui_SystemSetting.h"
 #include "gui/sidebar/Workspace.h"
+#include "gui/widgets/AppFont.h"
 #include "gui/widgets/CustomCheckBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtCharts/QSplineSeries>
 #include <QtTest>
@@ -67,6 +70,12 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(resources);
+        if (qEnvironmentVariableIsSet("KO_SCREENSHOT_DIR")) {
+            // the program's own font, as the pictures should show it
+            Q_INIT_RESOURCE(fonts);
+            QVERIFY(installApplicationFont(
+                QStringLiteral(":ThirdPartyResources/fonts/SourceHanSansCN-Bold.ttf")));
+        }
         DeviceState::resetAll();
         emu().reset(); // absent until a test plugs it
         emu().setModel(Model::Rodel);
@@ -169,6 +178,28 @@ private slots:
         QCOMPARE(sampleRateLabel->text(), QStringLiteral("   48kHz   "));
         QCOMPARE(settingsWindow->ui->pushButton_Reset->text(), QStringLiteral("Save Changes"));
         QCOMPARE(w->ui->widget->ui->label->text(), QStringLiteral("Local Config"));
+    }
+
+    // Pictures for a look by eye: KO_SCREENSHOT_DIR=<folder>, taken from the
+    // screen (xvfb-run with QT_QPA_PLATFORM=xcb): the settings window over the
+    // connected main window, in English and in Chinese, with the program's font.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("KO_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("KO_SCREENSHOT_DIR not set");
+        for (int language : {1, 0}) {
+            settingsWindow->ui->comboBox->setCurrentIndex(language);
+            openSettings();
+            QVERIFY(QTest::qWaitForWindowExposed(settingsWindow));
+            QTest::qWait(500);
+            const QPixmap screen = settingsWindow->screen()->grabWindow(0);
+            const QString name = language == 1 ? QStringLiteral("/settings-english.png")
+                                               : QStringLiteral("/settings-chinese.png");
+            QVERIFY(screen.save(dir + name));
+            settingsWindow->hide();
+        }
+        settingsWindow->ui->comboBox->setCurrentIndex(1);
     }
 
     void muteReportsDriveTheBox_data()
