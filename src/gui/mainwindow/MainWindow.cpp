@@ -23,7 +23,6 @@
 #include "gui/widgets/FramelessHelper.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QLabel>
