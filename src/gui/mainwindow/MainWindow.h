@@ -358,7 +358,6 @@ private:
     void setupChart();
     void setupStatusBarAndMenus();
     void connectBandSignals();
-    void fillMenus();
 
     // The widget steps of a band refresh, on the table the channel mode selects.
     void fillEnableBoxes(const BandTable& table);
@@ -381,4 +380,22 @@ private:
     void relayoutBandPanel(const BandTable& table, bool rightPath);
     // Shows a band's row and keeps the add-band row in step.
     void showRowOf(int band);
+
+    // ---- Interface language and the settings window ----
+public slots:
+    // Sets every language-dependent text of the window from the language
+    // setting, table by table, and re-applies what the status texts imply
+    // (channel widgets for the device's EQ state, the local-config notice).
+    void Language_Change_UI();
+
+private:
+    // Empties the Import, Export and Help menus and fills them in the language.
+    void fillMenus();
+    // The settings window, created before the form; its switches and the
+    // window's and the sidebar's signals connected as each side exists.
+    void createSettingsWindow();
+    void connectSettingsWindowToSidebar();
+    void settingsWindowAsDialog();
+    void connectSettingsWindow();
+    // ---- end of language and settings window ----
 };
