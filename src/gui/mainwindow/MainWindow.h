@@ -61,11 +61,17 @@ public:
     Ui_MainWindow* ui = nullptr;
     CustomComboBox* channelModeCombo = nullptr;
     QCheckBox* rightChannelButton = nullptr;
+    QLabel* channelModeLabel = nullptr;
     int each_EQ_num = 0;
+    QTimer* idleTimer = nullptr;
     QTimer* formatCheckTimer = nullptr;
+    int idleSaved = 0;
+    QtCharts::QChartView* chartView = nullptr;
+    QtCharts::QValueAxis* axisY = nullptr;
     CurveRows sourceFrPoints;
     CurveRows targetPoints;
     QPushButton* saveButton = nullptr;
+    FramelessHelper* frameless = nullptr;
     bool localConfigInactive = false;
 
     // Import, Export and Help menus of the title row.
@@ -77,19 +83,16 @@ public:
     bool combinedShown = true;
     bool filteredShown = false;
     bool eachShown = false;
+    bool compensatedView = false;
 
+    // The table the channel mode selects, and whether the right side is edited.
+    ActiveBandTable activeTable() const;
     QtCharts::QSplineSeries* chartSeries(int index) const;
 
 private:
-    QLabel* channelModeLabel = nullptr;
-    QTimer* idleTimer = nullptr;
     QTimer* spareTimer = nullptr;
-    int idleSaved = 0;
-    QtCharts::QChartView* chartView = nullptr;
     QtCharts::QChart* chart = nullptr;
     QtCharts::QLogValueAxis* axisX = nullptr;
-    QtCharts::QValueAxis* axisY = nullptr;
-    FramelessHelper* frameless = nullptr;
     // The conversation with the device: connection handling, frame routing,
     // report dispatcher and format check. The slots below forward to it.
     DeviceConversation* deviceConversation = nullptr;
@@ -98,12 +101,8 @@ private:
     // Chart layers.
     bool sourceShown = false;
     bool targetShown = false;
-    bool compensatedView = false;
     // The combined response in dB of the table drawn last, the preamp not added.
     GridLevels combinedLevels{};
-
-    // The table the channel mode selects, and whether the right side is edited.
-    ActiveBandTable activeTable() const;
 
 signals:
     void device_config_upload();
@@ -142,6 +141,7 @@ public slots:
     void clearEachFilterCurves();
     void on_checkBox_each_clicked(bool checked);
     void on_checkBox_combined_clicked(bool checked);
+    void restartIdleTimer();
 
     // Preset switching.
     void recive_device_name(QString name);
@@ -177,7 +177,6 @@ private slots:
     void on_checkBox_frequency_clicked(bool checked);
     void on_checkBox_EQ_clicked(bool checked);
     void on_checkBox_open_clicked(bool checked);
-    void restartIdleTimer();
 
     // Preset switching.
     void recive_biaozhi_name(QString str);

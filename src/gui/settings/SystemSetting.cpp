@@ -20,6 +20,12 @@
 
 SystemSetting* settingsWindow = nullptr;
 
+SystemSetting* makeSettingsWindow(QWidget* parent)
+{
+    settingsWindow = new SystemSetting(parent);
+    return settingsWindow;
+}
+
 namespace {
 
 struct WindowText

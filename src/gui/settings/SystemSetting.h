@@ -69,3 +69,5 @@ protected:
 
 // The one settings window, created by the main window; null before and after it.
 extern SystemSetting* settingsWindow;
+// Makes it (owned by `parent`) and keeps it in settingsWindow.
+SystemSetting* makeSettingsWindow(QWidget* parent);
