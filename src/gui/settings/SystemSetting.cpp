@@ -28,7 +28,7 @@ SystemSetting* makeSettingsWindow(QWidget* parent)
 
 namespace {
 
-struct WindowText
+struct SettingsText
 {
     const char* object;
     const char* english;
@@ -36,7 +36,7 @@ struct WindowText
 };
 
 // The window's captions; the four version lines follow them.
-const WindowText kTexts[] = {
+const SettingsText kTexts[] = {
     {"label_Head1", "System Setting", "系统设置"},
     {"label_Head3", "Version Information", "版本信息"},
     {"label_language", "Language selection:", "语言选择:"},
@@ -138,7 +138,7 @@ void SystemSetting::applyLanguage()
     if (!knownLanguage())
         return;
     const bool english = SystemSettings::Language == 1;
-    for (const WindowText& text : kTexts) {
+    for (const SettingsText& text : kTexts) {
         if (QObject* object = findChild<QObject*>(QLatin1String(text.object)))
             object->setProperty("text", QString::fromUtf8(english ? text.english : text.chinese));
     }
