@@ -22,9 +22,11 @@
 #include "gui/widgets/CustomScrollArea.h"
 #include "gui/widgets/FramelessHelper.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -93,11 +95,17 @@ const MenuEntry kImportEntries[] = {
 const MenuEntry kExportEntries[] = {{"Export filter FR", "导出频响曲线"}, {"Export filters", "导出滤波参数"}};
 const MenuEntry kHelpEntries[] = {{"Reference Guide", "使用指南"}, {"Problem feedback", "问题反馈"}};
 
+// Each action carries its position: the handlers tell the entries apart by it,
+// whatever the language of the texts.
 template <std::size_t N> void addEntries(QMenu* menu, const MenuEntry (&entries)[N])
 {
     const bool english = SystemSettings::Language == 1;
-    for (const MenuEntry& entry : entries)
-        menu->addAction(QCoreApplication::translate("MainWindow", english ? entry.english : entry.chinese));
+    for (std::size_t i = 0; i < N; ++i) {
+        const MenuEntry& entry = entries[i];
+        QAction* action =
+            menu->addAction(QCoreApplication::translate("MainWindow", english ? entry.english : entry.chinese));
+        action->setData(int(i));
+    }
 }
 
 QLabel* statusLabel(QStatusBar* bar, const QString& text)
@@ -132,9 +140,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     connectSidebar();
 
+    setupCurveCombos();
     initMainWindowRuntime();
     setupChart();
     loadCurveFileList();
+    rebuildCurveLists();
+    refreshCurveComboTexts();
     setupStatusBarAndMenus();
     hideBandRows();
     config_update_ui();
@@ -171,7 +182,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     emit updata_version();
     emit mute_biaozhi(deviceAutoMuteState);
 
-    lastCurveDir = QStringLiteral("C:/");
+    // The curve file dialog starts in the user's home folder.
+    lastCurveDir = QDir::homePath();
 }
 
 MainWindow::~MainWindow()
@@ -326,6 +338,7 @@ void MainWindow::connectBandSignals()
     connect(sidebar, &Workspace::radio_Change, this, &MainWindow::config_update_ui);
     connect(sidebar, &Workspace::radio_Change2, this, &MainWindow::config_update_ui);
     connect(sidebar, &Workspace::device_radio_Change, this, &MainWindow::onDeviceRadioChange);
+    connectMenus();
     connectDeviceConversation();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/curves/CurveCsvFile.h"
 #include "core/curves/ResponseComputation.h"
 #include "core/device/kv_hid_new.h"
 #include "core/model/BandTables.h"
@@ -10,8 +11,10 @@
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -32,6 +35,14 @@ class QValueAxis;
 
 // 0 until the main window has selected the stored channel mode, then raised by one.
 extern int mainWindowReady;
+
+// True while a source (target) curve is selected; while false its combo shows
+// the placeholder text and look.
+extern bool sourceCurveSelected;
+extern bool targetCurveSelected;
+// The filter file of a filter import into a new configuration, read when the
+// sidebar reports the new configuration (recive_workspace_finish).
+extern QString pendingFilterFilePath;
 
 class MainWindow : public QMainWindow
 {
@@ -305,6 +316,81 @@ private:
     // Fills the widgets with sends held, then uploads the whole equalizer.
     void uploadWholeEq(bool everyRegister);
     // ---- end of band editor ----
+
+    // ---- Curves and menus: curve combos and lists, imports, exports, help ----
+public:
+    // The entries of the three menus by position; each action carries its
+    // position as its data, so a rebuilt menu in any language is understood.
+    enum ImportEntry
+    {
+        ImportTargetEntry = 0,
+        ImportSourceEntry = 1,
+        ImportFiltersEntry = 2,
+    };
+    enum ExportEntry
+    {
+        ExportFilterFrEntry = 0,
+        ExportFiltersEntry = 1,
+    };
+    enum HelpEntry
+    {
+        HelpReferenceGuideEntry = 0,
+        HelpProblemFeedbackEntry = 1,
+    };
+
+    // Drop-down lists of comboBox (source curves) and targetComboBox (target curves).
+    QListWidget* frePopupList = nullptr;
+    QListWidget* tarPopupList = nullptr;
+    // The name the last name dialog gave, empty for none.
+    QString pendingCurveName;
+
+    void setupCurveCombos();
+    void addFreItem(int index, const QString& name);
+    void addTarItem(int index, const QString& name);
+    void rebuildCurveLists();
+    void fre_csv_draw(CurveRows points);
+    void tar_csv_draw(CurveRows points);
+    // Each curve combo's placeholder text and look while no curve of its kind
+    // is selected, in the interface language (also after a language change).
+    void refreshCurveComboTexts();
+
+    QString get_csv_file();
+    QString get_txt_file();
+    QString save_csv_file();
+    QString save_txt_file();
+    void openDialog_fre();
+    void openDialog_tar();
+    // Names, stores, lists and selects an imported curve ("fre" or "tar").
+    // False when nothing was registered (no name, or a copy or the list that
+    // could not be written, which the user is told).
+    bool registerImportedCurve(const QString& kind, const CurvePoints& points);
+
+public slots:
+    void deal_On_triggered(QAction* action);
+    void deal_On_triggered2(QAction* action);
+    void deal_On_triggered_Help(QAction* action);
+    void recive_workspace_finish();
+    void fre_sltShowAccountInfo(int index, QString accountUserId);
+    void tar_sltShowAccountInfo(int index, QString accountUserId);
+    void sltRemoveAccount(int index);
+    void tar_fre_sltRemoveAllAccounts();
+    void receiveDialogInput_fre(QString name);
+    void receiveDialogInput_tar(QString name);
+
+private:
+    void connectMenus();
+    // The window's side of the filter import into a new configuration.
+    void connectCurveImportToSidebar();
+    void importCurve(const QString& kind);
+    void importFilters();
+    // A row without the stored-selection check (registration selects itself).
+    void appendCurveRow(const QString& kind, int index, const QString& name);
+    void showCurveComboLook(bool source, bool selected);
+    // Redraws the source, target and filtered curves as the layers show them.
+    void redrawCurveLayers();
+    // A failure the user must hear of: a critical box, "Error" or "错误".
+    void showFileError(const QString& english, const QString& chinese);
+    // ---- end of curves and menus ----
 
 private:
     // The window and the preset sidebar, connected both ways.
