@@ -51,10 +51,10 @@ inline Fixture toolFileWithPreamp()
              "Filter 10: ON PK Fc 15000 Hz Gain 0.8 dB Q 1.1\n";
     f.expected.hasPreamp = true;
     f.expected.preampDb = -6.4;
-    f.expected.bands = {{1, FilterLowShelf, 105, 5.5, 0.70},   {1, FilterPeaking, 180, -2.6, 0.43},
-                        {1, FilterPeaking, 1200, 1.9, 1.72},   {1, FilterPeaking, 2700, -3.1, 2.4},
-                        {1, FilterPeaking, 4400, 3.4, 3.8},    {1, FilterPeaking, 6100, -2.2, 4.6},
-                        {1, FilterPeaking, 8300, 1.2, 2.1},    {1, FilterPeaking, 9800, -1.5, 5.2},
+    f.expected.bands = {{1, FilterLowShelf, 105, 5.5, 0.70},     {1, FilterPeaking, 180, -2.6, 0.43},
+                        {1, FilterPeaking, 1200, 1.9, 1.72},     {1, FilterPeaking, 2700, -3.1, 2.4},
+                        {1, FilterPeaking, 4400, 3.4, 3.8},      {1, FilterPeaking, 6100, -2.2, 4.6},
+                        {1, FilterPeaking, 8300, 1.2, 2.1},      {1, FilterPeaking, 9800, -1.5, 5.2},
                         {1, FilterHighShelf, 10000, -2.5, 0.70}, {1, FilterPeaking, 15000, 0.8, 1.1}};
     return f;
 }
@@ -105,10 +105,10 @@ inline Fixture roomMeasurementFile()
              "Filter  9: ON  HS       Fc   6300 Hz  Gain  -2.0 dB  Q  0.71\n"
              "Filter 10: ON  PK       Fc   9000 Hz  Gain   1.0 dB  Q  6.50\n"
              "Filter 11: ON  PK       Fc  12500 Hz  Gain  -1.0 dB  Q  3.00\n";
-    f.expected.bands = {{1, FilterPeaking, 63, -5.0, 4.0},    {1, FilterPeaking, 120, -3.5, 2.5},
-                        {1, FilterLowShelf, 90, 3.0, 0.71},   {1, FilterPeaking, 250, -2.0, 1.8},
-                        {0, FilterPeaking, 400, 1.5, 3.0},    {1, FilterPeaking, 800, -1.5, 2.2},
-                        {1, FilterPeaking, 1600, 2.5, 1.4},   {1, FilterPeaking, 3150, -4.0, 5.0},
+    f.expected.bands = {{1, FilterPeaking, 63, -5.0, 4.0},      {1, FilterPeaking, 120, -3.5, 2.5},
+                        {1, FilterLowShelf, 90, 3.0, 0.71},     {1, FilterPeaking, 250, -2.0, 1.8},
+                        {0, FilterPeaking, 400, 1.5, 3.0},      {1, FilterPeaking, 800, -1.5, 2.2},
+                        {1, FilterPeaking, 1600, 2.5, 1.4},     {1, FilterPeaking, 3150, -4.0, 5.0},
                         {1, FilterHighShelf, 6300, -2.0, 0.71}, {1, FilterPeaking, 9000, 1.0, 6.5},
                         {1, FilterPeaking, 12500, -1.0, 3.0}};
     return f;

@@ -49,8 +49,8 @@ bool writeResponseCsv(const QString& path, const double* grid, unsigned count,
     return writeLevelsCsv(path, grid, count, levels, preampDb);
 }
 
-bool writeLevelsCsv(const QString& path, const double* grid, unsigned count, const std::vector<double>& levelsDb,
-                    double preampDb)
+bool writeLevelsCsv(const QString& path, const double* grid, unsigned count,
+                    const std::vector<double>& levelsDb, double preampDb)
 {
     QByteArray text = kHeader;
     bool ok = true;

@@ -26,8 +26,8 @@ bool writeResponseCsv(const QString& path, const double* grid, unsigned count,
 
 // The same file from levels already in dB (the chart's combined response):
 // each level plus preampDb.
-bool writeLevelsCsv(const QString& path, const double* grid, unsigned count, const std::vector<double>& levelsDb,
-                    double preampDb);
+bool writeLevelsCsv(const QString& path, const double* grid, unsigned count,
+                    const std::vector<double>& levelsDb, double preampDb);
 
 // True when the file's first line carries "Kovalin_csv_file".
 bool isOwnCurveCsv(const QString& path);

@@ -102,8 +102,8 @@ template <std::size_t N> void addEntries(QMenu* menu, const MenuEntry (&entries)
     const bool english = SystemSettings::Language == 1;
     for (std::size_t i = 0; i < N; ++i) {
         const MenuEntry& entry = entries[i];
-        QAction* action =
-            menu->addAction(QCoreApplication::translate("MainWindow", english ? entry.english : entry.chinese));
+        QAction* action = menu->addAction(
+            QCoreApplication::translate("MainWindow", english ? entry.english : entry.chinese));
         action->setData(int(i));
     }
 }

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QtCharts/QSplineSeries>
 
@@ -86,6 +87,32 @@ QVector<QPointF> curveChartPoints(const CurveRows& points, bool compensated, con
     return out;
 }
 
+// The name field of a curve combo cannot be typed into; a click on it opens
+// the list, as a click anywhere on a plain combo does. It opens on the release:
+// opened on the press, the list would take that release as a click outside
+// itself and close again.
+class OpenListOnClick : public QObject
+{
+public:
+    explicit OpenListOnClick(QComboBox* combo) : QObject(combo), combo(combo) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        if (type == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            combo->showPopup();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* combo;
+};
+
 AccountItem* rowWidget(QListWidget* list, int row)
 {
     return qobject_cast<AccountItem*>(list->itemWidget(list->item(row)));
@@ -102,8 +129,7 @@ void MainWindow::setupCurveCombos()
         QLineEdit* edit = combos[i]->lineEdit();
         edit->setPlaceholderText(QString::fromLatin1(placeholders[i]));
         edit->setReadOnly(true);
-        // The name is shown, never typed: a click on it opens the list like the arrow does.
-        edit->setAttribute(Qt::WA_TransparentForMouseEvents);
+        edit->installEventFilter(new OpenListOnClick(combos[i]));
     }
 
     frePopupList = new QListWidget(this);
@@ -350,7 +376,8 @@ void MainWindow::openDialog_fre()
 void MainWindow::openDialog_tar()
 {
     MyDialog dialog(this);
-    connect(&dialog, qOverload<const QString&>(&MyDialog::accepted), this, &MainWindow::receiveDialogInput_tar);
+    connect(&dialog, qOverload<const QString&>(&MyDialog::accepted), this,
+            &MainWindow::receiveDialogInput_tar);
     if (ModalSeam::exec(&dialog) != QDialog::Accepted)
         pendingCurveName.clear();
 }

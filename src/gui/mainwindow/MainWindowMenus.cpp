@@ -30,7 +30,8 @@ QString pendingFilterFilePath;
 
 namespace {
 
-const char* const kBoxSheet = "background-color: rgb(56, 56, 56); color: rgb(216, 216, 216);font-family: 微软雅黑;";
+const char* const kBoxSheet =
+    "background-color: rgb(56, 56, 56); color: rgb(216, 216, 216);font-family: 微软雅黑;";
 
 bool english()
 {
@@ -149,9 +150,10 @@ void MainWindow::importFilters()
     if (isPresetLocked()) {
         qDebug() << "morendevice_name" << selectedDeviceConfigName;
         QMessageBox box(this);
-        styleQuestionBox(box, byLanguage("The preset configuration cannot be modified. Please switch to another "
-                                         "local configuration or machine configuration",
-                                         "预设配置无法修改，请切换到其他本地配置或者机子配置"));
+        styleQuestionBox(box,
+                         byLanguage("The preset configuration cannot be modified. Please switch to another "
+                                    "local configuration or machine configuration",
+                                    "预设配置无法修改，请切换到其他本地配置或者机子配置"));
         box.setStandardButtons(QMessageBox::Yes);
         box.button(QMessageBox::Yes)->setText(byLanguage("OK", "好的"));
         ModalSeam::exec(&box);
@@ -238,8 +240,8 @@ void MainWindow::recive_workspace_finish()
 
 QString MainWindow::get_txt_file()
 {
-    return ModalSeam::openFileName(nullptr, QCoreApplication::translate("MainWindow", "Open TXT File"), QString(),
-                                   QCoreApplication::translate("MainWindow", "TXT Files (*.txt)"));
+    return ModalSeam::openFileName(nullptr, QCoreApplication::translate("MainWindow", "Open TXT File"),
+                                   QString(), QCoreApplication::translate("MainWindow", "TXT Files (*.txt)"));
 }
 
 QString MainWindow::save_csv_file()

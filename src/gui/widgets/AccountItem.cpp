@@ -6,7 +6,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-AccountItem::AccountItem(QWidget* parent) : QWidget(parent), label(new QLabel(this)), button(new QToolButton(this))
+AccountItem::AccountItem(QWidget* parent)
+    : QWidget(parent), label(new QLabel(this)), button(new QToolButton(this))
 {
     button->setFixedSize(15, 15);
     button->setIcon(QIcon(QStringLiteral(":ThirdPartyResources/images/close.png")));

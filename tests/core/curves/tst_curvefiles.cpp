@@ -163,7 +163,8 @@ private slots:
     // A byte-order mark before the first number must not cost the first row.
     void byteOrderMarkBeforeTheFirstRow()
     {
-        writeBytes("bom.txt", "\xEF\xBB\xBF" "20,1.5\r\n100\t-2\r\n");
+        writeBytes("bom.txt", "\xEF\xBB\xBF"
+                              "20,1.5\r\n100\t-2\r\n");
         const CurvePoints rows = readTwoColumnText("bom.txt");
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0], (QVector<double>{20, 1.5}));
@@ -422,10 +423,9 @@ private slots:
         QTest::newRow("same file, other name") << QStringList{"tar:a_b"} << "tar"
                                                << "a/b"
                                                << "a/b(1)";
-        QTest::newRow("hand-listed file of that name")
-            << QStringList{"tar:other:Target/mine.csv"} << "tar"
-            << "mine"
-            << "mine(1)";
+        QTest::newRow("hand-listed file of that name") << QStringList{"tar:other:Target/mine.csv"} << "tar"
+                                                       << "mine"
+                                                       << "mine(1)";
     }
     void uniqueNames()
     {

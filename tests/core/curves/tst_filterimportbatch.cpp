@@ -44,8 +44,8 @@ QStringList expected(const BandRecord* one, const BandRecord* two, bool tenthDb)
             const BandRecord& b = channel == 0 ? one[n] : two[n];
             const quint32 first = base + 1 + 5 * channel;
             t << token(first, b.type) << token(first + 1, b.center_frequency)
-              << token(first + 2, qint32(tenthDb ? b.gain * 10 : b.gain * 2)) << token(first + 3, qRound(b.q * 10000))
-              << token(first + 4, b.status);
+              << token(first + 2, qint32(tenthDb ? b.gain * 10 : b.gain * 2))
+              << token(first + 3, qRound(b.q * 10000)) << token(first + 4, b.status);
         }
     }
     t << token(0x9E01, 0);

@@ -168,8 +168,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("source, commas") << threePointCurve(",", false) << int(MainWindow::ImportSourceEntry)
-                                        << "Frequency";
+        QTest::newRow("source, commas")
+            << threePointCurve(",", false) << int(MainWindow::ImportSourceEntry) << "Frequency";
         QTest::newRow("source, tabs and headers")
             << threePointCurve("\t", true) << int(MainWindow::ImportSourceEntry) << "Frequency";
         QTest::newRow("target, blanks and headers")
@@ -201,9 +201,11 @@ private slots:
         QCOMPARE(listed.value("type").toString(), source ? QStringLiteral("fre") : QStringLiteral("tar"));
         QCOMPARE(listed.value("index").toInt(), 2);
         // selected: the combo shows it, the settings file keeps it, the chart draws it
-        QCOMPARE((source ? w()->ui->comboBox : w()->ui->targetComboBox)->currentText(), QStringLiteral("mine"));
+        QCOMPARE((source ? w()->ui->comboBox : w()->ui->targetComboBox)->currentText(),
+                 QStringLiteral("mine"));
         QCOMPARE(settingsFile().value(source ? "Pre_select_fre_index" : "Pre_select_tar_index").toInt(), 2);
-        QVERIFY(samePoints(series(source ? MainWindow::SourceSeries : MainWindow::TargetSeries), asPoints(stored)));
+        QVERIFY(samePoints(series(source ? MainWindow::SourceSeries : MainWindow::TargetSeries),
+                           asPoints(stored)));
         QCOMPARE(rowNames(source ? w()->frePopupList : w()->tarPopupList).last(), QStringLiteral("2:mine"));
     }
 
@@ -375,8 +377,13 @@ private slots:
         QVERIFY(!w()->tarPopupList->horizontalScrollBar()->isVisible());
         QCOMPARE(w()->tarPopupList->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         combo->hidePopup();
+        QTRY_VERIFY(!w()->tarPopupList->isVisible());
         QTest::keyClicks(combo->lineEdit(), "xyz");
         QCOMPARE(combo->currentText(), QStringLiteral("c6"));
+        // a click on the name opens the list
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(w()->tarPopupList->isVisible());
+        combo->hidePopup();
     }
 
     void removingTheSelectedTarget()
@@ -448,21 +455,53 @@ private slots:
         QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("kept"));
     }
 
+    // Every layer stored on: start-up draws the stored curves in the compensated view.
+    void startupWithEveryLayerOn()
+    {
+        clearWorkingFolder();
+        loadOrCreateSystemSettings();
+        // the data files of the two default entries
+        writeBytes("test.csv", "Kovalin_csv_file\nfre(Hz),raw(dB)\n20,3\n500,0\n22000,-6\n");
+        writeBytes("harman_over-ear_2018.csv", "Kovalin_csv_file\nfre(Hz),raw(dB)\n20,1\n500,0\n22000,2\n");
+        SystemSettings::Pre_select_fre_index = 0;
+        SystemSettings::Pre_select_tar_index = 1;
+        for (bool* mark :
+             {&SystemSettings::Target_Mark, &SystemSettings::Source_Mark, &SystemSettings::Each_Mark,
+              &SystemSettings::Combined_Mark, &SystemSettings::Filtered_Mark, &SystemSettings::Raw_Mark})
+            *mark = true;
+        sourceCurveSelected = false;
+        targetCurveSelected = false;
+        f.start();
+
+        QCOMPARE(w()->ui->checkBox_open->text(), QStringLiteral("Compensated"));
+        QCOMPARE(series(MainWindow::SourceSeries),
+                 (QVector<QPointF>{QPointF(20, 2), QPointF(500, 0), QPointF(22000, -8)}));
+        QCOMPARE(series(MainWindow::TargetSeries),
+                 (QVector<QPointF>{QPointF(20, 0), QPointF(500, 0), QPointF(22000, 0)}));
+        GridLevels combined;
+        computeCombinedLevels(EQ_L, combined);
+        GridLevels filtered;
+        computeFilteredLevels(combined, preampLevelDb(EQ_L), w()->sourceFrPoints, w()->targetPoints, true,
+                              SystemSettings::Filtered_FR_alignment, filtered);
+        QVERIFY(samePoints(series(MainWindow::FilteredSeries), gridOf(filtered)));
+        QCOMPARE(series(MainWindow::CombinedSeries).size(), 182);
+    }
+
     // Source, target, filtered and compensated layers against the computation.
     void layersDrawTheComputedCurves()
     {
         startWindow();
         MainWindow* win = w();
         // distinct curves: the source falls, the target rises
-        QVERIFY(importAs(MainWindow::ImportSourceEntry,
-                         userFile("s.txt", "100 4\n1000 0\n10000 -8\n"), "src"));
-        QVERIFY(importAs(MainWindow::ImportTargetEntry,
-                         userFile("t.txt", "100 -2\n1000 1\n10000 5\n"), "tgt"));
-        QVERIFY(importAs(MainWindow::ImportTargetEntry,
-                         userFile("t2.txt", "100 6\n1000 -1\n10000 0\n"), "tgt2"));
+        QVERIFY(
+            importAs(MainWindow::ImportSourceEntry, userFile("s.txt", "100 4\n1000 0\n10000 -8\n"), "src"));
+        QVERIFY(
+            importAs(MainWindow::ImportTargetEntry, userFile("t.txt", "100 -2\n1000 1\n10000 5\n"), "tgt"));
+        QVERIFY(
+            importAs(MainWindow::ImportTargetEntry, userFile("t2.txt", "100 6\n1000 -1\n10000 0\n"), "tgt2"));
         win->ui->checkBox_frequency->click();
         win->ui->checkBox_target->click();
-        win->ui->checkBox_combined->click(); // "Filtered FR"
+        win->ui->checkBox_combined->click();                          // "Filtered FR"
         QTest::mouseClick(row(win->tarPopupList, 1), Qt::LeftButton); // "tgt"
         QCOMPARE(win->ui->targetComboBox->currentText(), QStringLiteral("tgt"));
 
@@ -473,7 +512,8 @@ private slots:
             computeCombinedLevels(*win->activeTable().table, combined);
             GridLevels filtered;
             computeFilteredLevels(combined, preampLevelDb(*win->activeTable().table), win->sourceFrPoints,
-                                  win->targetPoints, compensated, SystemSettings::Filtered_FR_alignment, filtered);
+                                  win->targetPoints, compensated, SystemSettings::Filtered_FR_alignment,
+                                  filtered);
             return gridOf(filtered);
         };
         auto minus = [](const CurveRows& a, const CurveRows& b) {

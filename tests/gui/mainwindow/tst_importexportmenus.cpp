@@ -16,8 +16,8 @@
 #include "core/model/ValueEncodings.h"
 
 #include <QDesktopServices>
-#include <QToolButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QUrl>
 
 #include <cmath>
@@ -163,7 +163,8 @@ private slots:
                                  << QStringList{"Export filter FR", "Export filters"}
                                  << QStringList{"Reference Guide", "Problem feedback"};
         QTest::newRow("Chinese") << 0 << QStringList{"导入目标曲线", "导入源频响曲线", "导入滤波参数"}
-                                 << QStringList{"导出频响曲线", "导出滤波参数"} << QStringList{"使用指南", "问题反馈"};
+                                 << QStringList{"导出频响曲线", "导出滤波参数"}
+                                 << QStringList{"使用指南", "问题反馈"};
     }
     void menusHoldTheirEntries()
     {
@@ -199,7 +200,8 @@ private slots:
             QTest::newRow(qPrintable(QString(fixture) + ", L+R")) << fixture << "L+R" << false << false;
             QTest::newRow(qPrintable(QString(fixture) + ", L, CRLF")) << fixture << "L" << true << false;
             QTest::newRow(qPrintable(QString(fixture) + ", R, BOM")) << fixture << "R" << false << true;
-            QTest::newRow(qPrintable(QString(fixture) + ", L+R, CRLF BOM")) << fixture << "L+R" << true << true;
+            QTest::newRow(qPrintable(QString(fixture) + ", L+R, CRLF BOM"))
+                << fixture << "L+R" << true << true;
         }
     }
     void filtersIntoTheCurrentConfiguration()
@@ -278,7 +280,8 @@ private slots:
 
         QCOMPARE(answers.asked.size(), 1); // the message, no question
         QCOMPARE(answers.asked[0].title, QStringLiteral("Error"));
-        QCOMPARE(answers.asked[0].text, QStringLiteral("No filter could be read from this file. Nothing was changed."));
+        QCOMPARE(answers.asked[0].text,
+                 QStringLiteral("No filter could be read from this file. Nothing was changed."));
         QCOMPARE(describe(EQ_L), left);
         QCOMPARE(describe(EQ_R), right);
         QCOMPARE(EmulatedLink::writtenFrames(), QString());
@@ -306,8 +309,9 @@ private slots:
         trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
         QCOMPARE(answers.filesAsked.size(), 0);
         QCOMPARE(answers.asked.size(), 1);
-        QCOMPARE(answers.asked[0].text, QStringLiteral("The preset configuration cannot be modified. Please switch "
-                                                       "to another local configuration or machine configuration"));
+        QCOMPARE(answers.asked[0].text,
+                 QStringLiteral("The preset configuration cannot be modified. Please switch "
+                                "to another local configuration or machine configuration"));
         QCOMPARE(answers.asked[0].buttons, QStringList{"OK"});
         // curve imports are not refused
         trigger(w()->importMenu, MainWindow::ImportTargetEntry);
@@ -576,12 +580,14 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("address");
-        QTest::newRow("guide, English") << 1 << int(MainWindow::HelpReferenceGuideEntry) << KO_HELP_MANUAL_URL;
-        QTest::newRow("guide, Chinese") << 0 << int(MainWindow::HelpReferenceGuideEntry) << KO_HELP_MANUAL_URL;
-        QTest::newRow("feedback, English") << 1 << int(MainWindow::HelpProblemFeedbackEntry)
-                                           << KO_HELP_FEEDBACK_EN_URL;
-        QTest::newRow("feedback, Chinese") << 0 << int(MainWindow::HelpProblemFeedbackEntry)
-                                           << KO_HELP_FEEDBACK_ZH_URL;
+        QTest::newRow("guide, English")
+            << 1 << int(MainWindow::HelpReferenceGuideEntry) << KO_HELP_MANUAL_URL;
+        QTest::newRow("guide, Chinese")
+            << 0 << int(MainWindow::HelpReferenceGuideEntry) << KO_HELP_MANUAL_URL;
+        QTest::newRow("feedback, English")
+            << 1 << int(MainWindow::HelpProblemFeedbackEntry) << KO_HELP_FEEDBACK_EN_URL;
+        QTest::newRow("feedback, Chinese")
+            << 0 << int(MainWindow::HelpProblemFeedbackEntry) << KO_HELP_FEEDBACK_ZH_URL;
     }
     void helpOpensTheConfiguredAddresses()
     {
