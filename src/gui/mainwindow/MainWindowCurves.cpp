@@ -26,9 +26,6 @@
 
 using namespace QtCharts;
 
-bool sourceCurveSelected = false;
-bool targetCurveSelected = false;
-
 namespace {
 
 const char* const kPopupListSheet =
@@ -41,18 +38,23 @@ const char* const kPopupListSheet =
 const QString kFre = QStringLiteral("fre");
 const QString kTar = QStringLiteral("tar");
 
-QString comboSheet(const QString& id, const char* textColour)
+// A curve combo's whole sheet under its own object name: white text while a
+// curve is chosen, grey for the placeholder.
+QString curveComboSheet(const QComboBox* combo, bool chosen)
 {
-    return QStringLiteral("#%1{font-family:\"微软雅黑\";font-size:14px;border-radius:14px;background:#000000;"
-                          "padding-left:12px;padding-right:12px;border:2px solid rgb(56, 56, 56);color:%2;}"
-                          "#%1 QLineEdit{color:%2;background:transparent;border:none;}"
-                          "#%1 QAbstractItemView{border:none;}"
-                          "#%1::drop-down{border:none;margin-right:6px;}"
-                          "#%1::down-arrow{image:url(:ThirdPartyResources/images/ArrowDownBold.png);"
-                          "width:12px;height:12px;}"
-                          "#%1::down-arrow:on{image:url(:ThirdPartyResources/images/ArrowUpBold.png);"
-                          "width:12px;height:12px;}")
-        .arg(id, QLatin1String(textColour));
+    // each combo's sheet writes the font family its own way
+    const bool source = combo->objectName() == QLatin1String("comboBox");
+    return QStringLiteral("#%1{font-family: %2;font-size: 14px;color: %3;border-radius: 14px;"
+                          "background: #000000;padding-left: 12px;padding-right: 12px;"
+                          "border: 2px solid rgb(56, 56, 56);}"
+                          "#%1 QAbstractItemView{border: none;}"
+                          "#%1::drop-down{right: 6px;border: none;}"
+                          "#%1::down-arrow:on{width: 12px;height: 12px;"
+                          "border-image: url(:ThirdPartyResources/images/ArrowUpBold.png);}"
+                          "#%1::down-arrow{width: 12px;height: 12px;"
+                          "border-image: url(:ThirdPartyResources/images/ArrowDownBold.png);}")
+        .arg(combo->objectName(), source ? QStringLiteral("微软雅黑") : QStringLiteral("\"微软雅黑\""),
+             chosen ? QStringLiteral("#FFFFFF") : QStringLiteral("#808080"));
 }
 
 CurveRows toRows(const CurvePoints& points)
@@ -193,7 +195,7 @@ void MainWindow::fre_sltShowAccountInfo(int index, QString accountUserId)
 {
     SystemSettings::Pre_select_fre_index = index;
     saveSystemSettings();
-    sourceCurveSelected = true;
+    sourceCurveChosen = true;
     for (int row = 0; row < frePopupList->count(); ++row) {
         if (AccountItem* item = rowWidget(frePopupList, row); item && item->getIndex() == index) {
             ui->comboBox->setCurrentIndex(row);
@@ -215,7 +217,7 @@ void MainWindow::tar_sltShowAccountInfo(int index, QString accountUserId)
 {
     SystemSettings::Pre_select_tar_index = index;
     saveSystemSettings();
-    targetCurveSelected = true;
+    targetCurveChosen = true;
     for (int row = 0; row < tarPopupList->count(); ++row) {
         if (AccountItem* item = rowWidget(tarPopupList, row); item && item->getIndex() == index) {
             ui->targetComboBox->setCurrentIndex(row);
@@ -287,11 +289,11 @@ void MainWindow::sltRemoveAccount(int index)
     tarSelection = keptTar;
 
     if (kind == kFre) {
-        sourceCurveSelected = false;
+        sourceCurveChosen = false;
         chartSeries(SourceSeries)->clear();
         sourceFrPoints = flatCurve();
     } else if (kind == kTar) {
-        targetCurveSelected = false;
+        targetCurveChosen = false;
         chartSeries(TargetSeries)->clear();
         targetPoints = flatCurve();
     }
@@ -334,22 +336,23 @@ void MainWindow::tar_fre_sltRemoveAllAccounts()
     }
 }
 
-void MainWindow::showCurveComboLook(bool source, bool selected)
+void MainWindow::showCurveComboLook(bool source, bool chosen)
 {
     CustomComboBox* combo = source ? ui->comboBox : ui->targetComboBox;
-    combo->setStyleSheet(comboSheet(combo->objectName(), selected ? "#FFFFFF" : "#808080"));
+    combo->setStyleSheet(curveComboSheet(combo, chosen));
 }
 
 void MainWindow::refreshCurveComboTexts()
 {
+    // Language 1 is English; every other value takes the Chinese placeholders.
     const bool english = SystemSettings::Language == 1;
-    if (!sourceCurveSelected) {
+    if (!sourceCurveChosen) {
         showCurveComboLook(true, false);
-        ui->comboBox->setEditText(english ? QStringLiteral("Source FR") : QStringLiteral("源频响"));
+        ui->comboBox->setCurrentText(english ? QStringLiteral("Source FR") : QStringLiteral("源频响"));
     }
-    if (!targetCurveSelected) {
+    if (!targetCurveChosen) {
         showCurveComboLook(false, false);
-        ui->targetComboBox->setEditText(english ? QStringLiteral("Target") : QStringLiteral("目标"));
+        ui->targetComboBox->setCurrentText(english ? QStringLiteral("Target") : QStringLiteral("目标"));
     }
 }
 

@@ -106,8 +106,8 @@ class tst_curvelists : public QObject
         loadOrCreateSystemSettings();
         SystemSettings::Pre_select_fre_index = preSource;
         SystemSettings::Pre_select_tar_index = preTarget;
-        sourceCurveSelected = false;
-        targetCurveSelected = false;
+        sourceCurveChosen = false;
+        targetCurveChosen = false;
         f.start();
     }
 
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(rowNames(w()->frePopupList), QStringList{"0:fre1"});
         QCOMPARE(rowNames(w()->tarPopupList), QStringList{"1:Harman OE"});
         QCOMPARE(row(w()->frePopupList, 0)->findChild<QLabel*>()->text(), QStringLiteral("fre1 "));
-        QCOMPARE(targetCurveSelected, preTarget == 1);
+        QCOMPARE(targetCurveChosen, preTarget == 1);
         QVERIFY(w()->ui->targetComboBox->styleSheet().contains(preTarget == 1 ? "#FFFFFF" : "#808080"));
     }
 
@@ -330,7 +330,7 @@ private slots:
         QCOMPARE(curveFileCount, 2);
         QCOMPARE(w()->tarPopupList->count(), 1);
         QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("Target"));
-        QVERIFY(!targetCurveSelected);
+        QVERIFY(!targetCurveChosen);
         QVERIFY(!QFile::exists("./Target/t1.csv")); // the copy is rolled back
         if (copyFails)
             QCOMPARE(fileBytes(curveListFilePath), listBefore);
@@ -399,7 +399,7 @@ private slots:
 
         QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("Target"));
         QVERIFY(w()->ui->targetComboBox->styleSheet().contains("#808080"));
-        QVERIFY(!targetCurveSelected);
+        QVERIFY(!targetCurveChosen);
         QCOMPARE(SystemSettings::Pre_select_tar_index, -1);
         QCOMPARE(settingsFile().value("Pre_select_tar_index").toInt(), -1);
         QVERIFY(!QFile::exists("./Target/gone.csv"));
@@ -469,8 +469,8 @@ private slots:
              {&SystemSettings::Target_Mark, &SystemSettings::Source_Mark, &SystemSettings::Each_Mark,
               &SystemSettings::Combined_Mark, &SystemSettings::Filtered_Mark, &SystemSettings::Raw_Mark})
             *mark = true;
-        sourceCurveSelected = false;
-        targetCurveSelected = false;
+        sourceCurveChosen = false;
+        targetCurveChosen = false;
         f.start();
 
         QCOMPARE(w()->ui->checkBox_open->text(), QStringLiteral("Compensated"));

@@ -10,6 +10,8 @@
 #include "core/device/DeviceCommand.h"
 #include "core/model/ConfigStores.h"
 #include "core/presets/LocalConfigFiles.h"
+#include "gui/settings/SystemSetting.h"
+#include "gui/settings/Ui_SystemSetting.h"
 #include "gui/sidebar/CustomRadioButton.h"
 #include "gui/sidebar/Workspace.h"
 
@@ -87,8 +89,8 @@ class tst_importexportmenus : public QObject
     {
         clearWorkingFolder();
         loadOrCreateSystemSettings();
-        sourceCurveSelected = false;
-        targetCurveSelected = false;
+        sourceCurveChosen = false;
+        targetCurveChosen = false;
         pendingFilterFilePath.clear();
         Q_INIT_RESOURCE(resources);
         DeviceState::resetAll();
@@ -186,6 +188,27 @@ private slots:
         QCOMPARE(w()->ui->importToolButton->menu(), w()->importMenu);
         QCOMPARE(w()->ui->toolButton_2->menu(), w()->exportMenu);
         QCOMPARE(w()->ui->toolButton_3->menu(), w()->helpMenu);
+    }
+
+    // The language switch rebuilds the menus; the handlers still know every entry.
+    void entriesAfterALanguageSwitch()
+    {
+        startWindow(1);
+        settingsWindow->ui->comboBox->setCurrentIndex(0); // Chinese
+        QCOMPARE(SystemSettings::Language, 0);
+        QCOMPARE(w()->helpMenu->actions().value(1)->text(), QStringLiteral("问题反馈"));
+        UrlCatcher catcher;
+        const QString scheme = QUrl(QStringLiteral(KO_HELP_FEEDBACK_ZH_URL)).scheme();
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+        auto restore = qScopeGuard([scheme] { QDesktopServices::unsetUrlHandler(scheme); });
+        trigger(w()->helpMenu, MainWindow::HelpProblemFeedbackEntry);
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral(KO_HELP_FEEDBACK_ZH_URL))});
+        ModalAnswers answers;
+        trigger(w()->exportMenu, MainWindow::ExportFiltersEntry);
+        trigger(w()->importMenu, MainWindow::ImportSourceEntry);
+        QCOMPARE(answers.filesAsked.size(), 2);
+        QCOMPARE(answers.filesAsked[0].filter, QStringLiteral("(*.txt)"));
+        QCOMPARE(answers.filesAsked[1].caption, QStringLiteral("选择文件"));
     }
 
     // "Yes": the file goes into the table being edited, the panel shows it and
