@@ -9,6 +9,7 @@ packages=(
   libhidapi-dev
   xvfb xauth
   fonts-wqy-microhei
+  openssl osslsigncode
 )
 
 missing=()
