@@ -253,14 +253,27 @@ private slots:
 
     // Everything goes well: the first installer by name is verified, started,
     // the folder removed and only then the program quits.
+    void installsTheFirstInstallerThenQuits_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("English") << 1 << "Downloading"
+                                 << "Do not close the software";
+        QTest::newRow("Chinese") << 0 << QString::fromUtf8("更新中") << QString::fromUtf8("请勿关闭软件");
+    }
     void installsTheFirstInstallerThenQuits()
     {
+        QFETCH(int, language);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        SystemSettings::Language = language;
         stallAfter = 100;
         update(server->url(QStringLiteral("/dl/pkg%20v2.zip")), false);
         // The transfer is held: the window shows the download.
         QVERIFY(!quitCalled);
-        QCOMPARE(window->ui->label_Version->text(), QStringLiteral("Downloading"));
-        QCOMPARE(window->ui->label_UpVersion->text(), QStringLiteral("Do not close the software"));
+        QCOMPARE(window->ui->label_Version->text(), first);
+        QCOMPARE(window->ui->label_UpVersion->text(), second);
         QVERIFY(!window->ui->pushButton_Update->isVisibleTo(window.get()));
         // The network reports progress at most every 100 ms: a trickle shows it.
         QVERIFY(QTest::qWaitFor(
