@@ -8,6 +8,10 @@
 
 #include <csignal>
 
+// A bound, not a pace: a sanitizer build on a loaded machine takes many
+// seconds to start the program.
+constexpr int kProcessDeadlineMs = 60000;
+
 // Starts the built program as real processes in the test's working folder.
 class TstStartup : public QObject
 {
@@ -99,9 +103,9 @@ private slots:
 
         QProcess* first = start(firstArgs);
         QVERIFY(first->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), kProcessDeadlineMs);
         QByteArray firstLog;
-        QTRY_VERIFY_WITH_TIMEOUT(logged(first, firstLog, "主窗口耗时: "), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(logged(first, firstLog, "主窗口耗时: "), kProcessDeadlineMs);
         // Font, then folders, then the window.
         int at = -1;
         for (const char* line : {"load font", "a.setFont(gFont.font());", "Workspace_Config", "Target",
@@ -114,7 +118,7 @@ private slots:
             QVERIFY(QDir::current().exists(QString::fromLatin1(folder)));
 
         QProcess* second = start({});
-        QVERIFY(second->waitForFinished(30000));
+        QVERIFY(second->waitForFinished(kProcessDeadlineMs));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
         const QByteArray secondLog = second->readAllStandardError();
@@ -123,7 +127,8 @@ private slots:
 
         const QByteArray expected = QByteArray("Activate: window was visible ") +
                                     (startsHidden ? "false" : "true") + " now visible true active true";
-        QTRY_VERIFY2_WITH_TIMEOUT(logged(first, firstLog, expected), firstLog.constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(logged(first, firstLog, expected), firstLog.constData(),
+                                  kProcessDeadlineMs);
         QCOMPARE(first->state(), QProcess::Running);
     }
 
@@ -132,9 +137,9 @@ private slots:
         for (const char* folder : {"Workspace_Config", "Target", "Frequency"})
             QDir::current().mkpath(QString::fromLatin1(folder));
         QProcess* p = start({});
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), kProcessDeadlineMs);
         QByteArray log;
-        QTRY_VERIFY_WITH_TIMEOUT(logged(p, log, "主窗口耗时: "), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(logged(p, log, "主窗口耗时: "), kProcessDeadlineMs);
         QVERIFY(log.contains(" 文件夹  Workspace_Config 已经存在,跳过创建"));
         QVERIFY(!log.contains("创建成功"));
     }
@@ -144,20 +149,20 @@ private slots:
     void killedInstanceDoesNotLockOut()
     {
         QProcess* crashed = start({});
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), kProcessDeadlineMs);
         killHard(crashed);
         QVERIFY(!listening());
 
         QProcess* next = start({"--autostart"});
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), kProcessDeadlineMs);
         QCOMPARE(next->state(), QProcess::Running);
 
         QProcess* later = start({});
-        QVERIFY(later->waitForFinished(30000));
+        QVERIFY(later->waitForFinished(kProcessDeadlineMs));
         QCOMPARE(later->exitCode(), 0);
         QByteArray log;
         QTRY_VERIFY2_WITH_TIMEOUT(logged(next, log, "Activate: window was visible false now visible true"),
-                                  log.constData(), 10000);
+                                  log.constData(), kProcessDeadlineMs);
     }
 };
 
