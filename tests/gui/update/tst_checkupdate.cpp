@@ -249,6 +249,22 @@ private slots:
         QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
     }
 
+    // Every show puts the window over the middle of its parent.
+    void showsCentredOnItsParent()
+    {
+        QWidget parent;
+        parent.setGeometry(100, 100, 710, 430);
+        parent.show();
+        CHECKUPDATA child(&parent);
+        child.setWindowFlags(child.windowFlags() | Qt::Dialog);
+        for (const QPoint& at : {QPoint(100, 100), QPoint(400, 250)}) {
+            parent.move(at);
+            child.show();
+            QTRY_COMPARE(child.geometry().center(), parent.geometry().center());
+            child.hide();
+        }
+    }
+
     // ---- download and installation ----
 
     // Everything goes well: the first installer by name is verified, started,
