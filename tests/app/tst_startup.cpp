@@ -89,17 +89,19 @@ private slots:
 
     void secondStartActivatesTheFirst_data()
     {
+        // The offscreen platform has no system tray: a log-in start then keeps
+        // its window shown (and says so) instead of leaving it out of reach.
         QTest::addColumn<QStringList>("firstArgs");
-        QTest::addColumn<bool>("startsHidden");
+        QTest::addColumn<bool>("autostart");
         QTest::newRow("shown") << QStringList() << false;
-        QTest::newRow("--autostart: hidden") << QStringList{"--autostart"} << true;
+        QTest::newRow("--autostart without a tray: shown") << QStringList{"--autostart"} << true;
         QTest::newRow("--autostart as a later argument") << QStringList{"x", "--autostart"} << true;
         QTest::newRow("upper case is not the word") << QStringList{"--AUTOSTART"} << false;
     }
     void secondStartActivatesTheFirst()
     {
         QFETCH(QStringList, firstArgs);
-        QFETCH(bool, startsHidden);
+        QFETCH(bool, autostart);
 
         QProcess* first = start(firstArgs);
         QVERIFY(first->waitForStarted());
@@ -125,10 +127,10 @@ private slots:
         QVERIFY2(!secondLog.contains("主窗口耗时"), secondLog.constData());
         QVERIFY2(!secondLog.contains("load font"), secondLog.constData());
 
-        const QByteArray expected = QByteArray("Activate: window was visible ") +
-                                    (startsHidden ? "false" : "true") + " now visible true active true";
+        const QByteArray expected = "Activate: window was visible true now visible true active true";
         QTRY_VERIFY2_WITH_TIMEOUT(logged(first, firstLog, expected), firstLog.constData(),
                                   kProcessDeadlineMs);
+        QCOMPARE(firstLog.contains("No system tray to hide the window in"), autostart);
         QCOMPARE(first->state(), QProcess::Running);
     }
 
@@ -161,8 +163,7 @@ private slots:
         QVERIFY(later->waitForFinished(kProcessDeadlineMs));
         QCOMPARE(later->exitCode(), 0);
         QByteArray log;
-        QTRY_VERIFY2_WITH_TIMEOUT(logged(next, log, "Activate: window was visible false now visible true"),
-                                  log.constData(), kProcessDeadlineMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(logged(next, log, "now visible true"), log.constData(), kProcessDeadlineMs);
     }
 };
 
