@@ -10,6 +10,11 @@
 
 bool curveGridOk = true;
 
+void setCurveGridOk(bool ok)
+{
+    curveGridOk = ok;
+}
+
 namespace {
 
 const QByteArray kMarker = QByteArrayLiteral("Kovalin_csv_file");
@@ -42,17 +47,24 @@ bool writeCurveCsv(const QString& path, const CurvePoints& points)
 bool writeResponseCsv(const QString& path, const double* grid, unsigned count,
                       const std::vector<std::complex<double>>& response, double preampDb)
 {
+    std::vector<double> levels;
+    levels.reserve(response.size());
+    for (const std::complex<double>& h : response)
+        levels.push_back(20.0 * std::log10(std::hypot(h.real(), h.imag())));
+    return writeLevelsCsv(path, grid, count, levels, preampDb);
+}
+
+bool writeLevelsCsv(const QString& path, const double* grid, unsigned count,
+                    const std::vector<double>& levelsDb, double preampDb)
+{
     QByteArray text = kHeader;
     bool ok = true;
-    if (count != response.size() || (count > 0 && grid == nullptr)) {
+    if (count != levelsDb.size() || (count > 0 && grid == nullptr)) {
         qDebug() << "DATA_ERR";
         ok = false;
     } else {
-        for (unsigned i = 0; i < count; ++i) {
-            const double level =
-                20.0 * std::log10(std::hypot(response[i].real(), response[i].imag())) + preampDb;
-            text += number(grid[i]) + ',' + number(level) + '\n';
-        }
+        for (unsigned i = 0; i < count; ++i)
+            text += number(grid[i]) + ',' + number(levelsDb[i] + preampDb) + '\n';
     }
     if (!SafeFile::writeAll(path, text)) {
         qDebug() << "FILE_ERR";
@@ -74,7 +86,8 @@ CurvePoints parseCurveText(const QByteArray& bytes)
 {
     static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
     CurvePoints rows;
-    int start = 0;
+    // A byte-order mark would glue itself to the first number.
+    int start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (start < bytes.size()) {
         int end = bytes.indexOf('\n', start);
         if (end < 0)

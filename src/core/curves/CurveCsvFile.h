@@ -11,6 +11,8 @@ using CurvePoints = QVector<QVector<double>>;
 
 // Result of the last interpolateToGrid: false when the curve could not be resampled.
 extern bool curveGridOk;
+// For a curve that needs no resampling (the program's own file).
+void setCurveGridOk(bool ok);
 
 // Writes the program's own curve file: the marker line, the column line, then
 // one "frequency,level" line per row (6 significant digits). Rows that do not
@@ -23,6 +25,11 @@ bool writeCurveCsv(const QString& path, const CurvePoints& points);
 // file matches the chart.
 bool writeResponseCsv(const QString& path, const double* grid, unsigned count,
                       const std::vector<std::complex<double>>& response, double preampDb);
+
+// The same file from levels already in dB (the chart's combined response):
+// each level plus preampDb.
+bool writeLevelsCsv(const QString& path, const double* grid, unsigned count,
+                    const std::vector<double>& levelsDb, double preampDb);
 
 // True when the file's first line carries "Kovalin_csv_file".
 bool isOwnCurveCsv(const QString& path);

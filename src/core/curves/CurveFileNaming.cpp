@@ -1,5 +1,7 @@
 #include "core/curves/CurveFileNaming.h"
 
+#include "core/curves/CurveListFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -42,6 +44,32 @@ QString folderFor(const QString& type)
     if (type == QLatin1String("tar"))
         return QStringLiteral("Target");
     return QString();
+}
+
+bool nameTaken(const QString& type, const QString& name)
+{
+    for (int i = 0; i < curveFileCount; ++i) {
+        if (curveFileTable[i].type == type && curveFileTable[i].name == name)
+            return true;
+    }
+    return false;
+}
+
+// Two names can map to one file ("a/b" and "a_b", or letter case on file
+// systems that ignore it); a new copy must never replace a listed curve's data.
+bool pathTaken(const QString& path)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    const QString wanted = QDir::cleanPath(path);
+    for (int i = 0; i < curveFileCount; ++i) {
+        if (QDir::cleanPath(curveFileTable[i].path).compare(wanted, cs) == 0)
+            return true;
+    }
+    return false;
 }
 
 QString canonicalDir(const QString& dir)
@@ -87,4 +115,21 @@ bool isProgramCurveDataFile(const QString& path)
     const QFileInfo info(path);
     const QString dir = canonicalDir(info.absolutePath());
     return dir == canonicalDir(QStringLiteral("Frequency")) || dir == canonicalDir(QStringLiteral("Target"));
+}
+
+QString uniqueCurveName(const QString& type, const QString& name)
+{
+    QString candidate = name;
+    for (int i = 0; i < curveFileCount; ++i) {
+        if (curveFileTable[i].type != type || curveFileTable[i].name != candidate)
+            continue;
+        candidate += QStringLiteral("(1)");
+        for (int j = 0; j < curveFileCount; ++j) {
+            if (curveFileTable[j].type == type && curveFileTable[j].name == candidate)
+                candidate += QStringLiteral("(1)");
+        }
+    }
+    while (nameTaken(type, candidate) || pathTaken(curveDataFilePath(type, candidate)))
+        candidate += QStringLiteral("(1)");
+    return candidate;
 }

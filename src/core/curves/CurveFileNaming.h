@@ -14,3 +14,8 @@ QString curveDataFilePath(const QString& type, const QString& name);
 // True when path names a file directly inside the program's own "Frequency"
 // or "Target" folder (the only curve files the program may delete).
 bool isProgramCurveDataFile(const QString& path);
+
+// The name a new curve of the kind is listed under: "(1)" is appended while an
+// entry of the same kind has the name (exact comparison, scanned in list
+// order) or while its data file would be a listed entry's file.
+QString uniqueCurveName(const QString& type, const QString& name);

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 
@@ -94,6 +95,19 @@ void applyMatch(const FilterMatch& m, int band, const QVector<BandTable*>& targe
     }
 }
 
+// Every match of a layout's filter expression, in text order.
+QVector<FilterMatch> collectMatches(const QRegularExpression& expression, const QString& text, bool withT60)
+{
+    QVector<FilterMatch> matches;
+    QRegularExpressionMatchIterator it = expression.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        matches.append(FilterMatch{m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5),
+                                   withT60 ? m.captured(6) : QString()});
+    }
+    return matches;
+}
+
 } // namespace
 
 int FilterTextFile::parseText(const QByteArray& bytes, const QVector<BandTable*>& targets)
@@ -106,12 +120,47 @@ int FilterTextFile::parseText(const QByteArray& bytes, const QVector<BandTable*>
                        "\\.\\d+)?)\\s*dB)?"
                        "\\s*(?:Q\\s+(\\d+(?:\\.\\d+)?))?\\s*(?:T60 target\\s+(\\d+)\\s*ms)?"));
 
-    QString rest = QString::fromUtf8(bytes);
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1); // a byte-order mark is no part of the first line
+    QString rest = text;
     const QString first = takeLine(&rest);
     qDebug().noquote() << "tem_string:tem_string" << first;
 
-    const bool preampLayout = first.contains(QLatin1String("Preamp"));
-    if (preampLayout) {
+    // The layout follows what the file holds. Filter lines of the preamp
+    // layout are read in that layout, with or without a "Preamp" first line
+    // (older files have none, and their filter 1 stands on line 1); every
+    // other file has nine header lines before its filters.
+    const bool hasPreampLine = first.contains(QLatin1String("Preamp"));
+    const QString preampLayoutText = hasPreampLine ? rest : text;
+    // Lines 2 to 9 are the header layout's header; a file of nine lines or
+    // fewer holds no filter in that layout.
+    QString headerLayoutText = rest;
+    QStringList headerLines;
+    for (int line = 2; line <= 9 && !headerLayoutText.isEmpty(); ++line)
+        headerLines << takeLine(&headerLayoutText);
+    if (headerLines.size() < 8)
+        headerLayoutText.clear();
+
+    const QVector<FilterMatch> preampMatches = collectMatches(preampFilter, preampLayoutText, false);
+    const QVector<FilterMatch> headerMatches = collectMatches(headerFilter, headerLayoutText, true);
+    // Lines of both kinds (rare): a "Preamp" first line decides, else the layout that reads more.
+    const bool preampLayout =
+        !preampMatches.isEmpty() && (hasPreampLine || preampMatches.size() >= headerMatches.size());
+    const QVector<FilterMatch>& matches = preampLayout ? preampMatches : headerMatches;
+    if (!preampLayout) {
+        for (int i = 0; i < headerLines.size(); ++i)
+            qDebug().noquote() << QStringLiteral("tem_string:tem_string%1").arg(i + 2) << headerLines.at(i);
+    }
+    qDebug().noquote() << "tem_content:" << (preampLayout ? preampLayoutText : headerLayoutText).left(4096);
+
+    // A file without a readable filter (another format, decimal commas) changes nothing at all.
+    if (matches.isEmpty()) {
+        qDebug() << "no filter read";
+        return 0;
+    }
+
+    if (preampLayout && hasPreampLine) {
         const QString captured = preampLine.match(first).captured(1);
         qDebug().noquote() << "preampValue:" << captured;
         const double level = clampDouble(toNumber(captured), -GainLimitDb, GainLimitDb);
@@ -122,27 +171,12 @@ int FilterTextFile::parseText(const QByteArray& bytes, const QVector<BandTable*>
             preamp.gain = rounded;
             preamp.status = 1;
         }
-    } else {
-        for (int line = 2; line <= 9; ++line) {
-            if (rest.isEmpty())
-                return 0; // nine lines or fewer: no filter
-            const QString header = takeLine(&rest);
-            qDebug().noquote() << QStringLiteral("tem_string:tem_string%1").arg(line) << header;
-        }
     }
-    qDebug().noquote() << "tem_content:" << rest.left(4096);
 
-    const QRegularExpression& expression = preampLayout ? preampFilter : headerFilter;
-    int band = 0;
-    QRegularExpressionMatchIterator it = expression.globalMatch(rest);
-    while (it.hasNext() && band < BandCount) {
-        const QRegularExpressionMatch match = it.next();
-        FilterMatch m{match.captured(1), match.captured(2), match.captured(3),
-                      match.captured(4), match.captured(5), preampLayout ? QString() : match.captured(6)};
-        ++band;
-        applyMatch(m, band, targets);
-    }
-    return band;
+    const int count = qMin(int(matches.size()), BandCount);
+    for (int band = 1; band <= count; ++band)
+        applyMatch(matches.at(band - 1), band, targets);
+    return count;
 }
 
 int FilterTextFile::parse(const QString& path, const QVector<BandTable*>& targets)

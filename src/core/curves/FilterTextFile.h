@@ -7,8 +7,9 @@
 
 // Filter lists as plain text. Two layouts are read: the preamp layout
 // ("Preamp: -3.0 dB", then "Filter N: ON PK Fc 1000 Hz Gain -3.5 dB Q 1.41"
-// lines) and the header layout (nine header lines, then ON/OFF filter lines);
-// the preamp layout is written.
+// lines; older files have no "Preamp" line) and the header layout (nine
+// header lines, then ON/OFF filter lines); the layout is chosen by the filter
+// lines the file holds. The preamp layout is written.
 class FilterTextFile
 {
 public:
@@ -20,7 +21,8 @@ public:
     static constexpr double MaxQ = 15.0;
 
     // Reads the file into every target table (the active one, or both).
-    // Returns the number of filters read; a file that cannot be opened changes nothing.
+    // Returns the number of filters read. A file that cannot be opened, or
+    // from which no filter can be read, changes nothing, not even the preamp.
     static int parse(const QString& path, const QVector<BandTable*>& targets);
     static int parseText(const QByteArray& bytes, const QVector<BandTable*>& targets);
 
@@ -30,11 +32,11 @@ public:
 };
 
 // The names the window code calls.
-inline void parseFilterTextFile(const QString& path, const QVector<BandTable*>& targets)
+inline int parseFilterTextFile(const QString& path, const QVector<BandTable*>& targets)
 {
-    FilterTextFile::parse(path, targets);
+    return FilterTextFile::parse(path, targets);
 }
-inline void exportToTXT(const QString& path, const BandTable& table)
+inline bool exportToTXT(const QString& path, const BandTable& table)
 {
-    FilterTextFile::exportTo(path, table);
+    return FilterTextFile::exportTo(path, table);
 }

@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -116,9 +117,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     connectSidebar();
     connectSettingsWindowToSidebar();
 
+    setupCurveCombos();
     initMainWindowRuntime();
     setupChart();
     loadCurveFileList();
+    rebuildCurveLists();
     setupStatusBarAndMenus();
     hideBandRows();
     config_update_ui();
@@ -165,7 +168,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     emit updata_version();
     emit mute_biaozhi(deviceAutoMuteState);
 
-    lastCurveDir = QStringLiteral("C:/");
+    // The curve file dialog starts in the user's home folder.
+    lastCurveDir = QDir::homePath();
 }
 
 MainWindow::~MainWindow()
@@ -309,6 +313,7 @@ void MainWindow::connectBandSignals()
     connect(sidebar, &Workspace::radio_Change, this, &MainWindow::config_update_ui);
     connect(sidebar, &Workspace::radio_Change2, this, &MainWindow::config_update_ui);
     connect(sidebar, &Workspace::device_radio_Change, this, &MainWindow::onDeviceRadioChange);
+    connectMenus();
     connectDeviceConversation();
 }
 

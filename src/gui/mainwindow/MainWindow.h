@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/curves/CurveChoice.h"
+#include "core/curves/CurveCsvFile.h"
 #include "core/curves/ResponseComputation.h"
 #include "core/device/kv_hid_new.h"
 #include "core/model/BandTables.h"
@@ -17,6 +19,7 @@ class QCloseEvent;
 class QKeyEvent;
 class QWheelEvent;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -37,6 +40,10 @@ class QValueAxis;
 
 // 0 until the main window has selected the stored channel mode, then raised by one.
 extern int mainWindowReady;
+
+// The filter file of a filter import into a new configuration, read when the
+// sidebar reports the new configuration (recive_workspace_finish).
+extern QString pendingFilterFilePath;
 
 class MainWindow : public QMainWindow
 {
@@ -140,7 +147,6 @@ public slots:
     void drawBandResponse(int band);
     void clearEachFilterCurves();
     void on_checkBox_each_clicked(bool checked);
-    void on_checkBox_combined_clicked(bool checked);
     void restartIdleTimer();
 
     // Preset switching.
@@ -176,6 +182,7 @@ private slots:
     void on_checkBox_target_clicked(bool checked);
     void on_checkBox_frequency_clicked(bool checked);
     void on_checkBox_EQ_clicked(bool checked);
+    void on_checkBox_combined_clicked(bool checked);
     void on_checkBox_open_clicked(bool checked);
 
     // Preset switching.
@@ -332,6 +339,83 @@ private:
     void uploadWholeEq(bool everyRegister);
     // ---- end of band editor ----
 
+    // ---- Curves and menus: curve combos and lists, imports, exports, help ----
+public:
+    // The entries of the three menus by position; each action carries its
+    // position as its data, so a rebuilt menu in any language is understood.
+    enum ImportEntry
+    {
+        ImportTargetEntry = 0,
+        ImportSourceEntry = 1,
+        ImportFiltersEntry = 2,
+    };
+    enum ExportEntry
+    {
+        ExportFilterFrEntry = 0,
+        ExportFiltersEntry = 1,
+    };
+    enum HelpEntry
+    {
+        HelpReferenceGuideEntry = 0,
+        HelpProblemFeedbackEntry = 1,
+    };
+
+    // Drop-down lists of comboBox (source curves) and targetComboBox (target curves).
+    QListWidget* frePopupList = nullptr;
+    QListWidget* tarPopupList = nullptr;
+
+private:
+    // The name the last name dialog gave, empty for none.
+    QString pendingCurveName;
+
+    void setupCurveCombos();
+    void addFreItem(int index, const QString& name);
+    void addTarItem(int index, const QString& name);
+    void rebuildCurveLists();
+    void fre_csv_draw(CurveRows points);
+    void tar_csv_draw(CurveRows points);
+    // Each curve combo's placeholder text and look while no curve of its kind
+    // is chosen, in the interface language (also after a language change).
+    void refreshCurveComboTexts();
+
+    QString get_csv_file();
+    QString get_txt_file();
+    QString save_csv_file();
+    QString save_txt_file();
+    void openDialog_fre();
+    void openDialog_tar();
+    // Names, stores, lists and selects an imported curve ("fre" or "tar").
+    // False when nothing was registered (no name, or a copy or the list that
+    // could not be written, which the user is told).
+    bool registerImportedCurve(const QString& kind, const CurvePoints& points);
+
+private slots:
+    void deal_On_triggered(QAction* action);
+    void deal_On_triggered2(QAction* action);
+    void deal_On_triggered_Help(QAction* action);
+    void recive_workspace_finish();
+    void fre_sltShowAccountInfo(int index, QString accountUserId);
+    void tar_sltShowAccountInfo(int index, QString accountUserId);
+    void sltRemoveAccount(int index);
+    void tar_fre_sltRemoveAllAccounts();
+    void receiveDialogInput_fre(QString name);
+    void receiveDialogInput_tar(QString name);
+
+private:
+    void connectMenus();
+    // The window's side of the filter import into a new configuration.
+    void connectCurveImportToSidebar();
+    void importCurve(const QString& kind);
+    void importFilters();
+    // A row without the stored-selection check (registration selects itself).
+    void appendCurveRow(const QString& kind, int index, const QString& name);
+    void showCurveComboLook(bool source, bool selected);
+    // Redraws the source, target and filtered curves as the layers show them.
+    void redrawCurveLayers();
+    // A failure the user must hear of: a critical box, "Error" or "错误".
+    void showFileError(const QString& english, const QString& chinese);
+    // ---- end of curves and menus ----
+
     // ---- Window chrome, input events, tray and autostart ----
 public:
     QAction* trayShowAction = nullptr;
@@ -346,6 +430,9 @@ public:
     void setTrayTexts();
 
 public slots:
+    void setAutoStart(bool on);
+
+private slots:
     // Title-bar buttons: settings, save (hidden, Ctrl+S), minimise, maximise/restore, close.
     void on_PButton_Set_clicked();
     void on_PButton_Set_2_clicked();
@@ -355,7 +442,6 @@ public slots:
     // The maximise button's picture follows every change of the maximised state.
     void MaxUI_Updata(bool Max);
     void onTrayIconActivated(QSystemTrayIcon::ActivationReason reason);
-    void setAutoStart(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -207,8 +207,9 @@ void MainWindow::on_checkBox_target_clicked(bool checked)
     SystemSettings::Target_Mark = checked;
     targetShown = checked;
     refreshResponseCurves();
-    // the target curve itself is drawn by the curve lists
-    if (!checked)
+    if (checked)
+        tar_csv_draw(targetPoints);
+    else
         chartSeries(TargetSeries)->clear();
     qDebug() << "on_checkBox_target_clicked:" << checked;
 }
@@ -218,8 +219,9 @@ void MainWindow::on_checkBox_frequency_clicked(bool checked)
     SystemSettings::Source_Mark = checked;
     sourceShown = checked;
     refreshResponseCurves();
-    // the source curve itself is drawn by the curve lists
-    if (!checked)
+    if (checked)
+        fre_csv_draw(sourceFrPoints);
+    else
         chartSeries(SourceSeries)->clear();
 }
 
@@ -263,6 +265,10 @@ void MainWindow::on_checkBox_open_clicked(bool checked)
     else
         ui->checkBox_open->setText(english ? QStringLiteral("Raw") : QStringLiteral("原始"));
     refreshResponseCurves();
+    if (sourceShown)
+        fre_csv_draw(sourceFrPoints);
+    if (targetShown)
+        tar_csv_draw(targetPoints);
     qDebug() << "on_checkBox_open_clicked:" << checked;
 }
 

@@ -4,7 +4,6 @@
 // Every text the language decides lives in one of the tables below.
 #include "gui/mainwindow/MainWindow.h"
 
-#include "core/curves/CurveChoice.h"
 #include "core/device/DeviceConversation.h"
 #include "core/device/StatusLanguage.h"
 #include "core/model/DeviceState.h"
@@ -15,6 +14,7 @@
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/CustomPushButton.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -131,39 +131,6 @@ const BandRowText kBandRowTexts[] = {
     {BandPart::QCaption, 0, "Q factor:", "Q值:"},
 };
 
-// ---- Curve combos while no curve of their kind is chosen ----
-
-struct CurvePlaceholder
-{
-    QComboBox* (*combo)(const MainWindow* window);
-    const bool* chosen;
-    const char* fontFamily; // as each combo's sheet writes it
-    const char* english;
-    const char* chinese;
-};
-
-const CurvePlaceholder kCurvePlaceholders[] = {
-    {[](const MainWindow* w) -> QComboBox* { return w->ui->comboBox; }, &sourceCurveChosen, "微软雅黑",
-     "Source FR", "源频响"},
-    {[](const MainWindow* w) -> QComboBox* { return w->ui->targetComboBox; }, &targetCurveChosen,
-     "\"微软雅黑\"", "Target", "目标"},
-};
-
-// The placeholder look: the combo's whole sheet, under its own object name.
-QString placeholderSheet(const QComboBox* combo, const char* fontFamily)
-{
-    return QStringLiteral("#%1{font-family: %2;font-size: 14px;color: #808080;border-radius: 14px;"
-                          "background: #000000;padding-left: 12px;padding-right: 12px;"
-                          "border: 2px solid rgb(56, 56, 56);}"
-                          "#%1 QAbstractItemView{border: none;}"
-                          "#%1::drop-down{right: 6px;border: none;}"
-                          "#%1::down-arrow:on{width: 12px;height: 12px;"
-                          "border-image: url(:ThirdPartyResources/images/ArrowUpBold.png);}"
-                          "#%1::down-arrow{width: 12px;height: 12px;"
-                          "border-image: url(:ThirdPartyResources/images/ArrowDownBold.png);}")
-        .arg(combo->objectName(), QString::fromUtf8(fontFamily));
-}
-
 // ---- The settings window's title ----
 
 const MenuText kSettingsTitle = {"SystemSetting", "系统设置"};
@@ -218,8 +185,10 @@ void MainWindow::fillMenus()
         QMenu* menu = this->*table.menu;
         for (int i = 0; i < table.count; ++i) {
             const MenuText& entry = table.entries[i];
-            menu->addAction(
+            QAction* action = menu->addAction(
                 QCoreApplication::translate("MainWindow", english ? entry.english : entry.chinese));
+            // the handlers know an entry by its position, never by its translated text
+            action->setData(i);
         }
     }
 }
@@ -241,13 +210,7 @@ void MainWindow::Language_Change_UI()
     apply(this, kPreampCaptions, english);
     for (int band = 1; band <= BandCount; ++band)
         applyBandRow(ui->bandRow(band), english);
-    for (const CurvePlaceholder& placeholder : kCurvePlaceholders) {
-        if (*placeholder.chosen)
-            continue; // a chosen curve keeps its name and look
-        QComboBox* combo = placeholder.combo(this);
-        combo->setStyleSheet(placeholderSheet(combo, placeholder.fontFamily));
-        combo->setCurrentText(pick(placeholder.english, placeholder.chinese, english));
-    }
+    refreshCurveComboTexts(); // a chosen curve keeps its name and look
 
     // Status texts: what only Chinese and English have.
     if (known) {

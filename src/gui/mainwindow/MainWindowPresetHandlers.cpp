@@ -38,6 +38,7 @@ void MainWindow::connectSidebar()
     connect(sidebar, &Workspace::send_radio_name2, this, &MainWindow::recive_radio_name2);
     connect(sidebar, &Workspace::send_device_name, this, &MainWindow::recive_device_name);
     connect(sidebar, &Workspace::send_device_name_2, this, &MainWindow::recive_device_name_2);
+    connectCurveImportToSidebar();
 }
 
 void MainWindow::recive_biaozhi_name(QString str)

@@ -89,6 +89,24 @@ private slots:
         QCOMPARE(fileBytes("bad.csv"), QByteArray("Kovalin_csv_file\nfre(Hz),raw(dB)\n"));
     }
 
+    // The chart's combined levels (already in dB) give the same file as the complex response.
+    void levelsFileMatchesResponseFile()
+    {
+        std::vector<std::complex<double>> response(DisplayFrequencyGrid.size(), {1.0, 0.0});
+        std::vector<double> levels(DisplayFrequencyGrid.size(), 0.0);
+        for (size_t i = 0; i < response.size(); ++i) {
+            response[i] = std::polar(std::pow(10.0, (double(i) - 90.0) / 40.0), 0.3 * double(i));
+            levels[i] = (double(i) - 90.0) / 2.0;
+        }
+        QVERIFY(writeResponseCsv("c.csv", DisplayFrequencyGrid.data(), 182, response, -2.25));
+        QVERIFY(writeLevelsCsv("l.csv", DisplayFrequencyGrid.data(), 182, levels, -2.25));
+        QCOMPARE(fileBytes("l.csv"), fileBytes("c.csv"));
+        QCOMPARE(readCurveText("l.csv").value(0), (QVector<double>{20, -45 - 2.25}));
+        levels.pop_back();
+        QVERIFY(!writeLevelsCsv("bad.csv", DisplayFrequencyGrid.data(), 182, levels, 0.0));
+        QCOMPARE(fileBytes("bad.csv"), QByteArray("Kovalin_csv_file\nfre(Hz),raw(dB)\n"));
+    }
+
     void markerDetection_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -140,6 +158,17 @@ private slots:
             QTEST(rows[0][0], "f");
             QTEST(rows[0][1], "l");
         }
+    }
+
+    // A byte-order mark before the first number must not cost the first row.
+    void byteOrderMarkBeforeTheFirstRow()
+    {
+        writeBytes("bom.txt", "\xEF\xBB\xBF"
+                              "20,1.5\r\n100\t-2\r\n");
+        const CurvePoints rows = readTwoColumnText("bom.txt");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], (QVector<double>{20, 1.5}));
+        QCOMPARE(rows[1], (QVector<double>{100, -2}));
     }
 
     void unreadableFileGivesNoRows() { QVERIFY(readCurveText("missing.txt").isEmpty()); }
@@ -363,6 +392,52 @@ private slots:
         QVERIFY(isProgramCurveDataFile(path));
         QCOMPARE(curveDataFilePath("xyz", name), QString());
         QCOMPARE(curveDataFilePath("fre", name), QString(path).replace("./Target/", "./Frequency/"));
+    }
+
+    // Names made unique among the curves of one kind, and never sharing a listed data file.
+    void uniqueNames_data()
+    {
+        QTest::addColumn<QStringList>("listed"); // "kind:name" or "kind:name:path"
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unique");
+        QTest::newRow("free") << QStringList{"tar:abc"} << "tar"
+                              << "xyz"
+                              << "xyz";
+        QTest::newRow("taken once") << QStringList{"tar:target"} << "tar"
+                                    << "target"
+                                    << "target(1)";
+        QTest::newRow("abc, abc(1)") << QStringList{"tar:abc", "tar:abc(1)"} << "tar"
+                                     << "abc"
+                                     << "abc(1)(1)";
+        QTest::newRow("abc(1)(1), abc, abc(1)")
+            << QStringList{"tar:abc(1)(1)", "tar:abc", "tar:abc(1)"} << "tar"
+            << "abc"
+            << "abc(1)(1)(1)";
+        QTest::newRow("other kind never counts") << QStringList{"tar:abc"} << "fre"
+                                                 << "abc"
+                                                 << "abc";
+        QTest::newRow("letter case differs") << QStringList{"fre:ABC:./Frequency/x.csv"} << "fre"
+                                             << "abc"
+                                             << "abc";
+        QTest::newRow("same file, other name") << QStringList{"tar:a_b"} << "tar"
+                                               << "a/b"
+                                               << "a/b(1)";
+        QTest::newRow("hand-listed file of that name") << QStringList{"tar:other:Target/mine.csv"} << "tar"
+                                                       << "mine"
+                                                       << "mine(1)";
+    }
+    void uniqueNames()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        for (const QString& item : listed) {
+            const QStringList parts = item.split(':');
+            const QString path = parts.size() > 2 ? parts[2] : curveDataFilePath(parts[0], parts[1]);
+            QVERIFY(addCurveFileEntry(parts[0], curveFileCount, parts[1], path));
+        }
+        QTEST(uniqueCurveName(kind, name), "unique");
     }
 
     void removalDeletesOnlyOwnFiles()

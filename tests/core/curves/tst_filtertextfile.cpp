@@ -1,5 +1,7 @@
 #include "core/curves/FilterTextFile.h"
 
+#include "support/FilterFileFixtures.h"
+
 #include <QtTest>
 
 namespace {
@@ -122,11 +124,14 @@ private slots:
         QTest::newRow("On is off") << QByteArray("Preamp: 1 dB\nFilter 1: On PK Fc 100 Hz Gain 3 dB Q 1\n")
                                    << 1.0 << 1 << 0 << 3.0 << 1.0;
         QTest::newRow("preamp with plus reads 0")
-            << QByteArray("Preamp: +3 dB\n") << 0.0 << 0 << 0 << 1.0 << 2.0;
+            << QByteArray("Preamp: +3 dB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n") << 0.0 << 1 << 1 << 3.0
+            << 1.0;
         QTest::newRow("preamp limited")
-            << QByteArray("Preamp: -99999999999999999999 dB\n") << -12.0 << 0 << 0 << 1.0 << 2.0;
+            << QByteArray("Preamp: -99999999999999999999 dB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n")
+            << -12.0 << 1 << 1 << 3.0 << 1.0;
         QTest::newRow("preamp not a number")
-            << QByteArray("Preamp: 1.2.3 dB\n") << 0.0 << 0 << 0 << 1.0 << 2.0;
+            << QByteArray("Preamp: 1.2.3 dB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n") << 0.0 << 1 << 1
+            << 3.0 << 1.0;
         QTest::newRow("Q of zero dots")
             << QByteArray("Preamp: 0 dB\nFilter 1: ON PK Fc 100 Hz Gain 1 dB Q .\n") << 0.0 << 1 << 1 << 1.0
             << 0.1;
@@ -165,6 +170,96 @@ private slots:
         QVector<BandTable*> targets{&t.table};
         QCOMPARE(FilterTextFile::parseText("a\nb\nc\nON PK Fc 100 Hz\n", targets), 0);
         QCOMPARE(t.records[1].center_frequency, 777);
+    }
+
+    // Files as users bring them, compared band by band with the values in the file.
+    void realWorldFiles_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("crlf");
+        QTest::addColumn<bool>("bom");
+        for (const char* name : {"tool with preamp", "older tool", "room measurement"}) {
+            QTest::newRow(name) << QString(name) << false << false;
+            QTest::newRow(qPrintable(QString(name) + " CRLF")) << QString(name) << true << false;
+            QTest::newRow(qPrintable(QString(name) + " BOM")) << QString(name) << false << true;
+            QTest::newRow(qPrintable(QString(name) + " CRLF BOM")) << QString(name) << true << true;
+        }
+    }
+    void realWorldFiles()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, crlf);
+        QFETCH(bool, bom);
+        const filterfiles::Fixture f = filterfiles::byName(fixture);
+        QFile file("user.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(filterfiles::asUserFile(f.text, crlf, bom));
+        file.close();
+
+        Table t;
+        QVector<BandTable*> targets{&t.table};
+        QCOMPARE(FilterTextFile::parse("user.txt", targets), f.expected.bands.size());
+        if (f.expected.hasPreamp) {
+            QCOMPARE(t.records[0].gain, f.expected.preampDb);
+            QCOMPARE(t.records[0].status, quint8(1));
+        } else {
+            // no "Preamp:" line: the preamp stays as it was
+            QCOMPARE(t.records[0].gain, -1.0);
+            QCOMPARE(t.records[0].status, quint8(0));
+        }
+        for (int i = 0; i < f.expected.bands.size(); ++i) {
+            const BandRecord& want = f.expected.bands[i];
+            const BandRecord& got = t.records[i + 1];
+            const QByteArray where = "band " + QByteArray::number(i + 1);
+            QVERIFY2(got.status == want.status, where);
+            QVERIFY2(got.type == want.type, where);
+            QVERIFY2(got.center_frequency == want.center_frequency, where);
+            QVERIFY2(got.gain == want.gain, where);
+            QVERIFY2(got.q == want.q, where);
+        }
+        for (int band = f.expected.bands.size() + 1; band <= BandCount; ++band)
+            QCOMPARE(t.records[band].center_frequency, 777);
+    }
+
+    // The header layout is kept for files whose filter lines are not of the
+    // preamp layout, whatever their first line says.
+    void headerFileWithPreampInItsFirstLine()
+    {
+        QByteArray text = filterfiles::roomMeasurementFile().text;
+        text.replace("Filter Settings file", "Preamp and filter settings");
+        Table t;
+        QVector<BandTable*> targets{&t.table};
+        QCOMPARE(FilterTextFile::parseText(text, targets), 11);
+        QCOMPARE(t.records[0].gain, -1.0);
+        QCOMPARE(t.records[0].status, quint8(0));
+        QCOMPARE(t.records[1].center_frequency, 63);
+    }
+
+    // Nothing readable: no record changes, not even the preamp.
+    void noFilterChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("decimal commas") << filterfiles::decimalCommaFile();
+        QTest::newRow("a curve, not filters") << filterfiles::curveFileNotFilters();
+        QTest::newRow("preamp line only") << QByteArray("Preamp: -6.5 dB\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("plus signs only")
+            << QByteArray("Preamp: 2 dB\nFilter 1: ON PK Fc 100 Hz Gain +3 dB Q 1\n");
+    }
+    void noFilterChangesNothing()
+    {
+        QFETCH(QByteArray, text);
+        Table t;
+        const std::array<BandRecord, BandTableSize> before = t.records;
+        QVector<BandTable*> targets{&t.table};
+        QCOMPARE(FilterTextFile::parseText(text, targets), 0);
+        for (int i = 0; i < BandTableSize; ++i) {
+            QCOMPARE(t.records[i].status, before[i].status);
+            QCOMPARE(t.records[i].type, before[i].type);
+            QCOMPARE(t.records[i].center_frequency, before[i].center_frequency);
+            QCOMPARE(t.records[i].gain, before[i].gain);
+            QCOMPARE(t.records[i].q, before[i].q);
+        }
     }
 
     void exportIsExactAndReadsBack()

@@ -1,0 +1,306 @@
+// The Import, Export and Help menus: curve and filter imports (into the
+// current configuration or, with the sidebar, into a new one), exports of the
+// filters and of the combined response, and the help pages.
+#include "gui/mainwindow/MainWindow.h"
+
+#include "core/curves/CurveCsvFile.h"
+#include "core/curves/FilterImportBatch.h"
+#include "core/curves/FilterTextFile.h"
+#include "core/eq/PresetLock.h"
+#include "core/model/ConfigStores.h"
+#include "core/model/DeviceState.h"
+#include "core/shell/SystemSettings.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/sidebar/Workspace.h"
+#include "gui/widgets/CustomComboBox.h"
+#include "gui/widgets/ModalSeam.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <vector>
+
+QString pendingFilterFilePath;
+
+namespace {
+
+const char* const kBoxSheet =
+    "background-color: rgb(56, 56, 56); color: rgb(216, 216, 216);font-family: 微软雅黑;";
+
+bool english()
+{
+    return SystemSettings::Language == 1;
+}
+
+QString byLanguage(const char* englishText, const char* chineseText)
+{
+    return QString::fromUtf8(english() ? englishText : chineseText);
+}
+
+// A menu entry by its data tag (its position when the menu was filled), or by
+// its position in its menu; never by its translated text.
+int entryOf(QAction* action)
+{
+    if (!action)
+        return -1;
+    bool ok = false;
+    const int tag = action->data().toInt(&ok);
+    if (action->data().isValid() && ok)
+        return tag;
+    for (QWidget* widget : action->associatedWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget))
+            return menu->actions().indexOf(action);
+    }
+    return -1;
+}
+
+void styleQuestionBox(QMessageBox& box, const QString& text)
+{
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(QStringLiteral("Kovalin"));
+    box.setText(text);
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setStyleSheet(QString::fromUtf8(kBoxSheet));
+}
+
+// True when at least one filter can be read from the file (read into scratch records).
+bool holdsFilters(const QString& path)
+{
+    BandRecord records[BandTableSize] = {};
+    BandTable scratch{};
+    for (int i = 0; i < BandTableSize; ++i)
+        scratch[i] = &records[i];
+    return FilterTextFile::parse(path, {&scratch}) > 0;
+}
+
+void openHelpAddress(const char* address)
+{
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(address), QUrl::TolerantMode));
+}
+
+} // namespace
+
+void MainWindow::connectMenus()
+{
+    connect(importMenu, &QMenu::triggered, this, &MainWindow::deal_On_triggered);
+    connect(exportMenu, &QMenu::triggered, this, &MainWindow::deal_On_triggered2);
+    connect(helpMenu, &QMenu::triggered, this, &MainWindow::deal_On_triggered_Help);
+}
+
+void MainWindow::connectCurveImportToSidebar()
+{
+    connect(ui->widget, &Workspace::workspace_finish, this, &MainWindow::recive_workspace_finish);
+    // send_tianjia -> Workspace::daorutianjian and send_tianjia2 ->
+    // Workspace::daorutianjia2 are connected here once the sidebar can add
+    // configurations; until then a "New Configuration" answer reaches no one.
+}
+
+void MainWindow::showFileError(const QString& englishText, const QString& chineseText)
+{
+    QMessageBox box(QMessageBox::Critical, english() ? QStringLiteral("Error") : QStringLiteral("错误"),
+                    english() ? englishText : chineseText, QMessageBox::Ok, this);
+    box.setStyleSheet(QString::fromUtf8(kBoxSheet));
+    ModalSeam::exec(&box);
+}
+
+void MainWindow::deal_On_triggered(QAction* action)
+{
+    switch (entryOf(action)) {
+    case ImportTargetEntry:
+        importCurve(QStringLiteral("tar"));
+        break;
+    case ImportSourceEntry:
+        importCurve(QStringLiteral("fre"));
+        break;
+    case ImportFiltersEntry:
+        importFilters();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::importCurve(const QString& kind)
+{
+    const QString path = get_csv_file();
+    if (path.isEmpty())
+        return;
+    CurvePoints points;
+    if (isOwnCurveCsv(path)) {
+        points = readCurveText(path);
+        setCurveGridOk(true);
+    } else {
+        points = interpolateToGrid(DisplayFrequencyGrid.data(), DisplayGridSize, readTwoColumnText(path));
+    }
+    if (!curveGridOk) {
+        showFileError(QStringLiteral("Input file data error"), QStringLiteral("输入文件数据有误"));
+        return;
+    }
+    registerImportedCurve(kind, points);
+}
+
+void MainWindow::importFilters()
+{
+    if (isPresetLocked()) {
+        qDebug() << "morendevice_name" << selectedDeviceConfigName;
+        QMessageBox box(this);
+        styleQuestionBox(box,
+                         byLanguage("The preset configuration cannot be modified. Please switch to another "
+                                    "local configuration or machine configuration",
+                                    "预设配置无法修改，请切换到其他本地配置或者机子配置"));
+        box.setStandardButtons(QMessageBox::Yes);
+        box.button(QMessageBox::Yes)->setText(byLanguage("OK", "好的"));
+        ModalSeam::exec(&box);
+        return;
+    }
+
+    const ActiveBandTable active = activeTable();
+    const QString previousPath = pendingFilterFilePath;
+    const QString path = get_txt_file();
+    pendingFilterFilePath = path;
+    if (path.isEmpty())
+        return;
+    // A file without a readable filter changes nothing: no question, no new configuration.
+    if (!holdsFilters(path)) {
+        pendingFilterFilePath = previousPath;
+        showFileError(QStringLiteral("No filter could be read from this file. Nothing was changed."),
+                      QStringLiteral("无法从该文件读取任何滤波参数，未做任何更改。"));
+        return;
+    }
+
+    QMessageBox box(this);
+    styleQuestionBox(box, byLanguage("Do you want to import the current configuration", "是否导入当前配置"));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::Ok | QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(byLanguage("Yes", "是的"));
+    box.button(QMessageBox::Ok)->setText(byLanguage("New Configuration", "新建配置"));
+    box.button(QMessageBox::No)->setText(byLanguage("Cancel", "取消"));
+    box.setEscapeButton(QMessageBox::No);
+    ModalSeam::exec(&box);
+    QAbstractButton* answer = box.clickedButton();
+
+    if (answer && answer == box.button(QMessageBox::Yes)) {
+        qDebug() << "autoeqautoeqautoeqautoeq";
+        qDebug() << path;
+        if (parseFilterTextFile(path, {active.table}) == 0) {
+            showFileError(QStringLiteral("No filter could be read from this file. Nothing was changed."),
+                          QStringLiteral("无法从该文件读取任何滤波参数，未做任何更改。"));
+            return;
+        }
+        config_update_ui();
+        return;
+    }
+    if (answer && answer == box.button(QMessageBox::Ok)) {
+        const bool both = isBothChannelsMode(channelModeCombo->currentText());
+        if (!both && !rightChannelButton->isChecked())
+            qDebug() << "QMessageBox::OkQMessageBox::Ok:" << biaozhi_name;
+        else if (both)
+            qDebug() << "daoru_biaozhi_name:" << biaozhi_name;
+        if (biaozhi_name == QLatin1String("xxxx"))
+            emit send_tianjia(1);
+        else if (biaozhi_name == QLatin1String("yyyy"))
+            emit send_tianjia2(1);
+        return;
+    }
+    // Cancel or Escape: a new configuration still waiting for its name keeps the file it was asked with.
+    pendingFilterFilePath = previousPath;
+}
+
+void MainWindow::recive_workspace_finish()
+{
+    const bool both = isBothChannelsMode(channelModeCombo->currentText());
+    if (!both && rightChannelButton->isChecked()) {
+        qDebug() << "autoeqautoeqautoeqautoeqyouyou";
+    } else {
+        qDebug() << "autoeqautoeqautoeqautoeq";
+        if (!both)
+            qDebug() << "autoeqautoeqautoeqautoexxq";
+    }
+
+    if (!pendingFilterFilePath.isEmpty() && parseFilterTextFile(pendingFilterFilePath, {&EQ_L, &EQ_R}) == 0)
+        showFileError(QStringLiteral("No filter could be read from this file. The new configuration keeps "
+                                     "its values."),
+                      QStringLiteral("无法从该文件读取任何滤波参数，新配置保持原值。"));
+    config_update_ui();
+
+    if (sendEnabled == 1) {
+        // Each channel from its own table: in "L/R" the right one may differ
+        // where the file set nothing (preamp, band 11, unfilled bands).
+        BandRegisterRun::write(FilterImportBatch::frames(EQ_L, both ? EQ_L : EQ_R));
+    }
+    // A new device configuration was stored before the import: store it again.
+    if (selectedConfigIndex >= DeviceSelectionBase)
+        emit close_device_save_config(selectedConfigIndex);
+}
+
+QString MainWindow::get_txt_file()
+{
+    return ModalSeam::openFileName(nullptr, QCoreApplication::translate("MainWindow", "Open TXT File"),
+                                   QString(), QCoreApplication::translate("MainWindow", "TXT Files (*.txt)"));
+}
+
+QString MainWindow::save_csv_file()
+{
+    return ModalSeam::saveFileName(this, QStringLiteral("保存文件"), SystemSettings::EQ_save_file_path,
+                                   QStringLiteral("(*.csv)"));
+}
+
+QString MainWindow::save_txt_file()
+{
+    return ModalSeam::saveFileName(this, QStringLiteral("保存文件"), SystemSettings::EQ_save_file_path,
+                                   QStringLiteral("(*.txt)"));
+}
+
+void MainWindow::deal_On_triggered2(QAction* action)
+{
+    switch (entryOf(action)) {
+    case ExportFilterFrEntry: {
+        qDebug() << "Export filter FR";
+        const QString path = save_csv_file();
+        if (path.isEmpty()) {
+            qDebug() << "FILE_ERR";
+            return;
+        }
+        // The combined curve as the chart draws it: the levels of the drawn
+        // table plus its preamp (0 while that preamp is off).
+        const std::vector<double> levels(combinedLevels.begin(), combinedLevels.end());
+        if (!writeLevelsCsv(path, DisplayFrequencyGrid.data(), DisplayGridSize, levels, chartPreampDb))
+            showFileError(QStringLiteral("The file could not be written."), QStringLiteral("无法写入文件。"));
+        break;
+    }
+    case ExportFiltersEntry: {
+        qDebug() << "Export filters";
+        const QString path = save_txt_file();
+        if (path.isEmpty()) {
+            qDebug() << "FILE_ERR";
+            return;
+        }
+        if (!exportToTXT(path, *activeTable().table))
+            showFileError(QStringLiteral("The file could not be written."), QStringLiteral("无法写入文件。"));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MainWindow::deal_On_triggered_Help(QAction* action)
+{
+    switch (entryOf(action)) {
+    case HelpReferenceGuideEntry:
+        openHelpAddress(KO_HELP_MANUAL_URL);
+        qDebug() << "Using TutorialsUsing Tutorials";
+        break;
+    case HelpProblemFeedbackEntry:
+        qDebug() << "Problem feedbackProblem feedback";
+        openHelpAddress(english() ? KO_HELP_FEEDBACK_EN_URL : KO_HELP_FEEDBACK_ZH_URL);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,554 @@
+#include "support/BandWindowFixture.h"
+#include "support/ModalAnswers.h"
+#include "support/TestFiles.h"
+
+#include "core/curves/CurveCsvFile.h"
+#include "core/curves/CurveListFile.h"
+#include "core/curves/ResponseComputation.h"
+#include "gui/widgets/AccountItem.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+// What the user types into the curve name dialog before OK.
+std::function<int(QDialog*)> typeName(const QString& typed)
+{
+    return [typed](QDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("nameEdit"));
+        if (!edit)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(edit, typed);
+        d->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        return d->result();
+    };
+}
+
+// A user's file in a folder of their own.
+QString userFile(const QString& name, const QByteArray& content)
+{
+    QDir().mkpath(QStringLiteral("user"));
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("user/") + name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(content);
+    return path;
+}
+
+// Three points: after resampling and normalising at 500 Hz, 20 Hz reads
+// 0 dB, 500 Hz 0 dB and 22000 Hz +6 dB.
+QByteArray threePointCurve(const char* separator, bool headers)
+{
+    QByteArray text = headers ? "Measured response\n* freq\tSPL\tphase\n" : "";
+    for (const auto& [f, l] : {std::pair<int, int>{100, 0}, {1000, 6}, {10000, 12}})
+        text += QByteArray::number(f) + separator + QByteArray::number(l) + separator + "-30\n";
+    return text;
+}
+
+QJsonArray listEntries()
+{
+    return QJsonDocument::fromJson(fileBytes(curveListFilePath)).array();
+}
+
+QJsonObject settingsFile()
+{
+    return QJsonDocument::fromJson(fileBytes(systemSettingsFilePath)).object();
+}
+
+QVector<QPointF> asPoints(const CurvePoints& rows)
+{
+    QVector<QPointF> points;
+    for (const QVector<double>& r : rows)
+        points.append(QPointF(r.value(0), r.value(1)));
+    return points;
+}
+
+bool samePoints(const QVector<QPointF>& a, const QVector<QPointF>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (std::fabs(a[i].x() - b[i].x()) > 1e-9 || std::fabs(a[i].y() - b[i].y()) > 1e-9)
+            return false;
+    }
+    return true;
+}
+
+QVector<QPointF> gridOf(const GridLevels& levels)
+{
+    return gridPoints(levels);
+}
+
+} // namespace
+
+class tst_curvelists : public QObject
+{
+    Q_OBJECT
+
+    BandWindowFixture f;
+
+    MainWindow* w() const { return f.w.get(); }
+
+    // A fresh working folder, settings and window for every case.
+    void startWindow(int preSource = -1, int preTarget = -1)
+    {
+        clearWorkingFolder();
+        loadOrCreateSystemSettings();
+        SystemSettings::Pre_select_fre_index = preSource;
+        SystemSettings::Pre_select_tar_index = preTarget;
+        sourceCurveChosen = false;
+        targetCurveChosen = false;
+        f.start();
+    }
+
+    void importCurve(int entry) { w()->importMenu->actions().at(entry)->trigger(); }
+
+    // Imports a curve file under a typed name; true when a row was added.
+    bool importAs(int entry, const QString& file, const QString& name)
+    {
+        ModalAnswers answers;
+        answers.answerFile(file);
+        answers.answerDialog(typeName(name));
+        const int before = curveFileCount;
+        importCurve(entry);
+        return curveFileCount == before + 1 && answers.unanswered == 0;
+    }
+
+    AccountItem* row(QListWidget* list, int i) const
+    {
+        return qobject_cast<AccountItem*>(list->itemWidget(list->item(i)));
+    }
+    QStringList rowNames(QListWidget* list) const
+    {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << QString::number(row(list, i)->getIndex()) + ':' + row(list, i)->getName();
+        return names;
+    }
+    QVector<QPointF> series(int index) const { return w()->chartSeries(index)->pointsVector(); }
+
+private slots:
+    void cleanup() { f.stop(); }
+
+    void startupRestoresTheStoredSelections_data()
+    {
+        QTest::addColumn<int>("preTarget");
+        QTest::addColumn<QString>("targetText");
+        QTest::newRow("target stored") << 1 << "Harman OE";
+        QTest::newRow("no target stored") << -1 << "Target";
+        QTest::newRow("index of a source entry") << 0 << "Target";
+    }
+    void startupRestoresTheStoredSelections()
+    {
+        QFETCH(int, preTarget);
+        startWindow(0, preTarget);
+        QCOMPARE(w()->ui->comboBox->currentText(), QStringLiteral("fre1"));
+        QTEST(w()->ui->targetComboBox->currentText(), "targetText");
+        QCOMPARE(rowNames(w()->frePopupList), QStringList{"0:fre1"});
+        QCOMPARE(rowNames(w()->tarPopupList), QStringList{"1:Harman OE"});
+        QCOMPARE(row(w()->frePopupList, 0)->findChild<QLabel*>()->text(), QStringLiteral("fre1 "));
+        QCOMPARE(targetCurveChosen, preTarget == 1);
+        QVERIFY(w()->ui->targetComboBox->styleSheet().contains(preTarget == 1 ? "#FFFFFF" : "#808080"));
+    }
+
+    // Two-column text with commas, tabs or blanks, header lines skipped:
+    // resampled onto the display grid, copied, listed and selected.
+    void foreignCurveIsResampledCopiedListedAndSelected_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("source, commas")
+            << threePointCurve(",", false) << int(MainWindow::ImportSourceEntry) << "Frequency";
+        QTest::newRow("source, tabs and headers")
+            << threePointCurve("\t", true) << int(MainWindow::ImportSourceEntry) << "Frequency";
+        QTest::newRow("target, blanks and headers")
+            << threePointCurve("   ", true) << int(MainWindow::ImportTargetEntry) << "Target";
+        QTest::newRow("target, CRLF and byte-order mark")
+            << QByteArray("\xEF\xBB\xBF") + threePointCurve(", ", true).replace("\n", "\r\n")
+            << int(MainWindow::ImportTargetEntry) << "Target";
+    }
+    void foreignCurveIsResampledCopiedListedAndSelected()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, entry);
+        QFETCH(QString, folder);
+        startWindow();
+        const bool source = entry == MainWindow::ImportSourceEntry;
+        (source ? w()->ui->checkBox_frequency : w()->ui->checkBox_target)->click();
+
+        QVERIFY(importAs(entry, userFile("m.txt", content), "mine"));
+
+        const QString copy = "./" + folder + "/mine.csv";
+        const CurvePoints stored = readCurveText(copy);
+        QCOMPARE(stored.size(), 182);
+        QCOMPARE(stored[0], (QVector<double>{20, 0}));
+        QCOMPARE(stored[85], (QVector<double>{500, 0}));
+        QCOMPARE(stored[181], (QVector<double>{22000, 6}));
+        const QJsonObject listed = listEntries().last().toObject();
+        QCOMPARE(listed.value("name").toString(), QStringLiteral("mine"));
+        QCOMPARE(listed.value("path").toString(), copy);
+        QCOMPARE(listed.value("type").toString(), source ? QStringLiteral("fre") : QStringLiteral("tar"));
+        QCOMPARE(listed.value("index").toInt(), 2);
+        // selected: the combo shows it, the settings file keeps it, the chart draws it
+        QCOMPARE((source ? w()->ui->comboBox : w()->ui->targetComboBox)->currentText(),
+                 QStringLiteral("mine"));
+        QCOMPARE(settingsFile().value(source ? "Pre_select_fre_index" : "Pre_select_tar_index").toInt(), 2);
+        QVERIFY(samePoints(series(source ? MainWindow::SourceSeries : MainWindow::TargetSeries),
+                           asPoints(stored)));
+        QCOMPARE(rowNames(source ? w()->frePopupList : w()->tarPopupList).last(), QStringLiteral("2:mine"));
+    }
+
+    void ownCurveFileIsRegisteredUnchanged()
+    {
+        startWindow();
+        w()->ui->checkBox_frequency->click();
+        const QByteArray own = "Kovalin_csv_file\nfre(Hz),raw(dB)\n20,1\n1000,-2.5\n20000,3\n";
+        QVERIFY(importAs(MainWindow::ImportSourceEntry, userFile("own.csv", own), "own"));
+        QCOMPARE(fileBytes("./Frequency/own.csv"), own);
+        QCOMPARE(series(MainWindow::SourceSeries),
+                 (QVector<QPointF>{QPointF(20, 1), QPointF(1000, -2.5), QPointF(20000, 3)}));
+    }
+
+    void namingRules()
+    {
+        startWindow();
+        const QString file = userFile("t.txt", threePointCurve(",", false));
+        // empty name twice: the dialog's default, then made unique
+        QVERIFY(importAs(MainWindow::ImportTargetEntry, file, QString()));
+        QVERIFY(importAs(MainWindow::ImportTargetEntry, file, QString()));
+        QVERIFY(QFile::exists("./Target/target.csv"));
+        QVERIFY(QFile::exists("./Target/target(1).csv"));
+        // a source named like a target keeps its name
+        QVERIFY(importAs(MainWindow::ImportSourceEntry, file, "target"));
+        QVERIFY(QFile::exists("./Frequency/target.csv"));
+        // a name with separators stays in its folder and is listed as typed
+        QVERIFY(importAs(MainWindow::ImportTargetEntry, file, "../x"));
+        QVERIFY(QFile::exists("./Target/_._x.csv"));
+        QVERIFY(!QFile::exists("./x.csv") && !QFile::exists("../x.csv"));
+        QStringList names;
+        for (const QJsonValue& v : listEntries())
+            names << v.toObject().value("name").toString() + '@' + v.toObject().value("path").toString();
+        QCOMPARE(names.mid(2), (QStringList{"target@./Target/target.csv", "target(1)@./Target/target(1).csv",
+                                            "target@./Frequency/target.csv", "../x@./Target/_._x.csv"}));
+        QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("../x"));
+    }
+
+    void cancelledQuestionsImportNothing_data()
+    {
+        QTest::addColumn<bool>("fileChosen");
+        QTest::newRow("file dialog cancelled") << false;
+        QTest::newRow("name dialog closed by Escape") << true;
+    }
+    void cancelledQuestionsImportNothing()
+    {
+        QFETCH(bool, fileChosen);
+        startWindow();
+        const QString file = userFile("t.txt", threePointCurve(",", false));
+        QVERIFY(importAs(MainWindow::ImportTargetEntry, file, "first"));
+        ModalAnswers answers;
+        if (fileChosen)
+            answers.answerFile(file); // and no answer for the name dialog: Escape
+        importCurve(MainWindow::ImportTargetEntry);
+        QCOMPARE(answers.asked.size(), fileChosen ? 1 : 0);
+        QCOMPARE(curveFileCount, 3);
+        QCOMPARE(w()->tarPopupList->count(), 2);
+        QCOMPARE(QDir("Target").entryList(QDir::Files), QStringList{"first.csv"});
+        QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("first"));
+    }
+
+    void curveFileDialogRemembersTheFolder()
+    {
+        startWindow();
+        ModalAnswers answers;
+        importCurve(MainWindow::ImportSourceEntry); // cancelled
+        QCOMPARE(answers.filesAsked.value(0).directory, QDir::homePath());
+        QCOMPARE(answers.filesAsked.value(0).caption, QStringLiteral("选择文件"));
+        const QString file = userFile("t.txt", threePointCurve(",", false));
+        answers.answerFile(file);
+        importCurve(MainWindow::ImportSourceEntry); // name dialog: Escape
+        importCurve(MainWindow::ImportSourceEntry);
+        QCOMPARE(answers.filesAsked.value(2).directory, QFileInfo(file).absolutePath());
+    }
+
+    void curveWithTooFewPointsIsRefused()
+    {
+        startWindow();
+        ModalAnswers answers;
+        answers.answerFile(userFile("one.txt", "Hz dB\n1000 3\n"));
+        answers.clickButton(QMessageBox::Ok);
+        importCurve(MainWindow::ImportTargetEntry);
+        QCOMPARE(answers.asked.size(), 1); // the error box, no name dialog
+        QCOMPARE(answers.asked[0].title, QStringLiteral("Error"));
+        QCOMPARE(answers.asked[0].text, QStringLiteral("Input file data error"));
+        QCOMPARE(curveFileCount, 2);
+        QVERIFY(QDir("Target").entryList(QDir::Files).isEmpty());
+    }
+
+    // The row and the entry come only after the copy and the list were written.
+    void failedWritesAddNothingAndSaySo_data()
+    {
+        QTest::addColumn<bool>("copyFails");
+        QTest::newRow("copy cannot be written") << true;
+        QTest::newRow("list cannot be written") << false;
+    }
+    void failedWritesAddNothingAndSaySo()
+    {
+        QFETCH(bool, copyFails);
+        startWindow();
+        const QByteArray listBefore = fileBytes(curveListFilePath);
+        auto restore = qScopeGuard([] {
+            QFile::remove("Target"); // a file in the folder's place
+            QDir().mkpath("Target");
+            QDir().rmdir(curveListFilePath); // a folder in the list file's place
+        });
+        if (copyFails) {
+            QDir("Target").removeRecursively();
+            writeBytes("Target", "a file where the folder should be");
+        } else {
+            QFile::remove(curveListFilePath);
+            QDir().mkdir(curveListFilePath);
+        }
+        ModalAnswers answers;
+        answers.answerFile(userFile("t.txt", threePointCurve(",", false)));
+        answers.answerDialog(typeName("t1"));
+        answers.clickButton(QMessageBox::Ok);
+        importCurve(MainWindow::ImportTargetEntry);
+
+        QCOMPARE(answers.asked.size(), 2);
+        QCOMPARE(answers.asked[1].title, QStringLiteral("Error"));
+        QCOMPARE(curveFileCount, 2);
+        QCOMPARE(w()->tarPopupList->count(), 1);
+        QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("Target"));
+        QVERIFY(!targetCurveChosen);
+        QVERIFY(!QFile::exists("./Target/t1.csv")); // the copy is rolled back
+        if (copyFails)
+            QCOMPARE(fileBytes(curveListFilePath), listBefore);
+    }
+
+    void rowsSelectByPressAndRelease()
+    {
+        startWindow();
+        const QString file = userFile("t.txt", threePointCurve(",", false));
+        QVERIFY(importAs(MainWindow::ImportSourceEntry, file, "a"));
+        QVERIFY(importAs(MainWindow::ImportSourceEntry, file, "b"));
+        QCOMPARE(w()->ui->comboBox->currentText(), QStringLiteral("b"));
+
+        // in the open popup, a click on a row selects it and closes the popup
+        w()->ui->comboBox->showPopup();
+        QTRY_VERIFY(w()->frePopupList->isVisible());
+        AccountItem* a = row(w()->frePopupList, 1);
+        QCOMPARE(a->getName(), QStringLiteral("a"));
+        QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QCOMPARE(w()->ui->comboBox->currentText(), QStringLiteral("a"));
+        QCOMPARE(SystemSettings::Pre_select_fre_index, 2);
+        QTRY_VERIFY(!w()->frePopupList->isVisible());
+
+        // pressed, moved off and released elsewhere: still selected
+        AccountItem* b = row(w()->frePopupList, 2);
+        QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        QCOMPARE(w()->ui->comboBox->currentText(), QStringLiteral("b"));
+        QCOMPARE(settingsFile().value("Pre_select_fre_index").toInt(), 3);
+    }
+
+    void comboShowsFiveRowsAndCannotBeTyped()
+    {
+        startWindow();
+        const QString file = userFile("t.txt", threePointCurve(",", false));
+        for (const char* name : {"c1", "c2", "c3", "c4", "c5", "c6"})
+            QVERIFY(importAs(MainWindow::ImportTargetEntry, file, name));
+        QComboBox* combo = w()->ui->targetComboBox;
+        QCOMPARE(combo->count(), 7);
+        QCOMPARE(combo->maxVisibleItems(), 5);
+        combo->showPopup();
+        QTRY_VERIFY(w()->tarPopupList->isVisible());
+        QVERIFY(w()->tarPopupList->verticalScrollBar()->isVisible());
+        QVERIFY(!w()->tarPopupList->horizontalScrollBar()->isVisible());
+        QCOMPARE(w()->tarPopupList->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        combo->hidePopup();
+        QTRY_VERIFY(!w()->tarPopupList->isVisible());
+        QTest::keyClicks(combo->lineEdit(), "xyz");
+        QCOMPARE(combo->currentText(), QStringLiteral("c6"));
+        // a click on the name opens the list
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        QTRY_VERIFY(w()->tarPopupList->isVisible());
+        combo->hidePopup();
+    }
+
+    void removingTheSelectedTarget()
+    {
+        startWindow();
+        w()->ui->checkBox_target->click();
+        const QString file = userFile("t.txt", threePointCurve(",", false));
+        QVERIFY(importAs(MainWindow::ImportTargetEntry, file, "gone"));
+        QVERIFY(!series(MainWindow::TargetSeries).isEmpty());
+
+        row(w()->tarPopupList, 1)->closeButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("Target"));
+        QVERIFY(w()->ui->targetComboBox->styleSheet().contains("#808080"));
+        QVERIFY(!targetCurveChosen);
+        QCOMPARE(SystemSettings::Pre_select_tar_index, -1);
+        QCOMPARE(settingsFile().value("Pre_select_tar_index").toInt(), -1);
+        QVERIFY(!QFile::exists("./Target/gone.csv"));
+        QCOMPARE(curveFileCount, 2);
+        const QVector<QPointF> flat = series(MainWindow::TargetSeries);
+        QCOMPARE(flat.size(), 182);
+        for (const QPointF& p : flat)
+            QCOMPARE(p.y(), 0.0);
+    }
+
+    void removingAnotherEntryKeepsTheSelection()
+    {
+        startWindow();
+        writeBytes("test.csv", "20,1\n20000,2\n"); // the default entry's file, not the program's
+        const QString file = userFile("t.txt", threePointCurve(",", false));
+        QVERIFY(importAs(MainWindow::ImportSourceEntry, file, "a"));
+        QVERIFY(importAs(MainWindow::ImportSourceEntry, file, "b"));
+        QCOMPARE(SystemSettings::Pre_select_fre_index, 3);
+
+        row(w()->tarPopupList, 0)->closeButton()->click(); // "Harman OE", index 1
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rowNames(w()->frePopupList), (QStringList{"0:fre1", "1:a", "2:b"}));
+        QCOMPARE(w()->tarPopupList->count(), 0);
+        QCOMPARE(w()->ui->comboBox->currentText(), QStringLiteral("b"));
+        QCOMPARE(SystemSettings::Pre_select_fre_index, 2);
+        QCOMPARE(settingsFile().value("Pre_select_fre_index").toInt(), 2);
+
+        // a listed file outside the program's folders is never deleted
+        row(w()->frePopupList, 0)->closeButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(QFile::exists("test.csv"));
+        QCOMPARE(rowNames(w()->frePopupList), (QStringList{"0:a", "1:b"}));
+        QCOMPARE(SystemSettings::Pre_select_fre_index, 1);
+    }
+
+    void removalThatCannotRewriteTheListChangesNothing()
+    {
+        startWindow();
+        const QString file = userFile("t.txt", threePointCurve(",", false));
+        QVERIFY(importAs(MainWindow::ImportTargetEntry, file, "kept"));
+        QFile::remove(curveListFilePath);
+        QDir().mkdir(curveListFilePath);
+        auto restore = qScopeGuard([] { QDir().rmdir(curveListFilePath); });
+        ModalAnswers answers;
+        answers.clickButton(QMessageBox::Ok);
+        row(w()->tarPopupList, 1)->closeButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].title, QStringLiteral("Error"));
+        QVERIFY(QFile::exists("./Target/kept.csv"));
+        QCOMPARE(curveFileCount, 3);
+        QCOMPARE(w()->tarPopupList->count(), 2);
+        QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("kept"));
+    }
+
+    // Every layer stored on: start-up draws the stored curves in the compensated view.
+    void startupWithEveryLayerOn()
+    {
+        clearWorkingFolder();
+        loadOrCreateSystemSettings();
+        // the data files of the two default entries
+        writeBytes("test.csv", "Kovalin_csv_file\nfre(Hz),raw(dB)\n20,3\n500,0\n22000,-6\n");
+        writeBytes("harman_over-ear_2018.csv", "Kovalin_csv_file\nfre(Hz),raw(dB)\n20,1\n500,0\n22000,2\n");
+        SystemSettings::Pre_select_fre_index = 0;
+        SystemSettings::Pre_select_tar_index = 1;
+        for (bool* mark :
+             {&SystemSettings::Target_Mark, &SystemSettings::Source_Mark, &SystemSettings::Each_Mark,
+              &SystemSettings::Combined_Mark, &SystemSettings::Filtered_Mark, &SystemSettings::Raw_Mark})
+            *mark = true;
+        sourceCurveChosen = false;
+        targetCurveChosen = false;
+        f.start();
+
+        QCOMPARE(w()->ui->checkBox_open->text(), QStringLiteral("Compensated"));
+        QCOMPARE(series(MainWindow::SourceSeries),
+                 (QVector<QPointF>{QPointF(20, 2), QPointF(500, 0), QPointF(22000, -8)}));
+        QCOMPARE(series(MainWindow::TargetSeries),
+                 (QVector<QPointF>{QPointF(20, 0), QPointF(500, 0), QPointF(22000, 0)}));
+        GridLevels combined;
+        computeCombinedLevels(EQ_L, combined);
+        GridLevels filtered;
+        computeFilteredLevels(combined, preampLevelDb(EQ_L), w()->sourceFrPoints, w()->targetPoints, true,
+                              SystemSettings::Filtered_FR_alignment, filtered);
+        QVERIFY(samePoints(series(MainWindow::FilteredSeries), gridOf(filtered)));
+        QCOMPARE(series(MainWindow::CombinedSeries).size(), 182);
+    }
+
+    // Source, target, filtered and compensated layers against the computation.
+    void layersDrawTheComputedCurves()
+    {
+        startWindow();
+        MainWindow* win = w();
+        // distinct curves: the source falls, the target rises
+        QVERIFY(
+            importAs(MainWindow::ImportSourceEntry, userFile("s.txt", "100 4\n1000 0\n10000 -8\n"), "src"));
+        QVERIFY(
+            importAs(MainWindow::ImportTargetEntry, userFile("t.txt", "100 -2\n1000 1\n10000 5\n"), "tgt"));
+        QVERIFY(
+            importAs(MainWindow::ImportTargetEntry, userFile("t2.txt", "100 6\n1000 -1\n10000 0\n"), "tgt2"));
+        win->ui->checkBox_frequency->click();
+        win->ui->checkBox_target->click();
+        win->ui->checkBox_combined->click();                          // "Filtered FR"
+        QTest::mouseClick(row(win->tarPopupList, 1), Qt::LeftButton); // "tgt"
+        QCOMPARE(win->ui->targetComboBox->currentText(), QStringLiteral("tgt"));
+
+        const CurveRows s = win->sourceFrPoints;
+        QCOMPARE(s.size(), 182);
+        auto expectFiltered = [&](bool compensated) {
+            GridLevels combined;
+            computeCombinedLevels(*win->activeTable().table, combined);
+            GridLevels filtered;
+            computeFilteredLevels(combined, preampLevelDb(*win->activeTable().table), win->sourceFrPoints,
+                                  win->targetPoints, compensated, SystemSettings::Filtered_FR_alignment,
+                                  filtered);
+            return gridOf(filtered);
+        };
+        auto minus = [](const CurveRows& a, const CurveRows& b) {
+            QVector<QPointF> out;
+            for (int i = 0; i < a.size(); ++i)
+                out.append(QPointF(a[i].x(), a[i].y() - b[i].y()));
+            return out;
+        };
+        // raw view
+        QVERIFY(samePoints(series(MainWindow::SourceSeries), s));
+        QVERIFY(samePoints(series(MainWindow::TargetSeries), win->targetPoints));
+        QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(false)));
+        // compensated view: the target subtracted, the target itself flat
+        win->ui->checkBox_open->click();
+        QCOMPARE(win->ui->checkBox_open->text(), QStringLiteral("Compensated"));
+        QVERIFY(samePoints(series(MainWindow::SourceSeries), minus(s, win->targetPoints)));
+        QVERIFY(samePoints(series(MainWindow::TargetSeries), minus(win->targetPoints, win->targetPoints)));
+        QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));
+        // another target: the compensated source follows it at once
+        QTest::mouseClick(row(win->tarPopupList, 2), Qt::LeftButton); // "tgt2"
+        QVERIFY(samePoints(series(MainWindow::SourceSeries), minus(s, win->targetPoints)));
+        QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));
+        // the target removed: the source against a flat target, the filtered curve too
+        row(win->tarPopupList, 2)->closeButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(samePoints(series(MainWindow::SourceSeries), s));
+        QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));
+        // a band edit redraws the filtered curve from the new combined response
+        EQ_L[2]->status = 1;
+        EQ_L[2]->gain = 6.0;
+        EQ_L[2]->center_frequency = 1000;
+        win->refreshResponseCurves();
+        QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));
+    }
+};
+
+QTEST_MAIN(tst_curvelists)
+#include "tst_curvelists.moc"

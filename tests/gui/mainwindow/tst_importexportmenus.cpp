@@ -1,0 +1,633 @@
+#include "support/BandText.h"
+#include "support/BandWindowFixture.h"
+#include "support/FilterFileFixtures.h"
+#include "support/ModalAnswers.h"
+#include "support/TestFiles.h"
+
+#include "core/curves/CurveCsvFile.h"
+#include "core/curves/FilterImportBatch.h"
+#include "core/curves/FilterTextFile.h"
+#include "core/device/DeviceCommand.h"
+#include "core/model/ConfigStores.h"
+#include "core/presets/LocalConfigFiles.h"
+#include "gui/settings/SystemSetting.h"
+#include "gui/settings/Ui_SystemSetting.h"
+#include "gui/sidebar/CustomRadioButton.h"
+#include "gui/sidebar/Workspace.h"
+
+#include "core/model/ValueEncodings.h"
+
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QUrl>
+
+#include <cmath>
+
+// Catches the addresses the program hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+namespace {
+
+QString userFile(const QString& name, const QByteArray& content)
+{
+    QDir().mkpath(QStringLiteral("user"));
+    const QString path = QDir::current().absoluteFilePath(QStringLiteral("user/") + name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(content);
+    return path;
+}
+
+QStringList tokens(const RegisterRun& run)
+{
+    QStringList out;
+    for (const auto& f : run)
+        out << EmulatedLink::token(f.cmd, qint32(f.data));
+    return out;
+}
+
+// The records of a table, one line each.
+QStringList describe(const BandTable& table)
+{
+    QStringList lines;
+    for (int i = 0; i < BandTableSize; ++i)
+        lines << describeBand(*table[i], i == 0);
+    return lines;
+}
+
+// Where `part` stands in `all` as a contiguous run; -1 when it does not.
+int indexOfRun(const QStringList& all, const QStringList& part)
+{
+    for (int i = 0; i + part.size() <= all.size(); ++i) {
+        if (all.mid(i, part.size()) == part)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class tst_importexportmenus : public QObject
+{
+    Q_OBJECT
+
+    BandWindowFixture f;
+
+    MainWindow* w() const { return f.w.get(); }
+    Workspace* sidebar() const { return w()->ui->widget; }
+
+    // A fresh working folder, settings file and window in the given language.
+    void startWindow(int language = 1)
+    {
+        clearWorkingFolder();
+        loadOrCreateSystemSettings();
+        sourceCurveChosen = false;
+        targetCurveChosen = false;
+        pendingFilterFilePath.clear();
+        Q_INIT_RESOURCE(resources);
+        DeviceState::resetAll();
+        writeSettingsWithLanguage(language);
+        f.w = std::make_unique<MainWindow>();
+        f.w->show();
+        QCoreApplication::processEvents();
+        // the device is attached by hand: no polling meanwhile
+        if (connectThread) {
+            connectThread->running = false;
+            connectThread->wait();
+        }
+    }
+
+    void trigger(QMenu* menu, int entry) { menu->actions().at(entry)->trigger(); }
+
+    // What the device holds on one channel (1 or 2) for one band's registers,
+    // as "status type frequency gain q" in register codes.
+    QString deviceBand(int band, int channel, const BandRecord& like) const
+    {
+        QStringList parts;
+        for (int param = 5; param >= 1; --param) {
+            if (param == 5 || like.status == 1) {
+                const auto value = EmulatedLink::device().registerValue(
+                    quint16(DeviceCommand::bandCode(band, param + (channel == 2 ? 5 : 0))));
+                parts << (value ? QString::number(qint32(*value)) : QStringLiteral("none"));
+            }
+        }
+        return parts.join(' ');
+    }
+    QString tableBand(const BandRecord& r) const
+    {
+        QStringList parts;
+        for (int param = 5; param >= 1; --param) {
+            if (param == 5 || r.status == 1)
+                parts << QString::number(BandRegisterRun::registerValue(r, param));
+        }
+        return parts.join(' ');
+    }
+    // Every band and the preamp of the device's channel equal the table (disabled
+    // bands by their status; the rest of their registers are not sent).
+    void verifyDevicePlays(const BandTable& table, int channel)
+    {
+        for (int band = 1; band <= 10; ++band)
+            QCOMPARE(deviceBand(band, channel, *table[band]), tableBand(*table[band]));
+        const auto preampStatus = EmulatedLink::device().registerValue(channel == 2 ? 0x9C04 : 0x9C02);
+        QVERIFY(preampStatus);
+        QCOMPARE(qint32(*preampStatus), qint32(table[0]->status));
+        if (table[0]->status == 1) {
+            const auto level = EmulatedLink::device().registerValue(channel == 2 ? 0x9C03 : 0x9C01);
+            QVERIFY(level);
+            QCOMPARE(*level, encodePreampRegister(table[0]->gain));
+        }
+    }
+
+    static void verifyBands(const BandTable& table, const filterfiles::Expected& expected, int lastBand)
+    {
+        for (int i = 0; i < qMin(lastBand, int(expected.bands.size())); ++i)
+            QCOMPARE(describeBand(*table[i + 1], false), describeBand(expected.bands[i], false));
+    }
+
+private slots:
+    void cleanup() { f.stop(); }
+
+    void menusHoldTheirEntries_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("import");
+        QTest::addColumn<QStringList>("exports");
+        QTest::addColumn<QStringList>("help");
+        QTest::newRow("English") << 1 << QStringList{"Target", "SourceFR", "Import Filters"}
+                                 << QStringList{"Export filter FR", "Export filters"}
+                                 << QStringList{"Reference Guide", "Problem feedback"};
+        QTest::newRow("Chinese") << 0 << QStringList{"导入目标曲线", "导入源频响曲线", "导入滤波参数"}
+                                 << QStringList{"导出频响曲线", "导出滤波参数"}
+                                 << QStringList{"使用指南", "问题反馈"};
+    }
+    void menusHoldTheirEntries()
+    {
+        QFETCH(int, language);
+        startWindow(language);
+        QFETCH(QStringList, import);
+        QFETCH(QStringList, exports);
+        QFETCH(QStringList, help);
+        const QPair<QMenu*, QStringList> expected[] = {
+            {w()->importMenu, import}, {w()->exportMenu, exports}, {w()->helpMenu, help}};
+        for (const auto& [menu, texts] : expected) {
+            QStringList shown;
+            for (int i = 0; i < menu->actions().size(); ++i) {
+                shown << menu->actions()[i]->text();
+                QCOMPARE(menu->actions()[i]->data().toInt(), i);
+            }
+            QCOMPARE(shown, texts);
+        }
+        QCOMPARE(w()->ui->importToolButton->menu(), w()->importMenu);
+        QCOMPARE(w()->ui->toolButton_2->menu(), w()->exportMenu);
+        QCOMPARE(w()->ui->toolButton_3->menu(), w()->helpMenu);
+    }
+
+    // The language switch rebuilds the menus; the handlers still know every entry.
+    void entriesAfterALanguageSwitch()
+    {
+        startWindow(1);
+        settingsWindow->ui->comboBox->setCurrentIndex(0); // Chinese
+        QCOMPARE(SystemSettings::Language, 0);
+        QCOMPARE(w()->helpMenu->actions().value(1)->text(), QStringLiteral("问题反馈"));
+        UrlCatcher catcher;
+        const QString scheme = QUrl(QStringLiteral(KO_HELP_FEEDBACK_ZH_URL)).scheme();
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+        auto restore = qScopeGuard([scheme] { QDesktopServices::unsetUrlHandler(scheme); });
+        trigger(w()->helpMenu, MainWindow::HelpProblemFeedbackEntry);
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral(KO_HELP_FEEDBACK_ZH_URL))});
+        ModalAnswers answers;
+        trigger(w()->exportMenu, MainWindow::ExportFiltersEntry);
+        trigger(w()->importMenu, MainWindow::ImportSourceEntry);
+        QCOMPARE(answers.filesAsked.size(), 2);
+        QCOMPARE(answers.filesAsked[0].filter, QStringLiteral("(*.txt)"));
+        QCOMPARE(answers.filesAsked[1].caption, QStringLiteral("选择文件"));
+    }
+
+    // "Yes": the file goes into the table being edited, the panel shows it and
+    // the device plays it; the other channel's table is untouched.
+    void filtersIntoTheCurrentConfiguration_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("crlf");
+        QTest::addColumn<bool>("bom");
+        for (const char* fixture : {"tool with preamp", "older tool", "room measurement"}) {
+            QTest::newRow(qPrintable(QString(fixture) + ", L+R")) << fixture << "L+R" << false << false;
+            QTest::newRow(qPrintable(QString(fixture) + ", L, CRLF")) << fixture << "L" << true << false;
+            QTest::newRow(qPrintable(QString(fixture) + ", R, BOM")) << fixture << "R" << false << true;
+            QTest::newRow(qPrintable(QString(fixture) + ", L+R, CRLF BOM"))
+                << fixture << "L+R" << true << true;
+        }
+    }
+    void filtersIntoTheCurrentConfiguration()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, mode);
+        QFETCH(bool, crlf);
+        QFETCH(bool, bom);
+        startWindow();
+        QVERIFY(f.attach());
+        bandwindow::selectMode(w(), mode);
+        QCoreApplication::processEvents();
+        const filterfiles::Fixture file = filterfiles::byName(fixture);
+        const QString path = userFile("eq.txt", filterfiles::asUserFile(file.text, crlf, bom));
+        const bool right = mode == QLatin1String("R");
+        BandTable& active = right ? EQ_R : EQ_L;
+        BandTable& other = right ? EQ_L : EQ_R;
+        const QStringList otherBefore = describe(other);
+        const BandRecord preampBefore = *active[0];
+
+        ModalAnswers answers;
+        answers.answerFile(path);
+        answers.clickButton(QMessageBox::Yes);
+        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        QCoreApplication::processEvents(); // a deferred push on the right side
+
+        QCOMPARE(answers.filesAsked.size(), 1);
+        QCOMPARE(answers.filesAsked[0].caption, QStringLiteral("Open TXT File"));
+        QCOMPARE(answers.filesAsked[0].filter, QStringLiteral("TXT Files (*.txt)"));
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].title, QStringLiteral("Kovalin"));
+        QCOMPARE(answers.asked[0].text, QStringLiteral("Do you want to import the current configuration"));
+        QCOMPARE(answers.asked[0].buttons.size(), 3);
+        QVERIFY(answers.asked[0].buttons.contains("New Configuration"));
+
+        verifyBands(active, file.expected, 10);
+        QCOMPARE(describe(other), otherBefore);
+        if (file.expected.hasPreamp)
+            QCOMPARE(describeBand(*active[0], true), QStringLiteral("1 %1").arg(file.expected.preampDb));
+        else
+            QCOMPARE(describeBand(*active[0], true), describeBand(preampBefore, true));
+        // the panel shows band 1 as the file has it
+        const BandRecord& first = file.expected.bands[0];
+        QCOMPARE(f.row(1).freqEdit->text(), QString::number(first.center_frequency) + "Hz");
+        QCOMPARE(f.row(1).gainEdit->text(), QString::number(first.gain, 'f', 1) + "dB");
+        QCOMPARE(f.row(1).enableBox->isChecked(), first.status == 1);
+        // and the device plays it
+        if (mode != QLatin1String("R"))
+            verifyDevicePlays(EQ_L, 1);
+        if (mode != QLatin1String("L"))
+            verifyDevicePlays(active, 2);
+    }
+
+    // A file from which no filter can be read changes nothing and says so.
+    void noFilterFileChangesNothingAndTellsTheUser_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("decimal commas") << filterfiles::decimalCommaFile();
+        QTest::newRow("a curve file") << filterfiles::curveFileNotFilters();
+        QTest::newRow("preamp line only") << QByteArray("Preamp: -6.5 dB\n");
+    }
+    void noFilterFileChangesNothingAndTellsTheUser()
+    {
+        QFETCH(QByteArray, content);
+        startWindow();
+        QVERIFY(f.attach());
+        pendingFilterFilePath = QStringLiteral("earlier.txt");
+        const QStringList left = describe(EQ_L);
+        const QStringList right = describe(EQ_R);
+        QSignalSpy newConfig(w(), &MainWindow::send_tianjia);
+        ModalAnswers answers;
+        answers.answerFile(userFile("bad.txt", content));
+        answers.clickButton(QMessageBox::Ok);
+        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(answers.asked.size(), 1); // the message, no question
+        QCOMPARE(answers.asked[0].title, QStringLiteral("Error"));
+        QCOMPARE(answers.asked[0].text,
+                 QStringLiteral("No filter could be read from this file. Nothing was changed."));
+        QCOMPARE(describe(EQ_L), left);
+        QCOMPARE(describe(EQ_R), right);
+        QCOMPARE(EmulatedLink::writtenFrames(), QString());
+        QCOMPARE(newConfig.count(), 0);
+        QCOMPARE(pendingFilterFilePath, QStringLiteral("earlier.txt"));
+    }
+
+    void builtInPresetRefusesFilterImportOnly()
+    {
+        startWindow();
+        const bool supported = deviceConfigSupported;
+        const QString kind = biaozhi_name;
+        const QString name = selectedDeviceConfigName;
+        auto restore = qScopeGuard([=] {
+            deviceConfigSupported = supported;
+            biaozhi_name = kind;
+            selectedDeviceConfigName = name;
+        });
+        deviceConfigSupported = false;
+        biaozhi_name = QStringLiteral("yyyy");
+        selectedDeviceConfigName = QStringLiteral("Bass 1");
+
+        ModalAnswers answers;
+        answers.clickButton(QMessageBox::Yes);
+        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        QCOMPARE(answers.filesAsked.size(), 0);
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].text,
+                 QStringLiteral("The preset configuration cannot be modified. Please switch "
+                                "to another local configuration or machine configuration"));
+        QCOMPARE(answers.asked[0].buttons, QStringList{"OK"});
+        // curve imports are not refused
+        trigger(w()->importMenu, MainWindow::ImportTargetEntry);
+        QCOMPARE(answers.filesAsked.size(), 1);
+    }
+
+    // Cancel (or Escape) keeps the file a waiting new configuration was asked with.
+    void cancelKeepsThePendingFile_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void cancelKeepsThePendingFile()
+    {
+        QFETCH(bool, escape);
+        startWindow();
+        pendingFilterFilePath = QStringLiteral("earlier.txt");
+        const QStringList left = describe(EQ_L);
+        QSignalSpy newConfig(w(), &MainWindow::send_tianjia);
+        ModalAnswers answers;
+        answers.answerFile(userFile("eq.txt", filterfiles::olderToolFile().text));
+        if (!escape)
+            answers.clickButton(QMessageBox::No);
+        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(pendingFilterFilePath, QStringLiteral("earlier.txt"));
+        QCOMPARE(describe(EQ_L), left);
+        QCOMPARE(newConfig.count(), 0);
+
+        // a cancelled file dialog clears it: a waiting configuration then imports nothing
+        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        QCOMPARE(pendingFilterFilePath, QString());
+        QCOMPARE(answers.asked.size(), 1);
+    }
+
+    // "New Configuration": the sidebar makes and selects the configuration
+    // (here as it will: a new local row, then workspace_finish); both tables
+    // get the file, the device the 116-frame batch, each channel from its table.
+    void filtersIntoANewConfiguration_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("mode");
+        for (const char* fixture : {"tool with preamp", "room measurement"}) {
+            for (const char* mode : {"L+R", "L", "R"})
+                QTest::newRow(qPrintable(QString(fixture) + ", " + mode)) << fixture << mode;
+        }
+    }
+    void filtersIntoANewConfiguration()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, mode);
+        startWindow();
+        QVERIFY(f.attach());
+        bandwindow::selectMode(w(), mode);
+        QCoreApplication::processEvents();
+        const filterfiles::Fixture file = filterfiles::byName(fixture);
+        const QString path = userFile("eq.txt", file.text);
+
+        int newRow = -1;
+        connect(w(), &MainWindow::send_tianjia, sidebar(), [this, &newRow](int id) {
+            QCOMPARE(id, 1);
+            newRow = localConfigCount;
+            QVERIFY(addLocalConfiguration(QStringLiteral("Imported")));
+            sidebar()->Local_Radio_Add(newRow, QStringLiteral("Imported"));
+            sidebar()->localRadios().at(newRow)->setChecked(true);
+            // the right channel of the new configuration differs where the file sets nothing
+            EQ_R[0]->gain = -7.5;
+            EQ_R[0]->status = 1;
+            EmulatedLink::device().clearWritten();
+            emit sidebar()->workspace_finish();
+        });
+        QSignalSpy deviceSave(w(), &MainWindow::close_device_save_config);
+        ModalAnswers answers;
+        answers.answerFile(path);
+        answers.clickButton(QMessageBox::Ok);
+        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        const QStringList written = EmulatedLink::writtenFrames().split(' ');
+        QCoreApplication::processEvents(); // the right side's deferred push
+        const QStringList later = EmulatedLink::writtenFrames().split(' ', Qt::SkipEmptyParts);
+
+        QCOMPARE(newRow, 1);
+        QCOMPARE(selectedConfigIndex, newRow);
+        for (int k = 0; k < BandTableSize; ++k) {
+            QCOMPARE(EQ_L[k], localConfigs[newRow]->bands[k]);
+            QCOMPARE(EQ_R[k], localConfigs_R[newRow]->bands[k]);
+        }
+        verifyBands(EQ_L, file.expected, 10);
+        verifyBands(EQ_R, file.expected, 10);
+        if (file.expected.hasPreamp) {
+            QCOMPARE(EQ_L[0]->gain, file.expected.preampDb);
+            QCOMPARE(EQ_R[0]->gain, file.expected.preampDb);
+        } else {
+            QCOMPARE(EQ_R[0]->gain, -7.5);
+        }
+
+        const bool both = mode == QLatin1String("L+R");
+        const QStringList batch = tokens(FilterImportBatch::frames(EQ_L, both ? EQ_L : EQ_R));
+        QCOMPARE(batch.size(), 116);
+        const int at = indexOfRun(written, batch);
+        QVERIFY2(at >= 0, qPrintable(written.join(' ')));
+        if (mode == QLatin1String("R")) {
+            // the refresh only queued its push: the batch first, the push after it
+            QCOMPARE(at, 0);
+            QVERIFY(!later.isEmpty());
+        } else {
+            // the refresh pushed inside the handler, the batch follows
+            QVERIFY(at > 0);
+            QCOMPARE(at + batch.size(), written.size());
+            QVERIFY(later.isEmpty());
+        }
+        // the device plays what the tables hold, on both channels
+        verifyDevicePlays(EQ_L, 1);
+        verifyDevicePlays(both ? EQ_L : EQ_R, 2);
+        QCOMPARE(deviceSave.count(), 0); // a local configuration: nothing to store in the device
+    }
+
+    // A new device configuration was stored before the import; it is stored again after it.
+    void aNewDeviceConfigurationIsStoredAfterTheImport()
+    {
+        startWindow();
+        const int selected = selectedConfigIndex;
+        const QString kind = biaozhi_name;
+        auto restore = qScopeGuard([=] {
+            selectedConfigIndex = selected;
+            biaozhi_name = kind;
+            bindLocalConfig(0);
+        });
+        biaozhi_name = QStringLiteral("yyyy");
+        connect(w(), &MainWindow::send_tianjia2, sidebar(), [this](int) {
+            QVERIFY(bindDeviceConfig(0));
+            selectedConfigIndex = DeviceSelectionBase;
+            emit sidebar()->workspace_finish();
+        });
+        QSignalSpy deviceSave(w(), &MainWindow::close_device_save_config);
+        ModalAnswers answers;
+        answers.answerFile(userFile("eq.txt", filterfiles::toolFileWithPreamp().text));
+        answers.clickButton(QMessageBox::Ok);
+        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        QCOMPARE(deviceSave.count(), 1);
+        QCOMPARE(deviceSave.at(0).at(0).toInt(), DeviceSelectionBase);
+        QCOMPARE(deviceConfigs[0]->bands[1]->center_frequency, 105);
+        QCOMPARE(deviceConfigs_R[0]->bands[9]->type, int(FilterHighShelf));
+    }
+
+    // "Export filter FR" writes the curve the chart shows, whatever the channel and the preamp.
+    void exportFilterFrWritesTheChartsCurve_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("preampOn");
+        QTest::addColumn<bool>("combinedShown");
+        QTest::newRow("L+R, preamp on") << "L+R" << true << true;
+        QTest::newRow("L+R, preamp off") << "L+R" << false << true;
+        QTest::newRow("R, preamp on") << "R" << true << true;
+        QTest::newRow("combined layer off") << "L" << true << false;
+    }
+    void exportFilterFrWritesTheChartsCurve()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, preampOn);
+        QFETCH(bool, combinedShown);
+        startWindow();
+        f.fillTables(1);
+        f.left[0].status = preampOn ? 1 : 0;
+        f.right[0].status = preampOn ? 1 : 0;
+        f.left[3] = BandRecord{1, FilterHighShelf, 6000, 4.5, 0.8};
+        f.right[3] = BandRecord{1, FilterLowPass, 9000, 0.0, 0.9};
+        bandwindow::selectMode(w(), mode);
+        w()->refreshResponseCurves();
+        if (w()->ui->checkBox_EQ->isChecked() != combinedShown)
+            w()->ui->checkBox_EQ->click();
+        QVERIFY(w()->ui->checkBox_EQ->isChecked() == combinedShown);
+        // what the chart shows with the layer on
+        GridLevels levels;
+        computeCombinedLevels(*w()->activeTable().table, levels);
+        const QVector<QPointF> shown = gridPoints(levels, preampLevelDb(*w()->activeTable().table));
+        if (combinedShown)
+            QCOMPARE(w()->chartSeries(MainWindow::CombinedSeries)->pointsVector(), shown);
+
+        ModalAnswers answers;
+        const QString out = QDir::current().absoluteFilePath("fr.csv");
+        answers.answerFile(out);
+        trigger(w()->exportMenu, MainWindow::ExportFilterFrEntry);
+        QCOMPARE(answers.filesAsked.size(), 1);
+        QCOMPARE(answers.filesAsked[0].kind, ModalSeam::FileKind::Save);
+        QCOMPARE(answers.filesAsked[0].caption, QStringLiteral("保存文件"));
+        QCOMPARE(answers.filesAsked[0].directory, SystemSettings::EQ_save_file_path);
+        QCOMPARE(answers.filesAsked[0].filter, QStringLiteral("(*.csv)"));
+
+        QVERIFY(isOwnCurveCsv(out));
+        const CurvePoints rows = readCurveText(out);
+        QCOMPARE(rows.size(), 182);
+        QCOMPARE(rows.first().value(0), 20.0);
+        QCOMPARE(rows.last().value(0), 22000.0);
+        for (int i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].value(0), shown[i].x());
+            QVERIFY2(std::fabs(rows[i].value(1) - shown[i].y()) <= 5e-6 * qMax(1.0, std::fabs(shown[i].y())),
+                     qPrintable(QString::number(i)));
+        }
+    }
+
+    void exportFiltersWritesTheEditedTable_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("L+R") << "L+R";
+        QTest::newRow("L") << "L";
+        QTest::newRow("R") << "R";
+    }
+    void exportFiltersWritesTheEditedTable()
+    {
+        QFETCH(QString, mode);
+        startWindow();
+        f.fillTables(1);
+        f.left[4] = BandRecord{0, FilterLowShelf, 125, -2.5, 0.71};
+        f.right[4] = BandRecord{1, FilterHighPass, 40, 0.0, 0.5};
+        f.right[0].gain = -4.5;
+        bandwindow::selectMode(w(), mode);
+        const BandTable& table = *w()->activeTable().table;
+        QCOMPARE(&table, mode == QLatin1String("R") ? &EQ_R : &EQ_L);
+
+        ModalAnswers answers;
+        const QString out = QDir::current().absoluteFilePath("filters.txt");
+        answers.answerFile(out);
+        trigger(w()->exportMenu, MainWindow::ExportFiltersEntry);
+        QCOMPARE(answers.filesAsked.value(0).filter, QStringLiteral("(*.txt)"));
+
+        const QList<QByteArray> lines = fileBytes(out).split('\n');
+        QCOMPARE(lines.size(), 12); // eleven lines, each ended
+        QVERIFY(lines[0].startsWith("Preamp: "));
+        QVERIFY(lines[10].startsWith("Filter 10: "));
+        BandRecord records[BandTableSize] = {};
+        BandTable back{};
+        for (int i = 0; i < BandTableSize; ++i)
+            back[i] = &records[i];
+        QCOMPARE(FilterTextFile::parse(out, {&back}), 10);
+        QCOMPARE(records[0].gain, table[0]->gain);
+        for (int band = 1; band <= 10; ++band)
+            QCOMPARE(describeBand(records[band], false), describeBand(*table[band], false));
+    }
+
+    void failedExportsTellTheUser_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("filter FR") << int(MainWindow::ExportFilterFrEntry);
+        QTest::newRow("filters") << int(MainWindow::ExportFiltersEntry);
+    }
+    void failedExportsTellTheUser()
+    {
+        QFETCH(int, entry);
+        startWindow();
+        ModalAnswers answers;
+        answers.answerFile(QDir::current().absoluteFilePath("no/such/folder/out.txt"));
+        answers.clickButton(QMessageBox::Ok);
+        trigger(w()->exportMenu, entry);
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].text, QStringLiteral("The file could not be written."));
+        // a cancelled dialog asks nothing more and writes nothing
+        trigger(w()->exportMenu, entry);
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(QDir().entryList(QDir::Files).filter(".txt").size(), 0);
+    }
+
+    // Help opens the configured pages: the manual, and the feedback form of the language in use.
+    void helpOpensTheConfiguredAddresses_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("guide, English")
+            << 1 << int(MainWindow::HelpReferenceGuideEntry) << KO_HELP_MANUAL_URL;
+        QTest::newRow("guide, Chinese")
+            << 0 << int(MainWindow::HelpReferenceGuideEntry) << KO_HELP_MANUAL_URL;
+        QTest::newRow("feedback, English")
+            << 1 << int(MainWindow::HelpProblemFeedbackEntry) << KO_HELP_FEEDBACK_EN_URL;
+        QTest::newRow("feedback, Chinese")
+            << 0 << int(MainWindow::HelpProblemFeedbackEntry) << KO_HELP_FEEDBACK_ZH_URL;
+    }
+    void helpOpensTheConfiguredAddresses()
+    {
+        QFETCH(int, language);
+        QFETCH(int, entry);
+        QFETCH(QString, address);
+        startWindow(1); // the menu's texts are English; the language of the moment decides
+        SystemSettings::Language = language;
+        UrlCatcher catcher;
+        const QString scheme = QUrl(address).scheme();
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+        auto restore = qScopeGuard([scheme] { QDesktopServices::unsetUrlHandler(scheme); });
+        trigger(w()->helpMenu, entry);
+        QCOMPARE(catcher.opened.size(), 1);
+        QCOMPARE(catcher.opened[0], QUrl(address, QUrl::TolerantMode));
+    }
+};
+
+QTEST_MAIN(tst_importexportmenus)
+#include "tst_importexportmenus.moc"
