@@ -36,6 +36,8 @@ public:
     QString receivedText;
 
     Road road = Road::Listed;
+    // Made while the device keeps named configurations: its text is "EQ<n>:<name>".
+    bool named = false;
     // The name the radio was created with; announced by the roads New, Copied
     // and CopiedNamed whatever it is called later.
     QString creationName;

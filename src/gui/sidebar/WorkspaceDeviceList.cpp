@@ -50,6 +50,7 @@ void copyBands(EqConfig* to, const BandTable& from)
 CustomRadioButtonDevice* Workspace::newDeviceRadio(int slot)
 {
     auto* radio = new CustomRadioButtonDevice(this);
+    radio->named = deviceConfigSupported;
     radio->setStyleSheet(radioStyleSheet());
     radio->setObjectName(DeviceConfigList::radioName(slot));
     connect(radio, &CustomRadioButtonDevice::radio_remove, this, &Workspace::Device_Radio_Remove);
@@ -349,7 +350,7 @@ void Workspace::Device_Radio_Remove(int index)
         const int slot = CustomRadioButtonDevice::slotOf(radio);
         if (slot <= k)
             continue;
-        if (deviceConfigSupported && deviceConfigs[slot])
+        if (radio->named && deviceConfigs[slot])
             radio->setText(DeviceConfigList::doubledAmpersands(
                 DeviceConfigList::namedLabel(slot - 1, deviceConfigs[slot]->config_name)));
         radio->setObjectName(DeviceConfigList::radioName(slot - 1));
