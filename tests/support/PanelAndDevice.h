@@ -20,7 +20,8 @@
 namespace PanelAndDevice {
 
 // Every difference between the panel's preamp and bands 1..10 and what the
-// device plays on `channel` (1 or 2); empty when they agree.
+// device plays on `channel` (1 or 2); empty when they agree. A band (or
+// preamp) that is off plays nothing: only its switch is compared.
 inline QString differences(MainWindow* w, int channel)
 {
     const kvemu::EmulatedDevice& emu = kvemu::EmulatedDevice::instance();
@@ -37,10 +38,11 @@ inline QString differences(MainWindow* w, int channel)
     const int ch = channel - 1;
     const uint16_t preampGain = uint16_t(kvemu::code::PreampGain1 + 2 * ch);
     const uint16_t preampStatus = uint16_t(kvemu::code::PreampStatus1 + 2 * ch);
-    check(QStringLiteral("preamp"), w->ui->gbox1_lineEdit->text(),
-          BandFieldText::gainText(decodePreampRegister(uint32_t(value(preampGain)))));
     check(QStringLiteral("preamp on"), QString::number(w->ui->checkBox->isChecked()),
           QString::number(value(preampStatus) != 0));
+    if (w->ui->checkBox->isChecked())
+        check(QStringLiteral("preamp"), w->ui->gbox1_lineEdit->text(),
+              BandFieldText::gainText(decodePreampRegister(uint32_t(value(preampGain)))));
     for (int band = 1; band <= 10; ++band) {
         const BandRowWidgets row = w->ui->bandRow(band);
         const int p = 5 * ch;
@@ -48,6 +50,8 @@ inline QString differences(MainWindow* w, int channel)
         const qint64 type = value(kvemu::code::bandRegister(band, p + 1));
         const qint64 status = value(kvemu::code::bandRegister(band, p + 5));
         check(b + "on", QString::number(row.enableBox->isChecked()), QString::number(status != 0));
+        if (!row.enableBox->isChecked())
+            continue;
         check(b + "type", QString::number(row.typeCombo->currentIndex() + 1), QString::number(type));
         check(b + "frequency", row.freqEdit->text(),
               BandFieldText::frequencyText(int(value(kvemu::code::bandRegister(band, p + 2)))));
