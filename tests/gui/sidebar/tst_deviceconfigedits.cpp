@@ -290,6 +290,89 @@ private slots:
         QCOMPARE(ConfigBlock::fromWords(f.emu().storedConfigs()[2], true).name, std::string("Bass boost long"));
     }
 
+    // A radio for a new device configuration: its records copy the current
+    // tables; a click on it stores the previous device configuration first.
+    void newConfigurationsRadio()
+    {
+        f.start(1);
+        setUpDevice(Model::Rodel, {"A", "B", "C"}, 1);
+        QVERIFY(f.plugIn());
+        EQ_L[1]->gain = 4.5;
+        EQ_R[1]->gain = -4.5;
+        QVERIFY(f.sidebar()->Device_Radio_Add(103, QStringLiteral("New")));
+        CustomRadioButtonDevice* radio = f.sidebar()->lastAddedDeviceRadio;
+        QVERIFY(radio);
+        QCOMPARE(radio->objectName(), QStringLiteral("RadioButton_103"));
+        QCOMPARE(radio->text(), QStringLiteral("EQ4:New"));
+        QCOMPARE(radio->toolTip(), QStringLiteral("New"));
+        QCOMPARE(deviceConfigs[3]->config_name, QStringLiteral("New"));
+        QCOMPARE(deviceConfigs[3]->bands[1]->gain, 4.5);
+        QCOMPARE(deviceConfigs_R[3]->bands[1]->gain, -4.5);
+        QVERIFY(deviceConfigs[3]->bands[1] != EQ_L[1]);
+        QCOMPARE(f.userConfigRows().last(), QStringLiteral("RadioButton_103"));
+        setDeviceConfigCounts(4, 4); // the name's commit raises the counts
+        DeviceWindowFixture::commands();
+
+        autoSaveEnabled = false; // stored whatever the setting says
+        QTest::mouseClick(radio, Qt::LeftButton);
+        QVERIFY(emulatorSettled());
+        autoSaveEnabled = true;
+        QCOMPARE(DeviceWindowFixture::commands(), QStringLiteral("110f:1 1110*74 110e:3 batch"));
+        QCOMPARE(selectedConfigIndex, 103);
+    }
+
+    // A commit checks the room again: a slot beyond the device's limit or
+    // one already listed is refused and nothing changes.
+    void newConfigurationWithoutRoomIsRefused_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("row");
+        QTest::newRow("slot 10") << int(Model::Rodel) << 3 << 110;
+        QTest::newRow("a slot taken") << int(Model::Rodel) << 3 << 101;
+        QTest::newRow("three-slot model, fourth") << int(Model::Lunet) << 3 << 103;
+        QTest::newRow("unnamed two channels, sixth") << int(Model::TovraDiscrete) << 5 << 105;
+        QTest::newRow("one channel, sixth") << int(Model::Sarnik) << 5 << 105;
+    }
+    void newConfigurationWithoutRoomIsRefused()
+    {
+        QFETCH(int, model);
+        QFETCH(int, count);
+        QFETCH(int, row);
+        f.start(1);
+        setUpDevice(Model(model), QStringList{"A", "B", "C", "D", "E"}.mid(0, count), 0);
+        f.emu().setUserSlots(std::max(count, f.emu().userSlots()));
+        QVERIFY(f.plugIn());
+        const QStringList rows = f.userConfigRows();
+        EqConfig* before[DeviceConfigCapacity];
+        std::copy(std::begin(deviceConfigs), std::end(deviceConfigs), before);
+        QVERIFY(!f.sidebar()->Device_Radio_Add(row, QStringLiteral("X")));
+        QCOMPARE(f.userConfigRows(), rows);
+        QVERIFY(std::equal(std::begin(deviceConfigs), std::end(deviceConfigs), before));
+        setDeviceConfigCounts(row - 100, row - 100);
+        QVERIFY(!f.sidebar()->Device_Radio_Import_Add(0, QStringLiteral("X")));
+        QCOMPARE(f.userConfigRows(), rows);
+    }
+
+    // A local configuration copied into the device: its records, its radio
+    // behind the device's own, and its block as a new configuration.
+    void localConfigurationCopiedIntoTheDevice()
+    {
+        f.start(1);
+        setUpDevice(Model::TovraDiscrete, {"A", "B"}, 0);
+        QVERIFY(f.plugIn());
+        localConfigs[0]->bands[2]->center_frequency = 777;
+        DeviceWindowFixture::commands();
+        QVERIFY(f.sidebar()->Device_Radio_Import_Add(0, QStringLiteral("Copy")));
+        QVERIFY(emulatorSettled());
+        QCOMPARE(DeviceWindowFixture::commands(), QStringLiteral("110b*74"));
+        QCOMPARE(f.userConfigRows().last(), QStringLiteral("RadioButton_102"));
+        QCOMPARE(f.sidebar()->lastAddedDeviceRadio->text(), QStringLiteral("Copy"));
+        QCOMPARE(deviceConfigs[2]->bands[2]->center_frequency, 777);
+        QCOMPARE(f.emu().storedConfigCount(), 3);
+        QCOMPARE(ConfigBlock::fromWords(f.emu().storedConfigs()[2], true).name, std::string("Copy"));
+    }
+
     void menus_data()
     {
         QTest::addColumn<int>("language");

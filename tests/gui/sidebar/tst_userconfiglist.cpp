@@ -175,7 +175,10 @@ private slots:
         QVERIFY(f.plugIn());
         QCOMPARE(f.sidebar()->deviceRadios().size(), 3);
 
+        QSignalSpy muteHidden(f.sidebar(), &Workspace::workspace_mute);
         QVERIFY(f.pullOut());
+        QCOMPARE(muteHidden.count(), 1);
+        QCOMPARE(muteHidden.at(0).at(0).toInt(), -1);
         QCOMPARE(f.userConfigRows(), QStringList());
         QCOMPARE(device_config_count, 0);
         QCOMPARE(device_config_count_R, 0);
