@@ -18,7 +18,7 @@ public:
     struct Entry
     {
         int slot = 0;
-        QString label;   // to be fitted when `fit`, then shown with its "&" doubled
+        QString label; // to be fitted when `fit`, then shown with its "&" doubled
         bool fit = false;
         QString toolTip; // empty: none
         bool checked = false;

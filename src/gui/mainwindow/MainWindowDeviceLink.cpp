@@ -85,6 +85,7 @@ void MainWindow::connectDeviceConversation()
             [this](bool inactive) { localConfigInactive = inactive; });
     connect(d, &ReportDispatcher::lockBandPanel, this, [this] { lockBandPanel(true); });
     // The dispatcher enables the sidebar's add button for device configurations itself.
-    connect(d, &ReportDispatcher::set_PButton_Add_2_Enabled, ui->widget, &Workspace::set_PButton_Add_2_Enabled);
+    connect(d, &ReportDispatcher::set_PButton_Add_2_Enabled, ui->widget,
+            &Workspace::set_PButton_Add_2_Enabled);
     connect(d, &ReportDispatcher::unlockBandPanel, this, [this] { lockBandPanel(false); });
 }

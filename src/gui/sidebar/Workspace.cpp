@@ -29,7 +29,8 @@ QString Workspace::radioStyleSheet()
         "QRadioButton{ width: 154px; height: 40px; font-size: 16px;}QRadioButton:unchecked {    color: "
         "rgb(56,56,56);}QRadioButton:checked {    color: rgb(216,216,216);    background-color: "
         "rgb(56,56,56);}QRadioButton::indicator {    width: 0px;    height: 0px;    padding-left: 12px;    "
-        "padding-right: 6px;    padding-top: 10px;    padding-bottom: 10px;}QRadioButton::indicator:unchecked "
+        "padding-right: 6px;    padding-top: 10px;    padding-bottom: "
+        "10px;}QRadioButton::indicator:unchecked "
         "{image:none;}QRadioButton::indicator:checked {image:none;}");
 }
 

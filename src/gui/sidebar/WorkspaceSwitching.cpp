@@ -106,8 +106,8 @@ void Workspace::onDeviceRadioToggled(bool checked)
     using Road = CustomRadioButtonDevice::Road;
     const bool one = deviceFamilyTag == QLatin1String("QAZWS");
     const bool two = deviceFamilyTag == QLatin1String("ABCD");
-    const bool byCreation = radio->road == Road::New || radio->road == Road::Copied ||
-                            radio->road == Road::CopiedNamed;
+    const bool byCreation =
+        radio->road == Road::New || radio->road == Road::Copied || radio->road == Road::CopiedNamed;
     const QString name = byCreation ? radio->creationName : storedName(slot);
     if (two && radio->road == Road::Factory) {
         emit send_device_name(name);

@@ -109,11 +109,13 @@ private slots:
         QTest::addColumn<int>("knobPosition");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("tenthDb");
-        QTest::newRow("band rounds to what it shows") << "5.37" << false << 5.4 << 108 << 10 << "5.4dB" << true;
+        QTest::newRow("band rounds to what it shows")
+            << "5.37" << false << 5.4 << 108 << 10 << "5.4dB" << true;
         // A half-dB device: the nearest half decibel is stored, shown and sent.
         QTest::newRow("half-dB device, up") << "5.3" << false << 5.5 << 110 << 11 << "5.5dB" << false;
         QTest::newRow("half-dB device, down") << "5.2" << false << 5.0 << 100 << 10 << "5.0dB" << false;
-        QTest::newRow("half-dB device, half way") << "-5.25" << false << -5.5 << -110 << -11 << "-5.5dB" << false;
+        QTest::newRow("half-dB device, half way")
+            << "-5.25" << false << -5.5 << -110 << -11 << "-5.5dB" << false;
         QTest::newRow("half-dB device, small cut") << "-0.2" << false << 0.0 << 0 << 0 << "0.0dB" << false;
         QTest::newRow("half-dB device, limit") << "13" << false << 12.0 << 240 << 24 << "12.0dB" << false;
         QTest::newRow("preamp rounds") << "3.27" << true << 3.3 << 66 << 6 << "3.3dB" << true;

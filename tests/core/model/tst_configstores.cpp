@@ -21,7 +21,8 @@ class tst_configstores : public QObject
     {
         QString s;
         for (int slot = 0; slot < count; ++slot)
-            s += deviceConfigs[slot]->config_name.isEmpty() ? QStringLiteral("-") : deviceConfigs[slot]->config_name;
+            s += deviceConfigs[slot]->config_name.isEmpty() ? QStringLiteral("-")
+                                                            : deviceConfigs[slot]->config_name;
         return s;
     }
 

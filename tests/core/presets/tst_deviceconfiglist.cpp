@@ -53,13 +53,13 @@ private slots:
             << "QAZWS" << true << QStringList{"A", "A", "A"} << -1
             << "0|EQ1:A|A|fit 1|EQ2:A(1)|A(1)|fit 2|EQ3:A(1)|A(1)|fit" << QStringList{"A", "A(1)", "A(1)"};
         QTest::newRow("named, doubled ampersand collapses in the store and tool tip")
-            << "ABCD" << true << QStringList{"R&B", "R&&B"} << 0
-            << "0|EQ1:R&B|R&B|fit* 1|EQ2:R&&B|R&B|fit" << QStringList{"R&B", "R&B"};
+            << "ABCD" << true << QStringList{"R&B", "R&&B"} << 0 << "0|EQ1:R&B|R&B|fit* 1|EQ2:R&&B|R&B|fit"
+            << QStringList{"R&B", "R&B"};
         QTest::newRow("unnamed: the label keeps the name as sent")
             << "ABCD" << false << QStringList{"A", "A", "R&&B"} << 2 << "0|A|| 1|A|| 2|R&&B||*"
             << QStringList{"A", "A(1)", "R&&B"};
-        QTest::newRow("unknown family lists nothing") << "" << true << QStringList{"A"} << 0 << ""
-                                                      << QStringList{"A"};
+        QTest::newRow("unknown family lists nothing")
+            << "" << true << QStringList{"A"} << 0 << "" << QStringList{"A"};
     }
     void entries()
     {
@@ -110,13 +110,20 @@ private slots:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<bool>("named");
         QTest::addColumn<int>("limit");
-        QTest::newRow("Lunet") << "Lunet" << "ABCD" << true << 3;
-        QTest::newRow("Pavis, one channel") << "Pavis" << "QAZWS" << true << 3;
-        QTest::newRow("two channels named") << "Rodel" << "ABCD" << true << 10;
-        QTest::newRow("two channels unnamed") << "Tovra Discrete" << "ABCD" << false << 5;
-        QTest::newRow("Lunet unnamed") << "Lunet" << "ABCD" << false << 5;
-        QTest::newRow("one channel") << "Sarnik" << "QAZWS" << true << 5;
-        QTest::newRow("unknown family") << "Rodel" << "" << true << 0;
+        QTest::newRow("Lunet") << "Lunet"
+                               << "ABCD" << true << 3;
+        QTest::newRow("Pavis, one channel") << "Pavis"
+                                            << "QAZWS" << true << 3;
+        QTest::newRow("two channels named") << "Rodel"
+                                            << "ABCD" << true << 10;
+        QTest::newRow("two channels unnamed") << "Tovra Discrete"
+                                              << "ABCD" << false << 5;
+        QTest::newRow("Lunet unnamed") << "Lunet"
+                                       << "ABCD" << false << 5;
+        QTest::newRow("one channel") << "Sarnik"
+                                     << "QAZWS" << true << 5;
+        QTest::newRow("unknown family") << "Rodel"
+                                        << "" << true << 0;
     }
     void slotLimit()
     {
@@ -140,7 +147,8 @@ private slots:
     void texts()
     {
         QCOMPARE(DeviceConfigList::namedLabel(2, QStringLiteral("Bass")), QStringLiteral("EQ3:Bass"));
-        QCOMPARE(DeviceConfigList::doubledAmpersands(QStringLiteral("R&B && co")), QStringLiteral("R&&B &&&& co"));
+        QCOMPARE(DeviceConfigList::doubledAmpersands(QStringLiteral("R&B && co")),
+                 QStringLiteral("R&&B &&&& co"));
         QCOMPARE(DeviceConfigList::radioName(9), QStringLiteral("RadioButton_109"));
     }
 };

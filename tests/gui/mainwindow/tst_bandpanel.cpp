@@ -16,8 +16,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QtCharts/QSplineSeries>
 #include <QSignalBlocker>
+#include <QtCharts/QSplineSeries>
 #include <QtTest>
 
 #include <cmath>

@@ -83,7 +83,8 @@ private slots:
         QTest::newRow("two-channel device, Cancel")
             << 1 << true << "no" << en << QStringList{"OK", "Cancel"} << "L/R" << QByteArray("0:1\n1:0\n");
         QTest::newRow("two-channel device, Escape")
-            << 1 << true << "escape" << en << QStringList{"OK", "Cancel"} << "L/R" << QByteArray("0:1\n1:0\n");
+            << 1 << true << "escape" << en << QStringList{"OK", "Cancel"} << "L/R"
+            << QByteArray("0:1\n1:0\n");
         QTest::newRow("Chinese, OK") << 0 << true << "yes" << zh << QStringList{"好的", "取消"} << "L+R"
                                      << QByteArray("0:0\n1:0\n");
         QTest::newRow("no device since start, OK")

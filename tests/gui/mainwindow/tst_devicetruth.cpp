@@ -21,7 +21,12 @@ QString describeStored(int slot)
         parts << QStringLiteral("p%1/%2").arg(c->bands[0]->status).arg(c->bands[0]->gain);
         for (int band = 1; band <= 10; ++band) {
             const BandRecord& r = *c->bands[band];
-            parts << QStringLiteral("%1/%2/%3/%4/%5").arg(r.status).arg(r.type).arg(r.center_frequency).arg(r.gain).arg(r.q);
+            parts << QStringLiteral("%1/%2/%3/%4/%5")
+                         .arg(r.status)
+                         .arg(r.type)
+                         .arg(r.center_frequency)
+                         .arg(r.gain)
+                         .arg(r.q);
         }
     }
     return parts.join(QLatin1Char(' '));
@@ -143,9 +148,9 @@ private slots:
             int band; // 0 the preamp
             int param;
         };
-        const QList<Edit> edits{{row(1).gainEdit, "5.3", 1, 3},     {row(2).freqEdit, "3150", 2, 2},
-                                {row(2).qEdit, "2.5", 2, 4},        {f.w->ui->gbox1_lineEdit, "-7.2", 0, 1},
-                                {row(3).gainEdit, "-11.7", 3, 3},   {row(1).freqEdit, "25", 1, 2}};
+        const QList<Edit> edits{{row(1).gainEdit, "5.3", 1, 3},   {row(2).freqEdit, "3150", 2, 2},
+                                {row(2).qEdit, "2.5", 2, 4},      {f.w->ui->gbox1_lineEdit, "-7.2", 0, 1},
+                                {row(3).gainEdit, "-11.7", 3, 3}, {row(1).freqEdit, "25", 1, 2}};
         for (const Edit& e : edits) {
             const std::map<uint16_t, uint32_t> before = f.emu().played();
             f.emu().clearWritten();

@@ -136,8 +136,10 @@ private slots:
 
         QTEST(DeviceWindowFixture::commands(), "frames");
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(fileGain(eqConfigFilePath, row), localsWritten ? QString::number(10 + row) : QString("1"));
-            QCOMPARE(fileGain(eqConfigFilePath_R, row), localsWritten ? QString::number(-10 - row) : QString("1"));
+            QCOMPARE(fileGain(eqConfigFilePath, row),
+                     localsWritten ? QString::number(10 + row) : QString("1"));
+            QCOMPARE(fileGain(eqConfigFilePath_R, row),
+                     localsWritten ? QString::number(-10 - row) : QString("1"));
         }
         QVERIFY(QFile::exists(settingsFile));
         QVERIFY(!ThreadPool::instance().isRunning());

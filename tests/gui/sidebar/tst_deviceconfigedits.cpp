@@ -147,9 +147,8 @@ private slots:
         QTest::addColumn<int>("model");
         QTest::addColumn<QString>("frames");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("named, two channels")
-            << int(Model::Rodel) << "1112:0 110e:-1 110a:1 110e:0 batch"
-            << QStringList{"RadioButton_100=EQ1:A", "RadioButton_101=EQ2:C"};
+        QTest::newRow("named, two channels") << int(Model::Rodel) << "1112:0 110e:-1 110a:1 110e:0 batch"
+                                             << QStringList{"RadioButton_100=EQ1:A", "RadioButton_101=EQ2:C"};
         QTest::newRow("one channel") << int(Model::Sarnik) << "110e:-1 110a:1 110e:0 batch"
                                      << QStringList{"RadioButton_100=A", "RadioButton_101=C"};
         QTest::newRow("unnamed, two channels, behind the factory presets")
@@ -287,7 +286,8 @@ private slots:
         QCOMPARE(DeviceWindowFixture::commands(), QStringLiteral("110c:2 110d*4"));
         QCOMPARE(words.size(), size_t(4));
         QCOMPARE(words[0], 0x73736142u); // "Bass"
-        QCOMPARE(ConfigBlock::fromWords(f.emu().storedConfigs()[2], true).name, std::string("Bass boost long"));
+        QCOMPARE(ConfigBlock::fromWords(f.emu().storedConfigs()[2], true).name,
+                 std::string("Bass boost long"));
     }
 
     // A radio for a new device configuration: its records copy the current
@@ -379,17 +379,22 @@ private slots:
         QTest::addColumn<int>("model");
         QTest::addColumn<QString>("radio");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("local, English") << 1 << int(Model::Rodel) << "local"
-                                        << QStringList{"Store to device", "Rename", "Delete"};
-        QTest::newRow("local, Chinese") << 0 << int(Model::Rodel) << "local"
-                                        << QStringList{"导入下位机", "重命名", "删除"};
-        QTest::newRow("local, other language") << 2 << int(Model::Rodel) << "local"
-                                               << QStringList{"导入下位机", "重命名", "删除"};
-        QTest::newRow("device, English") << 1 << int(Model::Rodel) << "device" << QStringList{"Rename", "Delete"};
-        QTest::newRow("device, Chinese") << 0 << int(Model::Rodel) << "device" << QStringList{"重命名", "删除"};
-        QTest::newRow("device, three-slot model") << 1 << int(Model::Lunet) << "device" << QStringList{"Rename"};
-        QTest::newRow("device, one channel") << 1 << int(Model::Sarnik) << "device" << QStringList{"Rename", "Delete"};
-        QTest::newRow("device, not the checked one") << 1 << int(Model::Rodel) << "other device" << QStringList();
+        QTest::newRow("local, English")
+            << 1 << int(Model::Rodel) << "local" << QStringList{"Store to device", "Rename", "Delete"};
+        QTest::newRow("local, Chinese")
+            << 0 << int(Model::Rodel) << "local" << QStringList{"导入下位机", "重命名", "删除"};
+        QTest::newRow("local, other language")
+            << 2 << int(Model::Rodel) << "local" << QStringList{"导入下位机", "重命名", "删除"};
+        QTest::newRow("device, English")
+            << 1 << int(Model::Rodel) << "device" << QStringList{"Rename", "Delete"};
+        QTest::newRow("device, Chinese")
+            << 0 << int(Model::Rodel) << "device" << QStringList{"重命名", "删除"};
+        QTest::newRow("device, three-slot model")
+            << 1 << int(Model::Lunet) << "device" << QStringList{"Rename"};
+        QTest::newRow("device, one channel")
+            << 1 << int(Model::Sarnik) << "device" << QStringList{"Rename", "Delete"};
+        QTest::newRow("device, not the checked one")
+            << 1 << int(Model::Rodel) << "other device" << QStringList();
         QTest::newRow("factory preset") << 1 << int(Model::TovraDiscrete) << "factory" << QStringList();
     }
     void menus()
@@ -420,7 +425,8 @@ private slots:
     // slot without changing anything yet.
     void localEntriesNameTheirRow()
     {
-        f.start(1, {{eqConfigFilePath, localFile({"a", "b", "c"})}, {eqConfigFilePath_R, localFile({"a", "b", "c"})}});
+        f.start(1, {{eqConfigFilePath, localFile({"a", "b", "c"})},
+                    {eqConfigFilePath_R, localFile({"a", "b", "c"})}});
         CustomRadioButton* third = sidebar()->localRadios().at(2);
         QSignalSpy stored(third, &CustomRadioButton::Input_Index);
         ModalAnswers answers;
@@ -450,8 +456,8 @@ private slots:
         answers.chooseMenuEntry(QStringLiteral("Delete"));
         rightClick(sidebar()->localRadios().at(2));
 
-        QCOMPARE(texts(sidebar()->localRadios()),
-                 (QStringList{"RadioButton_0=c0", "RadioButton_1=c1", "RadioButton_2=c3", "RadioButton_3=c4"}));
+        QCOMPARE(texts(sidebar()->localRadios()), (QStringList{"RadioButton_0=c0", "RadioButton_1=c1",
+                                                               "RadioButton_2=c3", "RadioButton_3=c4"}));
         QCOMPARE(fileBytes(uiConfigFilePath), QByteArray("0:1\n1:0\n2:0\n3:1\n"));
         QCOMPARE(namesIn(eqConfigFilePath), (QStringList{"c0", "c1", "c3", "c4"}));
         QCOMPARE(namesIn(eqConfigFilePath_R), (QStringList{"c0", "c1", "c3", "c4"}));

@@ -39,29 +39,47 @@ private slots:
         QTest::addColumn<QString>("frames");
         QTest::addColumn<int>("selected");
 
-        QTest::newRow("named: device to device") << "Rodel" << true << "" << "1" << "110e:1 batch" << 101;
-        QTest::newRow("named: device to local")
-            << "Rodel" << true << "" << "local0" << "110f:0 1110*74 110e:-1 batch" << 0;
-        QTest::newRow("named: local to device") << "Rodel" << true << "local0" << "2" << "110e:2 batch" << 102;
-        QTest::newRow("named: the device reports another slot")
-            << "Rodel" << true << "" << "report:2" << "batch" << 102;
-        QTest::newRow("named: the device reports the checked slot")
-            << "Rodel" << true << "" << "report:0" << "" << 100;
-        QTest::newRow("named: the device reports no slot") << "Rodel" << true << "" << "report:-1" << "" << 100;
-        QTest::newRow("unnamed: device to device")
-            << "Tovra Discrete" << true << "" << "1" << "110f:0 1110*74 110e:1 batch" << 101;
-        QTest::newRow("unnamed: without auto-save") << "Tovra Discrete" << false << "" << "1" << "110e:1 batch" << 101;
-        QTest::newRow("unnamed: local to device") << "Tovra Discrete" << true << "local0" << "2" << "110e:2 batch" << 102;
+        QTest::newRow("named: device to device") << "Rodel" << true << ""
+                                                 << "1"
+                                                 << "110e:1 batch" << 101;
+        QTest::newRow("named: device to local") << "Rodel" << true << ""
+                                                << "local0"
+                                                << "110f:0 1110*74 110e:-1 batch" << 0;
+        QTest::newRow("named: local to device") << "Rodel" << true << "local0"
+                                                << "2"
+                                                << "110e:2 batch" << 102;
+        QTest::newRow("named: the device reports another slot") << "Rodel" << true << ""
+                                                                << "report:2"
+                                                                << "batch" << 102;
+        QTest::newRow("named: the device reports the checked slot") << "Rodel" << true << ""
+                                                                    << "report:0"
+                                                                    << "" << 100;
+        QTest::newRow("named: the device reports no slot") << "Rodel" << true << ""
+                                                           << "report:-1"
+                                                           << "" << 100;
+        QTest::newRow("unnamed: device to device") << "Tovra Discrete" << true << ""
+                                                   << "1"
+                                                   << "110f:0 1110*74 110e:1 batch" << 101;
+        QTest::newRow("unnamed: without auto-save") << "Tovra Discrete" << false << ""
+                                                    << "1"
+                                                    << "110e:1 batch" << 101;
+        QTest::newRow("unnamed: local to device") << "Tovra Discrete" << true << "local0"
+                                                  << "2"
+                                                  << "110e:2 batch" << 102;
         // "Default" keeps "L/R": the selector's change to it uploads once more.
-        QTest::newRow("unnamed: device to local")
-            << "Tovra Discrete" << true << "" << "local0" << "110f:0 1110*74 110e:-1 batch batch" << 0;
+        QTest::newRow("unnamed: device to local") << "Tovra Discrete" << true << ""
+                                                  << "local0"
+                                                  << "110f:0 1110*74 110e:-1 batch batch" << 0;
         // The one-step road tells the device even of its own selection.
-        QTest::newRow("unnamed: the device reports another slot")
-            << "Tovra Discrete" << true << "" << "report:2" << "110f:0 1110*74 110e:2 batch" << 102;
-        QTest::newRow("unnamed: a factory preset")
-            << "Tovra Discrete" << true << "" << "6" << "110f:0 1110*74 110e:6 batch" << 106;
-        QTest::newRow("one channel: device to local")
-            << "Quillon" << true << "" << "local0" << "110f:0 1110*39 110e:-1 batch" << 0;
+        QTest::newRow("unnamed: the device reports another slot") << "Tovra Discrete" << true << ""
+                                                                  << "report:2"
+                                                                  << "110f:0 1110*74 110e:2 batch" << 102;
+        QTest::newRow("unnamed: a factory preset") << "Tovra Discrete" << true << ""
+                                                   << "6"
+                                                   << "110f:0 1110*74 110e:6 batch" << 106;
+        QTest::newRow("one channel: device to local") << "Quillon" << true << ""
+                                                      << "local0"
+                                                      << "110f:0 1110*39 110e:-1 batch" << 0;
     }
     void roads()
     {
@@ -94,8 +112,9 @@ private slots:
 
         QTEST(DeviceWindowFixture::commands(), "frames");
         QTEST(selectedConfigIndex, "selected");
-        QVERIFY(radioOf(second.startsWith(QLatin1String("report:")) ? QString::number(selectedConfigIndex - 100)
-                                                                       : second)
+        QVERIFY(radioOf(second.startsWith(QLatin1String("report:"))
+                            ? QString::number(selectedConfigIndex - 100)
+                            : second)
                     ->isChecked());
         if (isDeviceSelection(selectedConfigIndex)) {
             const int slot = selectedConfigIndex - 100;

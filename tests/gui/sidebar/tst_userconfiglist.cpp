@@ -1,8 +1,8 @@
 #include "core/presets/DeviceConfigList.h"
+#include "gui/widgets/CustomPushButton.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/ModalAnswers.h"
 #include "support/PanelAndDevice.h"
-#include "gui/widgets/CustomPushButton.h"
 
 #include <QFontMetrics>
 
@@ -62,20 +62,20 @@ private slots:
         QTest::newRow("named, two channels, a duplicate")
             << "Rodel" << QStringList{"A", "B", "A"} << 1 << QStringList{"100", "101", "102"}
             << QStringList{"EQ1:A", "EQ2:B", "EQ3:A(1)"} << QStringList{"A", "B", "A(1)"} << 3;
-        QTest::newRow("named, ampersands") << "Rodel" << QStringList{"R&B", "R&&B"} << 0
-                                           << QStringList{"100", "101"} << QStringList{"EQ1:R&B", "EQ2:R&&B"}
-                                           << QStringList{"R&B", "R&B"} << 2;
+        QTest::newRow("named, ampersands")
+            << "Rodel" << QStringList{"R&B", "R&&B"} << 0 << QStringList{"100", "101"}
+            << QStringList{"EQ1:R&B", "EQ2:R&&B"} << QStringList{"R&B", "R&B"} << 2;
         QTest::newRow("named, a name wider than the list")
             << "Rodel" << QStringList{"WWWWWWWWWWWWWWW", "Short"} << 0 << QStringList{"100", "101"}
-            << QStringList{"EQ1:WWWWWWWWWWWWWWW", "EQ2:Short"} << QStringList{"WWWWWWWWWWWWWWW", "Short"} << 2;
-        QTest::newRow("three-slot model") << "Lunet" << QStringList{"A", "B", "C"} << 2
-                                          << QStringList{"100", "101", "102"}
-                                          << QStringList{"EQ1:A", "EQ2:B", "EQ3:C"} << QStringList{"A", "B", "C"}
-                                          << 3;
+            << QStringList{"EQ1:WWWWWWWWWWWWWWW", "EQ2:Short"} << QStringList{"WWWWWWWWWWWWWWW", "Short"}
+            << 2;
+        QTest::newRow("three-slot model")
+            << "Lunet" << QStringList{"A", "B", "C"} << 2 << QStringList{"100", "101", "102"}
+            << QStringList{"EQ1:A", "EQ2:B", "EQ3:C"} << QStringList{"A", "B", "C"} << 3;
         QTest::newRow("unnamed, two channels, factory presets first")
             << "Tovra Discrete" << QStringList{"A", "B", "A"} << 1
-            << QStringList{"105", "106", "107", "108", "109", "100", "101", "102"} << QStringList{"A", "B", "A"}
-            << QStringList{"", "", ""} << 3;
+            << QStringList{"105", "106", "107", "108", "109", "100", "101", "102"}
+            << QStringList{"A", "B", "A"} << QStringList{"", "", ""} << 3;
         QTest::newRow("unnamed, more than the layout holds")
             << "Tovra Discrete" << QStringList{"A", "B", "C", "D", "E", "F", "G"} << 0
             << QStringList{"105", "106", "107", "108", "109", "100", "101", "102", "103", "104"}
@@ -84,8 +84,8 @@ private slots:
         // the names the first listing stored ("A(1)" for the second "A").
         QTest::newRow("unnamed, one channel, factory presets first")
             << "Quillon" << QStringList{"A", "B", "A"} << 0
-            << QStringList{"105", "106", "107", "108", "109", "100", "101", "102"} << QStringList{"A", "B", "A(1)"}
-            << QStringList{"", "", ""} << 3;
+            << QStringList{"105", "106", "107", "108", "109", "100", "101", "102"}
+            << QStringList{"A", "B", "A(1)"} << QStringList{"", "", ""} << 3;
         // Its upload comes before its identification: listed by name alone.
         QTest::newRow("one channel, listed before the model is known")
             << "Sarnik" << QStringList{"A", "B", "C"} << 2 << QStringList{"100", "101", "102"}
@@ -163,7 +163,8 @@ private slots:
         const ConfigBlock block =
             ConfigBlock::fromWords(f.emu().storedConfigs()[size_t(current)], f.emu().twoChannel());
         QCOMPARE(EQ_L[1]->center_frequency, block.bands[0][0].frequency);
-        QCOMPARE(w()->ui->bandRow(1).freqEdit->text(), QStringLiteral("%1Hz").arg(block.bands[0][0].frequency));
+        QCOMPARE(w()->ui->bandRow(1).freqEdit->text(),
+                 QStringLiteral("%1Hz").arg(block.bands[0][0].frequency));
         QCOMPARE(PanelAndDevice::differences(w(), 1), QString());
         QCOMPARE(PanelAndDevice::differences(w(), 2), QString());
     }
