@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -37,6 +38,8 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
+    // the window registers the program for log-in starts: keep that out of the real home
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
     for (const char* name : {"Workspace_Config", "Target", "Frequency"})
         QDir::current().mkdir(QString::fromLatin1(name));
 

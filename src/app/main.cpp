@@ -65,8 +65,10 @@ int main(int argc, char* argv[])
     qDebug() << "主窗口耗时: " << clock.nsecsElapsed() / 1000 << " 微秒";
 
     for (int i = 1; i < argc; ++i) {
+        // Without a system tray the window stays up: hidden, it could only be
+        // reached by starting the program again.
         if (qstrcmp(argv[i], "--autostart") == 0) {
-            w.hide();
+            w.hideToTray();
             break;
         }
     }

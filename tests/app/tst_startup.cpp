@@ -8,6 +8,10 @@
 
 #include <csignal>
 
+// A bound, not a pace: a sanitizer build on a loaded machine takes many
+// seconds to start the program.
+constexpr int kProcessDeadlineMs = 60000;
+
 // Starts the built program as real processes in the test's working folder.
 class TstStartup : public QObject
 {
@@ -85,23 +89,25 @@ private slots:
 
     void secondStartActivatesTheFirst_data()
     {
+        // The offscreen platform has no system tray: a log-in start then keeps
+        // its window shown (and says so) instead of leaving it out of reach.
         QTest::addColumn<QStringList>("firstArgs");
-        QTest::addColumn<bool>("startsHidden");
+        QTest::addColumn<bool>("autostart");
         QTest::newRow("shown") << QStringList() << false;
-        QTest::newRow("--autostart: hidden") << QStringList{"--autostart"} << true;
+        QTest::newRow("--autostart without a tray: shown") << QStringList{"--autostart"} << true;
         QTest::newRow("--autostart as a later argument") << QStringList{"x", "--autostart"} << true;
         QTest::newRow("upper case is not the word") << QStringList{"--AUTOSTART"} << false;
     }
     void secondStartActivatesTheFirst()
     {
         QFETCH(QStringList, firstArgs);
-        QFETCH(bool, startsHidden);
+        QFETCH(bool, autostart);
 
         QProcess* first = start(firstArgs);
         QVERIFY(first->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), kProcessDeadlineMs);
         QByteArray firstLog;
-        QTRY_VERIFY_WITH_TIMEOUT(logged(first, firstLog, "主窗口耗时: "), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(logged(first, firstLog, "主窗口耗时: "), kProcessDeadlineMs);
         // Font, then folders, then the window.
         int at = -1;
         for (const char* line : {"load font", "a.setFont(gFont.font());", "Workspace_Config", "Target",
@@ -114,16 +120,17 @@ private slots:
             QVERIFY(QDir::current().exists(QString::fromLatin1(folder)));
 
         QProcess* second = start({});
-        QVERIFY(second->waitForFinished(30000));
+        QVERIFY(second->waitForFinished(kProcessDeadlineMs));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
         const QByteArray secondLog = second->readAllStandardError();
         QVERIFY2(!secondLog.contains("主窗口耗时"), secondLog.constData());
         QVERIFY2(!secondLog.contains("load font"), secondLog.constData());
 
-        const QByteArray expected = QByteArray("Activate: window was visible ") +
-                                    (startsHidden ? "false" : "true") + " now visible true active true";
-        QTRY_VERIFY2_WITH_TIMEOUT(logged(first, firstLog, expected), firstLog.constData(), 10000);
+        const QByteArray expected = "Activate: window was visible true now visible true active true";
+        QTRY_VERIFY2_WITH_TIMEOUT(logged(first, firstLog, expected), firstLog.constData(),
+                                  kProcessDeadlineMs);
+        QCOMPARE(firstLog.contains("No system tray to hide the window in"), autostart);
         QCOMPARE(first->state(), QProcess::Running);
     }
 
@@ -132,9 +139,9 @@ private slots:
         for (const char* folder : {"Workspace_Config", "Target", "Frequency"})
             QDir::current().mkpath(QString::fromLatin1(folder));
         QProcess* p = start({});
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), kProcessDeadlineMs);
         QByteArray log;
-        QTRY_VERIFY_WITH_TIMEOUT(logged(p, log, "主窗口耗时: "), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(logged(p, log, "主窗口耗时: "), kProcessDeadlineMs);
         QVERIFY(log.contains(" 文件夹  Workspace_Config 已经存在,跳过创建"));
         QVERIFY(!log.contains("创建成功"));
     }
@@ -144,20 +151,19 @@ private slots:
     void killedInstanceDoesNotLockOut()
     {
         QProcess* crashed = start({});
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), kProcessDeadlineMs);
         killHard(crashed);
         QVERIFY(!listening());
 
         QProcess* next = start({"--autostart"});
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), kProcessDeadlineMs);
         QCOMPARE(next->state(), QProcess::Running);
 
         QProcess* later = start({});
-        QVERIFY(later->waitForFinished(30000));
+        QVERIFY(later->waitForFinished(kProcessDeadlineMs));
         QCOMPARE(later->exitCode(), 0);
         QByteArray log;
-        QTRY_VERIFY2_WITH_TIMEOUT(logged(next, log, "Activate: window was visible false now visible true"),
-                                  log.constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(logged(next, log, "now visible true"), log.constData(), kProcessDeadlineMs);
     }
 };
 

@@ -47,11 +47,13 @@ QString labelText(const QString& value)
     return QStringLiteral("   ") + value + QStringLiteral("   ");
 }
 
-void setDisconnectedTexts(int language)
+bool isConnectedText(const QString& text)
 {
-    status_bar_value.eq_max_num = 10;
-    status_bar_value.hardware_version = QStringLiteral("x.xx");
-    status_bar_value.software_version = QStringLiteral("x.xx");
+    return text == QLatin1String("Connected") || text == QStringLiteral("已连接");
+}
+
+void setPlaceholderTexts(int language)
+{
     if (language == 0) {
         status_bar_value.device_name = QStringLiteral("机型");
         status_bar_value.sampling_rate = QStringLiteral("采样率");
@@ -63,6 +65,14 @@ void setDisconnectedTexts(int language)
         status_bar_value.audio_code = QStringLiteral("Audio Code");
         status_bar_value.connect_status = QStringLiteral("Disconnected");
     }
+}
+
+void setDisconnectedTexts(int language)
+{
+    status_bar_value.eq_max_num = 10;
+    status_bar_value.hardware_version = QStringLiteral("x.xx");
+    status_bar_value.software_version = QStringLiteral("x.xx");
+    setPlaceholderTexts(language);
 }
 
 void resetAll()

@@ -89,10 +89,16 @@ QString connectedText(int language);
 // A status-bar label's text: the value with three blanks on each side.
 QString labelText(const QString& value);
 
+// Whether a connection text says connected, in either language.
+bool isConnectedText(const QString& text);
+
+// The model, rate, audio-code and connection placeholders of a device that is
+// not there, for language 0 or 1; other languages leave the four texts alone.
+void setPlaceholderTexts(int language);
+
 // The texts of a device that is not (or no longer) there, as set at
 // main-window construction and at every disconnection: eq_max_num 10, both
-// versions "x.xx", and for language 0 or 1 the model, rate, audio code and
-// connection texts (other languages leave those four alone).
+// versions "x.xx", and the placeholders above.
 void setDisconnectedTexts(int language);
 
 // Every value back to its program-start value (for tests and a fresh start).

@@ -23,7 +23,6 @@
 #include "gui/widgets/FramelessHelper.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QLabel>
@@ -82,24 +81,6 @@ const char* const kMenuSheet =
     "width: 100px;padding: 4px 24px 4px 24px;margin:0px 0px;}"
     "QMenu::item:selected{background-color: rgb(56,56,56);}";
 
-struct MenuEntry
-{
-    const char* english;
-    const char* chinese;
-};
-
-const MenuEntry kImportEntries[] = {
-    {"Target", "导入目标曲线"}, {"SourceFR", "导入源频响曲线"}, {"Import Filters", "导入滤波参数"}};
-const MenuEntry kExportEntries[] = {{"Export filter FR", "导出频响曲线"}, {"Export filters", "导出滤波参数"}};
-const MenuEntry kHelpEntries[] = {{"Reference Guide", "使用指南"}, {"Problem feedback", "问题反馈"}};
-
-template <std::size_t N> void addEntries(QMenu* menu, const MenuEntry (&entries)[N])
-{
-    const bool english = SystemSettings::Language == 1;
-    for (const MenuEntry& entry : entries)
-        menu->addAction(QCoreApplication::translate("MainWindow", english ? entry.english : entry.chinese));
-}
-
 QLabel* statusLabel(QStatusBar* bar, const QString& text)
 {
     auto* label = new QLabel();
@@ -132,11 +113,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
             &MainWindow::onComboxSelect);
     connect(rightChannelButton, &QCheckBox::clicked, this, &MainWindow::checkclicked);
 
+    createSettingsWindow();
+
     loadEqConfigFiles();
 
     ui->setupUi(this);
 
     connectSidebar();
+    connectSettingsWindowToSidebar();
 
     initMainWindowRuntime();
     setupChart();
@@ -152,10 +136,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     }
 
     saveButton = findChild<QPushButton*>(QStringLiteral("PButton_Set_2"));
-    if (saveButton) {
+    if (saveButton)
         saveButton->setFocus();
+
+    setupTrayIcon();
+    setAutoStart(SystemSettings::Auto_run);
+
+    if (saveButton)
         saveButton->hide();
-    }
+
+    settingsWindowAsDialog();
+    connectSettingsWindow();
+    Language_Change_UI();
 
     frameless = new FramelessHelper(this);
     frameless->attachTo(this);
@@ -163,8 +155,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     frameless->setMovable(true);
     frameless->setResizable(true);
     frameless->setMaximized(this, false);
+    connect(frameless, &FramelessHelper::sigMax, this, &MainWindow::MaxUI_Updata);
 
     setWindowTitle(QStringLiteral("Kovalin Orvessa"));
+    installBandEventFilters();
 
     // A configuration without a stored channel mode is shown as "L+R".
     const int storedMode = getConfig(0);
@@ -304,6 +298,8 @@ void MainWindow::setupStatusBarAndMenus()
     importMenu = new QMenu(this);
     exportMenu = new QMenu(this);
     helpMenu = new QMenu(this);
+    for (QMenu* menu : {importMenu, exportMenu, helpMenu})
+        menu->setStyleSheet(QString::fromLatin1(kMenuSheet));
     fillMenus();
     ui->importToolButton->setMenu(importMenu);
     ui->toolButton_2->setMenu(exportMenu);
@@ -313,17 +309,6 @@ void MainWindow::setupStatusBarAndMenus()
         ui->PButton_Set_2->setToolTip(QStringLiteral("保存当前配置(Ctrl+S)"));
     else if (english)
         ui->PButton_Set_2->setToolTip(QStringLiteral("Save curren config(Ctrl+S)"));
-}
-
-void MainWindow::fillMenus()
-{
-    for (QMenu* menu : {importMenu, exportMenu, helpMenu}) {
-        menu->setStyleSheet(QString::fromLatin1(kMenuSheet));
-        menu->clear();
-    }
-    addEntries(importMenu, kImportEntries);
-    addEntries(exportMenu, kExportEntries);
-    addEntries(helpMenu, kHelpEntries);
 }
 
 void MainWindow::connectBandSignals()

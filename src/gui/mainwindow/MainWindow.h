@@ -6,11 +6,16 @@
 #include "core/model/FilterMath.h"
 
 #include <QMainWindow>
+#include <QSystemTrayIcon>
 #include <QVector>
 
 #include <array>
 
+class QAction;
 class QCheckBox;
+class QCloseEvent;
+class QKeyEvent;
+class QWheelEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -340,6 +345,46 @@ private:
     void uploadWholeEq(bool everyRegister);
     // ---- end of band editor ----
 
+    // ---- Window chrome, input events, tray and autostart ----
+public:
+    QAction* trayShowAction = nullptr;
+    QAction* trayExitAction = nullptr;
+
+    // The selected configuration is a built-in device preset, which is not edited.
+    bool isPresetLocked() const;
+    // Hides the window to the tray. Without a system tray the window stays
+    // shown and false is returned: the program is never left out of reach.
+    bool hideToTray();
+    // The tray menu's texts in the language set now.
+    void setTrayTexts();
+
+public slots:
+    // Title-bar buttons: save (hidden, Ctrl+S), minimise, maximise/restore, close.
+    void on_PButton_Set_2_clicked();
+    void on_PButton_Set_4_clicked();
+    void on_PButton_Set_5_clicked();
+    void on_PButton_Set_6_clicked();
+    // The maximise button's picture follows every change of the maximised state.
+    void MaxUI_Updata(bool Max);
+    void onTrayIconActivated(QSystemTrayIcon::ActivationReason reason);
+    void setAutoStart(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void installBandEventFilters();
+    void setupTrayIcon();
+    // The band (0 the preamp) whose row is `watched`, or -1.
+    int bandOfRow(const QObject* watched) const;
+    bool isTypeCombo(const QObject* watched) const;
+    bool isCurvePopupList(const QObject* watched) const;
+    void showBandMenu(int band, const QPoint& globalPos);
+    void zoomLevelAxis(const QWheelEvent* wheel);
+    // ---- end of window chrome ----
+
 private:
     // The window and the preset sidebar, connected both ways.
     void connectSidebar();
@@ -347,7 +392,6 @@ private:
     void setupChart();
     void setupStatusBarAndMenus();
     void connectBandSignals();
-    void fillMenus();
 
     // The widget steps of a band refresh, on the table the channel mode selects.
     void fillEnableBoxes(const BandTable& table);
@@ -370,4 +414,22 @@ private:
     void relayoutBandPanel(const BandTable& table, bool rightPath);
     // Shows a band's row and keeps the add-band row in step.
     void showRowOf(int band);
+
+    // ---- Interface language and the settings window ----
+public slots:
+    // Sets every language-dependent text of the window from the language
+    // setting, table by table, and re-applies what the status texts imply
+    // (channel widgets for the device's EQ state, the local-config notice).
+    void Language_Change_UI();
+
+private:
+    // Empties the Import, Export and Help menus and fills them in the language.
+    void fillMenus();
+    // The settings window, created before the form; its switches and the
+    // window's and the sidebar's signals connected as each side exists.
+    void createSettingsWindow();
+    void connectSettingsWindowToSidebar();
+    void settingsWindowAsDialog();
+    void connectSettingsWindow();
+    // ---- end of language and settings window ----
 };

@@ -247,8 +247,10 @@ private slots:
                                  << "Save curren config(Ctrl+S)";
         QTest::newRow("Chinese") << 0 << chineseImport << chineseExport << chineseHelp
                                  << QString::fromUtf8("导入") << QString::fromUtf8("保存当前配置(Ctrl+S)");
-        QTest::newRow("other value") << 2 << chineseImport << chineseExport << chineseHelp << QString()
-                                     << QString();
+        // The language switch at the end of construction gives the menu buttons
+        // the Chinese tool tips; the save button's tip is for 0 and 1 only.
+        QTest::newRow("other value") << 2 << chineseImport << chineseExport << chineseHelp
+                                     << QString::fromUtf8("导入") << QString();
     }
 
     void menuEntriesFollowTheLanguage()

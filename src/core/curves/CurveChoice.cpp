@@ -1,0 +1,4 @@
+#include "core/curves/CurveChoice.h"
+
+bool sourceCurveChosen = false;
+bool targetCurveChosen = false;

@@ -1,0 +1,40 @@
+// The settings window seen from the main window: created before the form,
+// made a dialog of its own, and connected both ways as each side exists.
+#include "gui/mainwindow/MainWindow.h"
+
+#include "core/device/DeviceConversation.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/settings/SystemSetting.h"
+#include "gui/sidebar/Workspace.h"
+
+void MainWindow::createSettingsWindow()
+{
+    settingsWindow = new SystemSetting(this);
+    connect(settingsWindow, &SystemSetting::language_changed, this, &MainWindow::Language_Change_UI);
+    connect(this, &MainWindow::Is_Language, settingsWindow, &SystemSetting::onLanguageLock);
+    connect(this, &MainWindow::updata_version, settingsWindow, &SystemSetting::Updata_version);
+    connect(this, &MainWindow::mute_biaozhi, settingsWindow, &SystemSetting::recive_mute);
+}
+
+void MainWindow::connectSettingsWindowToSidebar()
+{
+    // After the window's own receiver: on a switch the sidebar follows the window.
+    Workspace* sidebar = ui->widget;
+    connect(settingsWindow, &SystemSetting::language_changed, sidebar,
+            &Workspace::Language_Change_WorkSpaceUi);
+    connect(sidebar, &Workspace::workspace_mute, settingsWindow, &SystemSetting::recive_mute);
+}
+
+void MainWindow::settingsWindowAsDialog()
+{
+    settingsWindow->setWindowFlags(settingsWindow->windowFlags() | Qt::Dialog);
+    settingsWindow->hide();
+}
+
+void MainWindow::connectSettingsWindow()
+{
+    connect(settingsWindow, &SystemSetting::update_Filtered_FR, this, &MainWindow::refreshResponseCurves);
+    // Every handled device report and every disconnection refresh the device lines.
+    connect(deviceConversation->dispatcher(), &ReportDispatcher::refreshVersionInfo, settingsWindow,
+            &SystemSetting::refreshVersionInfo);
+}

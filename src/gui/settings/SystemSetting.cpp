@@ -1,0 +1,287 @@
+#include "gui/settings/SystemSetting.h"
+
+#include "core/model/ConfigStores.h"
+#include "core/model/DeviceState.h"
+#include "core/shell/SystemSettings.h"
+#include "gui/settings/Ui_SystemSetting.h"
+#include "gui/widgets/ModalSeam.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
+
+SystemSetting* settingsWindow = nullptr;
+
+namespace {
+
+struct WindowText
+{
+    const char* object;
+    const char* english;
+    const char* chinese;
+};
+
+// The window's captions; the four version lines follow them.
+const WindowText kTexts[] = {
+    {"label_Head1", "System Setting", "系统设置"},
+    {"label_Head3", "Version Information", "版本信息"},
+    {"label_language", "Language selection:", "语言选择:"},
+    {"label_dir", "EQ Export File Directory:", "EQ导出文件存储目录:"},
+    {"UpdataSave", "Change", "更改目录"},
+    {"checkBox_firing", "Power-up AutoRun", "开机自动运行"},
+    {"checkBox_AotuSave", "Auto-Save workspace", "自动保存工作区"},
+    {"checkBox_Filrtered", "Filtered FR alignment", "Filtered FR 对齐"},
+    {"checkBox_mute", "High sampling rate mute", "高采样率静音"},
+    {"label_close", "Close the main panel:", "关闭主面板:"},
+    {"radioButton_close1", "Minimize to tray without exiting", "最小化到托盘, 不退出程序"},
+    {"radioButton_close2", "Exit program", "退出程序"},
+    {"pushButton_check", "Check Update", "检查更新"},
+    {"pushButton_net", "Official Web", "官网"},
+    {"pushButton_Reset", "Save Changes", "保存设置"},
+};
+
+struct VersionPrefixes
+{
+    const char* model;
+    const char* noModel; // the model placeholder of this language
+    const char* software;
+    const char* hardware;
+    const char* program;
+};
+
+const VersionPrefixes kEnglishVersions = {"Device Model:  ", "Device", "Device software version:  V",
+                                          "Device hardware version:  V", "KOVALIN Orvessa current version: "};
+const VersionPrefixes kChineseVersions = {"设备型号:  ", "机型", "设备软件版本:  V", "设备硬件版本:  V",
+                                          "KOVALIN Orvessa 当前版本: "};
+
+// The maker's pages, one per language (build settings).
+const char* const kOfficialSite[] = {KO_OFFICIAL_SITE_ZH, KO_OFFICIAL_SITE_EN};
+
+bool knownLanguage()
+{
+    return SystemSettings::Language == 0 || SystemSettings::Language == 1;
+}
+
+} // namespace
+
+SystemSetting::SystemSetting(QWidget* parent) : QWidget(parent), ui(new Ui_SystemSetting)
+{
+    ui->setupUi(this);
+    connect(ui->comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &SystemSetting::Language_Change);
+
+    ui->checkBox_firing->setChecked(SystemSettings::Auto_run);
+    ui->checkBox_AotuSave->setChecked(SystemSettings::Auto_save);
+    ui->checkBox_Filrtered->setChecked(SystemSettings::Filtered_FR_alignment);
+    ui->checkBox_mute->setChecked(SystemSettings::High_sampling_rate_mute);
+
+    // The selector starts at 0: English runs the switch once, before anyone listens.
+    ui->comboBox->setCurrentIndex(SystemSettings::Language);
+
+    ui->label_PATH->setText(SystemSettings::EQ_save_file_path);
+
+    connect(ui->radioButton_close1, &QRadioButton::clicked, this, &SystemSetting::onClose1Clicked);
+    connect(ui->radioButton_close2, &QRadioButton::clicked, this, &SystemSetting::onClose2Clicked);
+    connect(ui->checkBox_mute, &QCheckBox::clicked, this, &SystemSetting::onmuteClicked);
+
+    if (SystemSettings::CloseBehavior)
+        ui->radioButton_close2->setChecked(true);
+    else
+        ui->radioButton_close1->setChecked(true);
+
+    ui->checkBox_AotuSave->hide();
+
+    m_NetManager = new QNetworkAccessManager(this);
+    connect(m_NetManager, &QNetworkAccessManager::finished, this, &SystemSetting::replyFinished);
+
+    m_strCurVersion = SystemSettings::KovalinOrvessa_version;
+
+    setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+}
+
+SystemSetting::~SystemSetting()
+{
+    if (settingsWindow == this)
+        settingsWindow = nullptr;
+    delete ui;
+}
+
+void SystemSetting::Language_Change(int value)
+{
+    // -1 is the selector with no item (a stored language it does not list):
+    // nobody chose a language, so the stored one stays.
+    if (value < 0)
+        return;
+    SystemSettings::Language = value;
+    saveSystemSettings();
+    emit language_changed();
+    applyLanguage();
+}
+
+void SystemSetting::applyLanguage()
+{
+    if (!knownLanguage())
+        return;
+    const bool english = SystemSettings::Language == 1;
+    for (const WindowText& text : kTexts) {
+        if (QObject* object = findChild<QObject*>(QLatin1String(text.object)))
+            object->setProperty("text", QString::fromUtf8(english ? text.english : text.chinese));
+    }
+    refreshVersionInfo();
+}
+
+void SystemSetting::refreshVersionInfo()
+{
+    if (!knownLanguage())
+        return;
+    const VersionPrefixes& p = SystemSettings::Language == 1 ? kEnglishVersions : kChineseVersions;
+    const QString model = status_bar_value.device_name;
+    ui->label_dev_model->setText(QString::fromUtf8(p.model) +
+                                 (model == QString::fromUtf8(p.noModel) ? QStringLiteral("...") : model));
+    ui->label_dev_softversion->setText(QString::fromUtf8(p.software) + status_bar_value.software_version);
+    ui->label_dev_hardversion->setText(QString::fromUtf8(p.hardware) + status_bar_value.hardware_version);
+    ui->label_Version->setText(QString::fromUtf8(p.program) + SystemSettings::KovalinOrvessa_version);
+}
+
+void SystemSetting::onLanguageLock(bool enabled)
+{
+    qDebug() << (enabled ? "language:true" : "language:false");
+    ui->comboBox->setEnabled(enabled);
+}
+
+void SystemSetting::recive_mute(int state)
+{
+    qDebug() << "SystemSetting::recive_mute:" << state;
+    QCheckBox* box = ui->checkBox_mute;
+    box->setEnabled(true);
+    // Programmatic ticks emit no clicked(): nothing is stored or sent.
+    switch (state) {
+    case 1:
+        box->show();
+        box->setChecked(true);
+        break;
+    case 0:
+        box->show();
+        box->setChecked(false);
+        break;
+    case -1:
+        box->hide();
+        box->setChecked(false);
+        box->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void SystemSetting::on_checkBox_firing_clicked(bool checked)
+{
+    SystemSettings::Auto_run = checked;
+    qDebug() << (checked ? "开机自动运行开启" : "开机自动运行关闭");
+    emit auto_run_changed(checked);
+    saveSystemSettings();
+}
+
+void SystemSetting::onClose1Clicked()
+{
+    SystemSettings::CloseBehavior = false;
+    saveSystemSettings();
+}
+
+void SystemSetting::onClose2Clicked()
+{
+    SystemSettings::CloseBehavior = true;
+    saveSystemSettings();
+}
+
+void SystemSetting::on_UpdataSave_clicked()
+{
+    const QString folder = ModalSeam::existingDirectory(this, QStringLiteral("选择目录"), QDir::homePath());
+    if (folder.isEmpty())
+        return;
+    SystemSettings::EQ_save_file_path = folder;
+    ui->label_PATH->setText(folder);
+    saveSystemSettings();
+}
+
+void SystemSetting::on_checkBox_Filrtered_clicked(bool checked)
+{
+    SystemSettings::Filtered_FR_alignment = checked;
+    qDebug() << (checked ? "500Hz对齐" : "取消500Hz对齐");
+    saveSystemSettings();
+    emit update_Filtered_FR();
+}
+
+void SystemSetting::onmuteClicked()
+{
+    // The device keeps this option; the file takes it at its next write.
+    const bool state = ui->checkBox_mute->isChecked();
+    SystemSettings::High_sampling_rate_mute = state;
+    emit update_Mute(state);
+}
+
+void SystemSetting::on_checkBox_AotuSave_clicked(bool checked)
+{
+    autoSaveEnabled = checked;
+    SystemSettings::Auto_save = checked;
+    qDebug() << (checked ? "自动保存" : "手动保存");
+    saveSystemSettings();
+}
+
+void SystemSetting::on_pushButton_net_clicked()
+{
+    if (!knownLanguage())
+        return;
+    const QUrl page(QString::fromUtf8(kOfficialSite[SystemSettings::Language]));
+    if (page.isValid() && !page.isEmpty())
+        QDesktopServices::openUrl(page);
+}
+
+void SystemSetting::on_pushButton_Reset_clicked()
+{
+    close();
+}
+
+void SystemSetting::Updata_version()
+{
+    // No update server is asked yet.
+}
+
+void SystemSetting::on_pushButton_check_clicked()
+{
+    // No update server is asked yet.
+}
+
+void SystemSetting::replyFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+}
+
+int SystemSetting::parseUpdateManifest(QString body)
+{
+    Q_UNUSED(body)
+    return 0;
+}
+
+void SystemSetting::showEvent(QShowEvent* event)
+{
+    if (QWidget* parent = parentWidget()) {
+        // Moved once the window is on screen, where the window system has
+        // placed it: by the offset between its own centre and the parent's.
+        auto centerOnParent = [this, parent] {
+            const QRect area(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+            move(pos() + area.center() - geometry().center());
+        };
+        QTimer::singleShot(0, this, centerOnParent);
+    }
+    QWidget::showEvent(event);
+}
