@@ -34,6 +34,7 @@ void MainWindow::settingsWindowAsDialog()
 void MainWindow::connectSettingsWindow()
 {
     connect(settingsWindow, &SystemSetting::update_Filtered_FR, this, &MainWindow::refreshResponseCurves);
+    connect(settingsWindow, &SystemSetting::update_Mute, this, &MainWindow::recive_Mute);
     // Every handled device report and every disconnection refresh the device lines.
     connect(deviceConversation->dispatcher(), &ReportDispatcher::refreshVersionInfo, settingsWindow,
             &SystemSetting::refreshVersionInfo);

@@ -1,4 +1,6 @@
 #include "core/presets/LocalConfigFiles.h"
+#include "gui/settings/SystemSetting.h"
+#include "gui/settings/Ui_SystemSetting.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/ModalAnswers.h"
@@ -219,6 +221,7 @@ private slots:
         QCOMPARE(DeviceWindowFixture::commands(), QStringLiteral("110e:1 1112:4 batch"));
     }
 
+    // The settings window's mute switch goes to the device while connected.
     void muteGoesToTheDeviceWhileConnected()
     {
         f.start(1);
@@ -226,12 +229,18 @@ private slots:
         QVERIFY(f.plugIn());
         QCOMPARE(f.emu().muteSetting(), 0);
         DeviceWindowFixture::commands();
-        f.w->recive_Mute(true);
-        f.w->recive_Mute(false);
+        QCheckBox* mute = settingsWindow->ui->checkBox_mute;
+        QVERIFY(mute->isEnabled()); // the device reported its setting
+        mute->click();
+        mute->click();
         f.w->recive_Mute(true);
         QVERIFY(emulatorSettled());
         QCOMPARE(DeviceWindowFixture::commands(), QStringLiteral("1116:1 1116:0 1116:1"));
         QCOMPARE(f.emu().muteSetting(), 1);
+        QVERIFY(f.pullOut());
+        DeviceWindowFixture::commands();
+        f.w->recive_Mute(false);
+        QCOMPARE(DeviceWindowFixture::commands(), QString());
     }
 };
 

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <QSignalBlocker>
 #include <QtTest>
 
 #include <functional>
@@ -378,7 +379,11 @@ private slots:
         QFETCH(bool, caption);
         QFETCH(bool, refreshed);
         start(language == 1 ? 0 : 1);
-        w->channelModeCombo->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
+        {
+            // The mode as a starting point: the selector's own change is tested by itself.
+            const QSignalBlocker quiet(w->channelModeCombo);
+            w->channelModeCombo->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
+        }
         connectDevice(state);
         // Everything the switch decides starts the other way round.
         w->channelModeCombo->setVisible(comboBefore);
