@@ -140,8 +140,9 @@ namespace {
 // refer to them until the next switch.
 QVector<EqConfig*>& retiredDeviceConfigs()
 {
-    static QVector<EqConfig*> retired;
-    return retired;
+    // Never destroyed, like the stores: the records stay reachable to the end.
+    static auto* retired = new QVector<EqConfig*>;
+    return *retired;
 }
 
 } // namespace

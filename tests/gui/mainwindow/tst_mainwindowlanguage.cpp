@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QToolButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
