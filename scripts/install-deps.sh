@@ -10,6 +10,7 @@ packages=(
   libhidapi-dev
   xvfb xauth
   fonts-wqy-microhei
+  openssl osslsigncode
 )
 
 sudo=()

@@ -359,7 +359,8 @@ public:
     void setTrayTexts();
 
 public slots:
-    // Title-bar buttons: save (hidden, Ctrl+S), minimise, maximise/restore, close.
+    // Title-bar buttons: settings, save (hidden, Ctrl+S), minimise, maximise/restore, close.
+    void on_PButton_Set_clicked();
     void on_PButton_Set_2_clicked();
     void on_PButton_Set_4_clicked();
     void on_PButton_Set_5_clicked();

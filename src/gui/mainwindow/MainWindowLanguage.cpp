@@ -260,5 +260,7 @@ void MainWindow::Language_Change_UI()
         }
         apply(this, kSaveTip, english);
     }
+    if (trayShowAction)
+        setTrayTexts();
     StatusLanguage::retranslate(deviceConversation->dispatcher(), localConfigInactive);
 }

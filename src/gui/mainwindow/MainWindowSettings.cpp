@@ -3,6 +3,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/device/DeviceConversation.h"
+#include "core/shell/SystemSettings.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/settings/SystemSetting.h"
 #include "gui/sidebar/Workspace.h"
@@ -33,9 +34,21 @@ void MainWindow::settingsWindowAsDialog()
 
 void MainWindow::connectSettingsWindow()
 {
+    connect(settingsWindow, &SystemSetting::auto_run_changed, this, &MainWindow::setAutoStart);
     connect(settingsWindow, &SystemSetting::update_Filtered_FR, this, &MainWindow::refreshResponseCurves);
     connect(settingsWindow, &SystemSetting::update_Mute, this, &MainWindow::recive_Mute);
     // Every handled device report and every disconnection refresh the device lines.
     connect(deviceConversation->dispatcher(), &ReportDispatcher::refreshVersionInfo, settingsWindow,
             &SystemSetting::refreshVersionInfo);
+}
+
+void MainWindow::on_PButton_Set_clicked()
+{
+    const int language = SystemSettings::Language;
+    if (language == 0)
+        settingsWindow->setWindowTitle(QStringLiteral("系统设置"));
+    else if (language == 1)
+        settingsWindow->setWindowTitle(QStringLiteral("SystemSetting"));
+    settingsWindow->refreshVersionInfo();
+    settingsWindow->show();
 }

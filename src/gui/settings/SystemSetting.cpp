@@ -3,7 +3,11 @@
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
 #include "core/shell/SystemSettings.h"
+#include "core/update/UpdateManifest.h"
+#include "core/update/UpdateRequests.h"
+#include "core/update/UpdateSettings.h"
 #include "gui/settings/Ui_SystemSetting.h"
+#include "gui/update/CHECKUPDATA.h"
 #include "gui/widgets/ModalSeam.h"
 
 #include <QCheckBox>
@@ -12,13 +16,16 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRadioButton>
+#include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
 
 SystemSetting* settingsWindow = nullptr;
+bool manualUpdateCheck = false;
 
 namespace {
 
@@ -101,6 +108,10 @@ SystemSetting::SystemSetting(QWidget* parent) : QWidget(parent), ui(new Ui_Syste
 
     m_NetManager = new QNetworkAccessManager(this);
     connect(m_NetManager, &QNetworkAccessManager::finished, this, &SystemSetting::replyFinished);
+
+    m_checkUpdate = new CHECKUPDATA(this);
+    m_checkUpdate->setWindowFlags(m_checkUpdate->windowFlags() | Qt::Dialog);
+    m_checkUpdate->setWindowModality(Qt::ApplicationModal);
 
     m_strCurVersion = SystemSettings::KovalinOrvessa_version;
 
@@ -251,24 +262,85 @@ void SystemSetting::on_pushButton_Reset_clicked()
     close();
 }
 
+void SystemSetting::sendUpdateRequest()
+{
+    m_NetManager->get(manifestRequest(manifestUrl(UpdateSettings::serverAddress)));
+    qDebug() << "发送get网络请求";
+}
+
 void SystemSetting::Updata_version()
 {
-    // No update server is asked yet.
+    // Without a server there is nobody to ask: a machine that was never given
+    // one sees no failure window at start.
+    if (!manifestUrl(UpdateSettings::serverAddress).isValid()) {
+        qDebug() << "No update server configured";
+        return;
+    }
+    sendUpdateRequest();
 }
 
 void SystemSetting::on_pushButton_check_clicked()
 {
-    // No update server is asked yet.
+    manualUpdateCheck = true;
+    if (!manifestUrl(UpdateSettings::serverAddress).isValid()) {
+        qDebug() << "replyFinished  失败"
+                 << " reason:"
+                 << "no update server configured";
+        m_checkUpdate->showUpdateFailed(m_strCurVersion);
+        m_checkUpdate->show();
+        return;
+    }
+    sendUpdateRequest();
 }
 
 void SystemSetting::replyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    qDebug() << "Supported SSL backends:" << QSslSocket::sslLibraryBuildVersionString();
+    qDebug() << "Loaded SSL library:" << QSslSocket::sslLibraryVersionString();
+
+    // A body cut short by a broken connection or a time-out is no manifest.
+    if (status == 200 && reply->error() == QNetworkReply::NoError) {
+        parseUpdateManifest(QString::fromUtf8(reply->readAll()));
+        return;
+    }
+    qDebug() << "replyFinished  失败";
+    qDebug() << "replyFinished  失败"
+             << " reason:" << reply->errorString();
+    m_checkUpdate->showUpdateFailed(m_strCurVersion);
+    m_checkUpdate->show();
 }
 
 int SystemSetting::parseUpdateManifest(QString body)
 {
-    Q_UNUSED(body)
+    UpdateManifest manifest;
+    switch (::parseUpdateManifest(body, manifest)) {
+    case ManifestStatus::SyntaxError: {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("检查失败"),
+                        QStringLiteral("服务器地址错误或JSON格式错误!"), QMessageBox::Ok, this);
+        ModalSeam::exec(&box);
+        return -1;
+    }
+    case ManifestStatus::NotObject:
+        return 0;
+    case ManifestStatus::Read:
+        break;
+    }
+
+    qDebug() << "Url:" << manifest.Url;
+    qDebug() << "Verison" << manifest.LatestVerison << "CurVerison" << m_strCurVersion;
+    if (isUpdateAvailable(m_strCurVersion, manifest.LatestVerison)) {
+        m_checkUpdate->showUpdateAvailable(m_strCurVersion, manifest.LatestVerison, manifest.ReleaseNoteCh,
+                                           manifest.ReleaseNoteEn);
+        m_checkUpdate->setSoftwareUrl(manifest.Url);
+        m_checkUpdate->show();
+    } else {
+        m_checkUpdate->showUpToDate(m_strCurVersion);
+    }
+    if (manualUpdateCheck)
+        m_checkUpdate->show();
+    manualUpdateCheck = false;
     return 0;
 }
 

@@ -27,7 +27,7 @@ public:
     QNetworkAccessManager* m_NetManager = nullptr;
     // The program's version text, as the settings record holds it at construction.
     QString m_strCurVersion;
-    // The update window (child of this window); null until it is built.
+    // The update window (child of this window, a modal dialog of its own).
     CHECKUPDATA* m_checkUpdate = nullptr;
 
     // The device's model and versions and the program's version, in the
@@ -65,7 +65,15 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // The update check's one request to the configured server.
+    void sendUpdateRequest();
 };
 
 // The one settings window, created by the main window; null before and after it.
 extern SystemSetting* settingsWindow;
+
+// Set by a manual update check, cleared by the next manifest read to the end:
+// the update window then shows whatever the result.
+extern bool manualUpdateCheck;

@@ -238,6 +238,8 @@ private slots:
             QCOMPARE(w->importMenu->actions().size(), 3);
             QCOMPARE(w->exportMenu->actions().size(), 2);
             QCOMPARE(w->helpMenu->actions().size(), 2);
+            QCOMPARE(w->trayShowAction->text(), language == 1 ? QStringLiteral("Show") : zh("显示"));
+            QCOMPARE(w->trayExitAction->text(), language == 1 ? QStringLiteral("Exit") : zh("退出"));
             QCOMPARE(w->ui->comboBox->currentText(),
                      language == 1 ? QStringLiteral("Source FR") : zh("源频响"));
             QCOMPARE(w->ui->targetComboBox->currentText(),

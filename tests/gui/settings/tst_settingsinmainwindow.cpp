@@ -7,6 +7,8 @@
 #include "core/model/BandTables.h"
 #include "core/model/DeviceState.h"
 #include "core/model/FilterMath.h"
+#include "core/shell/SystemSettings.h"
+#include "core/shell/XdgAutostartStore.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
@@ -15,6 +17,7 @@
 #include "gui/sidebar/Workspace.h"
 #include "gui/widgets/AppFont.h"
 #include "gui/widgets/CustomCheckBox.h"
+#include "gui/widgets/CustomPushButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,6 +115,54 @@ private slots:
         QVERIFY(mute->isHidden());
         QVERIFY(!mute->isChecked());
         QVERIFY(!mute->isEnabled());
+    }
+
+    void gearButtonTitlesRefreshesAndShows_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Chinese") << 0 << zh("系统设置");
+        QTest::newRow("English") << 1 << QStringLiteral("SystemSetting");
+        QTest::newRow("other value keeps the title") << 2 << QStringLiteral("kept");
+    }
+
+    void gearButtonTitlesRefreshesAndShows()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        const int before = SystemSettings::Language;
+        auto restore = qScopeGuard([before] {
+            SystemSettings::Language = before;
+            settingsWindow->hide();
+        });
+        SystemSettings::Language = language;
+        settingsWindow->setWindowTitle(QStringLiteral("kept"));
+        settingsWindow->ui->label_Version->clear();
+        QTest::mouseClick(w->ui->PButton_Set, Qt::LeftButton);
+        QVERIFY(settingsWindow->isVisible());
+        QCOMPARE(settingsWindow->windowTitle(), title);
+        if (language == 0 || language == 1) // the version lines have texts in these two only
+            QVERIFY(!settingsWindow->ui->label_Version->text().isEmpty());
+    }
+
+    void autoRunBoxReachesTheLoginEntry()
+    {
+        XdgAutostartStore store(QCoreApplication::applicationName());
+        const bool before = SystemSettings::Auto_run;
+        auto restore = qScopeGuard([before] {
+            SystemSettings::Auto_run = before;
+            settingsWindow->hide();
+        });
+        openSettings();
+        QCheckBox* box = settingsWindow->ui->checkBox_firing;
+        box->setChecked(true);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); // off
+        QVERIFY(!box->isChecked());
+        QVERIFY(!QFile::exists(store.entryPath()));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); // on
+        QVERIFY(box->isChecked());
+        QVERIFY(QFile::exists(store.entryPath()));
+        QVERIFY(store.entryBytes().contains("--autostart"));
     }
 
     void opensCentredOverTheWindow()

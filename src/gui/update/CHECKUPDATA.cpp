@@ -1,0 +1,394 @@
+#include "gui/update/CHECKUPDATA.h"
+
+#include "core/shell/SystemSettings.h"
+#include "core/update/AuthenticodeVerifier.h"
+#include "core/update/DetachedInstallerLauncher.h"
+#include "core/update/PackageDownload.h"
+#include "core/update/PackageFileName.h"
+#include "core/update/TransferText.h"
+#include "core/update/UpdateRequests.h"
+#include "core/update/UpdateSettings.h"
+#include "gui/update/PackageExtractor.h"
+#include "gui/update/Ui_CHECKUPDATA.h"
+#include "gui/widgets/AppFont.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <climits>
+#include <utility>
+
+namespace {
+
+const QString downloadFolderName = QStringLiteral("UpdateProgram");
+
+// The update window speaks Chinese for Language 0 and English otherwise.
+bool chinese()
+{
+    return SystemSettings::Language == 0;
+}
+
+QString pick(const char* english, const char* chinese_)
+{
+    return chinese() ? QString::fromUtf8(chinese_) : QString::fromUtf8(english);
+}
+
+struct FailureText
+{
+    CHECKUPDATA::UpdateFailure failure;
+    const char* english;
+    const char* chinese;
+};
+
+const FailureText failureTexts[] = {
+    {CHECKUPDATA::UpdateFailure::NotSecure, "The update address is not secure (HTTPS only)",
+     "更新地址不安全（仅支持HTTPS）"},
+    {CHECKUPDATA::UpdateFailure::CannotSave, "The update package cannot be saved", "无法保存更新包"},
+    {CHECKUPDATA::UpdateFailure::Download, "Download failed, please try again or manually update",
+     "下载失败，请重试或者手动更新"},
+    {CHECKUPDATA::UpdateFailure::Unpack, "The update package cannot be unpacked", "更新包无法解压"},
+    {CHECKUPDATA::UpdateFailure::NoInstaller, "The update package holds no installer",
+     "更新包中没有安装程序"},
+    {CHECKUPDATA::UpdateFailure::Signature, "The installer's signature is not trusted",
+     "安装程序的签名不可信"},
+    {CHECKUPDATA::UpdateFailure::Start, "The installer could not be started", "无法启动安装程序"},
+};
+
+} // namespace
+
+CHECKUPDATA::CHECKUPDATA(QWidget* parent) : QWidget(parent), ui(new Ui_CHECKUPDATA)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint);
+    setWindowTitle(pick("Check for updates", "检查更新"));
+    ui->label_Head1->setText(pick("Software update", "软件更新"));
+    ui->label_Head2->setText(pick("Device firmware update", "设备固件更新"));
+
+    gFont.save();
+    gFont.setPixelSize(16);
+    ui->label_Head1->setFont(gFont.font());
+    gFont.restore();
+
+    ui->progressBar->hide();
+    ui->label_Progress->hide();
+    ui->progressBar_Firmware->hide();
+    ui->label_FirmwareProgress->hide();
+    m_NetManagerDown = nullptr;
+    m_lastElapsed = 0;
+    m_quit = [] { QCoreApplication::quit(); };
+}
+
+CHECKUPDATA::~CHECKUPDATA()
+{
+    // A transfer still running is abandoned with its file; its end must not
+    // reach this half-destroyed window.
+    if (m_NetManagerDown)
+        m_NetManagerDown->disconnect(this);
+    delete std::exchange(m_download, nullptr);
+    delete ui;
+}
+
+QString CHECKUPDATA::formatSize(qint64 bytes)
+{
+    return ::formatSize(bytes);
+}
+
+QString CHECKUPDATA::formatSpeed(double bytesPerSecond)
+{
+    return ::formatSpeed(bytesPerSecond);
+}
+
+void CHECKUPDATA::setSignatureVerifier(std::unique_ptr<SignatureVerifier> verifier)
+{
+    m_verifier = std::move(verifier);
+}
+
+void CHECKUPDATA::setInstallerLauncher(std::unique_ptr<InstallerLauncher> launcher)
+{
+    m_launcher = std::move(launcher);
+}
+
+void CHECKUPDATA::setQuitAction(std::function<void()> quit)
+{
+    m_quit = std::move(quit);
+}
+
+// ---- result states of the update check ----
+
+void CHECKUPDATA::setCommonTexts(const QString& current)
+{
+    setWindowTitle(pick("Check for updates", "检查更新"));
+    ui->label_Head1->setText(pick("Software update", "软件更新"));
+    ui->label_Head2->setText(pick("Device firmware update", "设备固件更新"));
+    ui->label_Version->setText(pick("Current version：", "当前版本：") + current);
+    ui->pushButton_Update->setText(pick("Update", "更新"));
+    if (m_phase == Phase::Idle) {
+        ui->progressBar->hide();
+        ui->label_Progress->hide();
+        ui->pushButton_Update->show();
+    }
+}
+
+void CHECKUPDATA::setUpdateButton(bool usable)
+{
+    ui->pushButton_Update->setEnabled(usable);
+    ui->pushButton_Update->setStyleSheet(
+        QString::fromLatin1(usable ? updateButtonStyle : updateButtonDisabledStyle));
+}
+
+void CHECKUPDATA::showUpToDate(const QString& current)
+{
+    setCommonTexts(current);
+    ui->label_UpVersion->setText(pick("Currently the latest version", "当前为最新版本"));
+    setUpdateButton(false);
+}
+
+void CHECKUPDATA::showUpdateFailed(const QString& current)
+{
+    setCommonTexts(current);
+    const QString text =
+        pick("Connection failed, please try again or manually update", "连接失败，请重试或者手动更新");
+    ui->label_UpVersion->setText(text);
+    ui->label_UpFirmwareProgress->setText(text);
+    setUpdateButton(false);
+}
+
+void CHECKUPDATA::showUpdateAvailable(const QString& current, const QString& latest, const QString& noteCh,
+                                      const QString& noteEn)
+{
+    Q_UNUSED(noteCh)
+    Q_UNUSED(noteEn)
+    setCommonTexts(current);
+    ui->label_UpVersion->setText(pick("Updatable version:", "可更新版本:") + latest);
+    setUpdateButton(true);
+}
+
+void CHECKUPDATA::setSoftwareUrl(const QString& url)
+{
+    m_strSoftwareUrl = url;
+}
+
+// ---- download ----
+
+void CHECKUPDATA::on_pushButton_Update_clicked()
+{
+    slotUpdateNow(m_strSoftwareUrl);
+}
+
+void CHECKUPDATA::slotUpdateNow(QString m_strUrl)
+{
+    if (m_phase != Phase::Idle)
+        return;
+    if (!m_NetManagerDown) {
+        qDebug() << "m_NetManagerDown == NULL";
+        m_NetManagerDown = new QNetworkAccessManager(this);
+        connect(this, &CHECKUPDATA::replyFinished_over, this, &CHECKUPDATA::onReplyFinished,
+                Qt::QueuedConnection);
+        connect(m_NetManagerDown, &QNetworkAccessManager::finished, this, &CHECKUPDATA::replyFinished_zip);
+    }
+    qDebug() << "connect(m_NetManagerDown) ";
+
+    m_urlDown = QUrl(m_strUrl, QUrl::TolerantMode);
+    m_strFileName = packageFileName(m_urlDown);
+    qDebug().noquote() << "m_strFileName = " << m_strFileName;
+
+    m_strDownDir = QDir::currentPath() + QLatin1Char('/') + downloadFolderName;
+    m_strDownPath = m_strDownDir + QLatin1Char('/') + m_strFileName;
+    m_downloadComplete = false;
+    m_phase = Phase::Downloading;
+
+    if (!m_download)
+        m_download = new PackageDownload(this);
+    // The folder and the file are ready before anything is asked of the server,
+    // so a file that cannot be written costs no transfer.
+    PackageDownload::Failure failure = PackageDownload::Failure::NotFetchable;
+    if (isFetchableAddress(m_urlDown)) {
+        prepareDownloadFolder();
+        failure = m_download->start(m_NetManagerDown, m_urlDown, m_strDownPath);
+    }
+    if (failure != PackageDownload::Failure::None) {
+        failUpdate(failure == PackageDownload::Failure::NotFetchable ? UpdateFailure::NotSecure
+                                                                     : UpdateFailure::CannotSave);
+        return;
+    }
+    connect(m_download->reply(), &QNetworkReply::downloadProgress, this, &CHECKUPDATA::onDownloadProgress,
+            Qt::QueuedConnection);
+    m_downTimer.start();
+    m_lastElapsed = 0;
+
+    ui->label_Version->setText(pick("Downloading", "更新中"));
+    ui->label_UpVersion->setText(pick("Do not close the software", "请勿关闭软件"));
+    ui->pushButton_Update->hide();
+}
+
+void CHECKUPDATA::prepareDownloadFolder()
+{
+    QDir current = QDir::current();
+    if (current.exists(downloadFolderName)) {
+        qDebug() << "已经创建  ";
+        // Files left by an earlier download go; sub-folders stay.
+        const QFileInfoList entries =
+            QDir(m_strDownDir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Drives);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isFile() || entry.isSymLink())
+                QFile::remove(entry.absoluteFilePath());
+            qDebug().noquote() << "递归删除 " << entry.fileName();
+        }
+    } else {
+        qDebug() << " 未创建 ";
+        current.mkdir(downloadFolderName);
+    }
+}
+
+void CHECKUPDATA::onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    if (m_phase != Phase::Downloading)
+        return; // a report queued before the transfer ended
+    const qint64 elapsed = m_downTimer.isValid() ? m_downTimer.elapsed() : 0;
+    // Average since the request was sent.
+    const double speed = elapsed > 0 ? double(bytesReceived) * 1000.0 / double(elapsed) : 0.0;
+
+    ui->progressBar->show();
+    ui->label_Progress->show();
+    if (bytesTotal <= 0) {
+        ui->progressBar->setRange(0, 0); // no length from the server: a busy bar
+    } else {
+        // The bar counts in int: large packages are shown in coarser steps.
+        const qint64 step = bytesTotal / INT_MAX + 1;
+        ui->progressBar->setRange(0, int(bytesTotal / step));
+        ui->progressBar->setValue(int(qBound<qint64>(0, bytesReceived, bytesTotal) / step));
+    }
+    const QString speedText = formatSpeed(speed);
+    ui->label_Progress->setText(QStringLiteral("%1 - %2/%3")
+                                    .arg(speedText, 0, QLatin1Char(' '))
+                                    .arg(formatSize(bytesReceived), 0, QLatin1Char(' '))
+                                    .arg(formatSize(bytesTotal), 0, QLatin1Char(' ')));
+    qDebug() << "dSpeed        = " << speed;
+    qDebug().noquote() << "speed         = " << speedText;
+    m_lastElapsed = elapsed;
+}
+
+void CHECKUPDATA::replyFinished_zip(QNetworkReply* reply)
+{
+    if (!m_download || reply != m_download->reply())
+        return;
+    const PackageDownload::Result result = m_download->finish(reply);
+    m_downloadComplete = result.failure == PackageDownload::Failure::None;
+    if (result.failure == PackageDownload::Failure::WriteFailed) {
+        failUpdate(UpdateFailure::CannotSave);
+        return;
+    }
+    emit replyFinished_over(result.status);
+}
+
+void CHECKUPDATA::onReplyFinished(int statusCode)
+{
+    if (m_phase != Phase::Downloading)
+        return;
+    if (statusCode != 200 || !m_downloadComplete) {
+        failUpdate(UpdateFailure::Download);
+        return;
+    }
+    qDebug() << "成功打开";
+    installPackage();
+}
+
+void CHECKUPDATA::installPackage()
+{
+    m_phase = Phase::Installing;
+    QDir().mkpath(m_strDownDir);
+
+    QString why;
+    if (!extractPackage(m_strDownPath, m_strDownDir, &why)) {
+        failUpdate(UpdateFailure::Unpack);
+        return;
+    }
+    // The package itself is no installer, whatever its name.
+    QFile::remove(m_strDownPath);
+
+    const QStringList installers =
+        QDir(m_strDownDir)
+            .entryList({QStringLiteral("*.exe")}, QDir::Files | QDir::Readable | QDir::NoSymLinks,
+                       QDir::Name);
+    if (installers.isEmpty()) {
+        failUpdate(UpdateFailure::NoInstaller);
+        return;
+    }
+    const QString installer = m_strDownDir + QLatin1Char('/') + installers.first();
+
+    if (!m_verifier)
+        m_verifier = std::make_unique<AuthenticodeVerifier>(UpdateSettings::signerIdentity);
+    if (!m_verifier->verify(installer, &why)) {
+        failUpdate(UpdateFailure::Signature);
+        return;
+    }
+
+    if (!m_launcher)
+        m_launcher = std::make_unique<DetachedInstallerLauncher>();
+    if (!m_launcher->startDetached(installer, QStringList())) {
+        failUpdate(UpdateFailure::Start);
+        return;
+    }
+
+    removeDownloadFolder();
+    m_quit();
+}
+
+bool CHECKUPDATA::removeDownloadFolder()
+{
+    if (m_strDownDir.isEmpty() || !QDir(m_strDownDir).exists())
+        return true;
+    const bool removed = QDir(m_strDownDir).removeRecursively();
+    qDebug() << (removed ? "删除成功" : "删除失败");
+    return removed;
+}
+
+void CHECKUPDATA::failUpdate(UpdateFailure failure)
+{
+    m_phase = Phase::Idle;
+    delete std::exchange(m_download, nullptr); // closes and removes a file still open
+    removeDownloadFolder();
+
+    QString text;
+    for (const FailureText& entry : failureTexts)
+        if (entry.failure == failure)
+            text = pick(entry.english, entry.chinese);
+    qDebug().noquote() << "Update failed:" << text;
+
+    ui->progressBar->hide();
+    ui->label_Progress->hide();
+    ui->label_Version->setText(pick("Update failed", "更新失败"));
+    ui->label_UpVersion->setText(text);
+    ui->pushButton_Update->setText(pick("Update", "更新"));
+    ui->pushButton_Update->show();
+    setUpdateButton(true);
+}
+
+// ---- window ----
+
+void CHECKUPDATA::closeEvent(QCloseEvent* event)
+{
+    // The window is reused; a running download goes on.
+    hide();
+    event->ignore();
+}
+
+void CHECKUPDATA::showEvent(QShowEvent* event)
+{
+    if (parentWidget()) {
+        auto centerOnParent = [this] {
+            if (QWidget* parent = parentWidget())
+                move(pos() + (parent->geometry().center() - geometry().center()));
+        };
+        QTimer::singleShot(0, this, centerOnParent);
+    }
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class InstallerLauncher;
+class PackageDownload;
+class SignatureVerifier;
+class Ui_CHECKUPDATA;
+
+// The update window: shows the outcome of an update check and, on Update,
+// downloads the package into "UpdateProgram", unpacks it, verifies the installer
+// and starts it. The program quits only once an installer has started; any
+// failure is shown here, the folder is removed and Update can be pressed again.
+class CHECKUPDATA : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CHECKUPDATA(QWidget* parent = nullptr);
+    ~CHECKUPDATA() override;
+
+    // The result states of the update check; they do not show the window.
+    void showUpToDate(const QString& current);
+    void showUpdateFailed(const QString& current);
+    void showUpdateAvailable(const QString& current, const QString& latest, const QString& noteCh,
+                             const QString& noteEn);
+    void setSoftwareUrl(const QString& url);
+
+    static QString formatSize(qint64 bytes);
+    static QString formatSpeed(double bytesPerSecond);
+
+    // The platform's parts, replaceable (tests). Without a verifier set, the
+    // installer is checked for the build's signer with AuthenticodeVerifier.
+    void setSignatureVerifier(std::unique_ptr<SignatureVerifier> verifier);
+    void setInstallerLauncher(std::unique_ptr<InstallerLauncher> launcher);
+    // What ends the program after the installer started (QCoreApplication::quit).
+    void setQuitAction(std::function<void()> quit);
+
+    // The reasons an update can fail, each with its own text in the window.
+    enum class UpdateFailure
+    {
+        NotSecure,
+        CannotSave,
+        Download,
+        Unpack,
+        NoInstaller,
+        Signature,
+        Start,
+    };
+
+    Ui_CHECKUPDATA* ui = nullptr;
+
+signals:
+    void replyFinished_over(int statusCode);
+
+public slots:
+    void slotUpdateNow(QString m_strUrl);
+    void onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void replyFinished_zip(QNetworkReply* reply);
+    void onReplyFinished(int statusCode);
+
+private slots:
+    void on_pushButton_Update_clicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    enum class Phase
+    {
+        Idle,
+        Downloading,
+        Installing,
+    };
+    void setCommonTexts(const QString& current);
+    void setUpdateButton(bool usable);
+    void failUpdate(UpdateFailure failure);
+    void prepareDownloadFolder();
+    bool removeDownloadFolder();
+    void installPackage();
+
+    QNetworkAccessManager* m_NetManagerDown = nullptr;
+    PackageDownload* m_download = nullptr;
+    QUrl m_urlDown;
+    QString m_strFileName;
+    QElapsedTimer m_downTimer;
+    qint64 m_lastElapsed = 0;
+    QString m_strDownDir;
+    QString m_strDownPath;
+    QString m_strSoftwareUrl;
+    bool m_downloadComplete = false;
+    Phase m_phase = Phase::Idle;
+    std::unique_ptr<SignatureVerifier> m_verifier;
+    std::unique_ptr<InstallerLauncher> m_launcher;
+    std::function<void()> m_quit;
+};

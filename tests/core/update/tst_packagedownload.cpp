@@ -1,0 +1,191 @@
+#include "core/update/PackageDownload.h"
+
+#include "support/LocalHttpsServer.h"
+#include "support/UpdateTestKit.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <memory>
+
+// A package download into a file, against a local HTTPS server.
+class TstPackageDownload : public QObject
+{
+    Q_OBJECT
+
+    TestPki pki;
+    std::unique_ptr<LocalHttpsServer> server;
+    std::unique_ptr<TrustTestAuthority> trust;
+    QByteArray package;
+
+    // Runs one download to its end; the result of finish().
+    PackageDownload::Result run(PackageDownload& download, QNetworkAccessManager& manager)
+    {
+        PackageDownload::Result result;
+        bool done = false;
+        connect(&manager, &QNetworkAccessManager::finished, &download, [&](QNetworkReply* reply) {
+            result = download.finish(reply);
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            result.errorText = QStringLiteral("test: no end");
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!pki.make())
+            QSKIP(qPrintable(pki.error));
+        for (int i = 0; i < 300000; ++i)
+            package.append(char(i * 7));
+    }
+    void init()
+    {
+        trust = std::make_unique<TrustTestAuthority>(pki.certificate("ca"));
+        server = std::make_unique<LocalHttpsServer>(pki.certificate("server"), pki.key("server"));
+        QVERIFY(server->start());
+    }
+    void cleanup()
+    {
+        server.reset();
+        trust.reset();
+    }
+
+    void wholePackageLandsInTheFile_data()
+    {
+        QTest::addColumn<bool>("noLength");
+        QTest::newRow("with length") << false;
+        QTest::newRow("without length") << true;
+    }
+    void wholePackageLandsInTheFile()
+    {
+        QFETCH(bool, noLength);
+        server->handler = [&](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.body = package;
+            r.noLength = noLength;
+            return r;
+        };
+        QNetworkAccessManager manager;
+        PackageDownload download;
+        const QString path = QDir::current().filePath(QStringLiteral("p.zip"));
+        QCOMPARE(int(download.start(&manager, QUrl(server->url("/d/p.zip")), path)),
+                 int(PackageDownload::Failure::None));
+        QVERIFY(download.isRunning());
+        const PackageDownload::Result result = run(download, manager);
+        QCOMPARE(int(result.failure), int(PackageDownload::Failure::None));
+        QCOMPARE(result.status, 200);
+        QVERIFY(!download.isRunning());
+        QCOMPARE(fileBytes(path), package);
+        QCOMPARE(server->requests.value(0).headers.value("content-type"), QByteArray("application/zip"));
+    }
+
+    // A download that does not end whole leaves no file behind.
+    void failedTransferRemovesTheFile_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("cutAfter");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("connection dropped") << 200 << 100000 << int(PackageDownload::Failure::Transfer);
+        QTest::newRow("404") << 404 << -1 << int(PackageDownload::Failure::Transfer);
+        QTest::newRow("302") << 302 << -1 << int(PackageDownload::Failure::Status);
+        QTest::newRow("500") << 500 << -1 << int(PackageDownload::Failure::Transfer);
+    }
+    void failedTransferRemovesTheFile()
+    {
+        QFETCH(int, status);
+        QFETCH(int, cutAfter);
+        QFETCH(int, failure);
+        server->handler = [&](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.status = status;
+            r.body = package;
+            r.cutAfter = cutAfter;
+            if (status == 302)
+                r.headers << qMakePair(QByteArray("Location"), server->url("/elsewhere.zip").toUtf8());
+            return r;
+        };
+        QNetworkAccessManager manager;
+        PackageDownload download;
+        const QString path = QDir::current().filePath(QStringLiteral("p.zip"));
+        QCOMPARE(int(download.start(&manager, QUrl(server->url("/p.zip")), path)),
+                 int(PackageDownload::Failure::None));
+        const PackageDownload::Result result = run(download, manager);
+        QCOMPARE(int(result.failure), failure);
+        QVERIFY(!result.errorText.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!download.isRunning());
+        QCOMPARE(server->requests.size(), 1);
+    }
+
+    void onlyHttpsIsFetched_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("http") << "http";
+        QTest::newRow("ftp") << "ftp";
+        QTest::newRow("file") << "file";
+    }
+    void onlyHttpsIsFetched()
+    {
+        QFETCH(QString, scheme);
+        QTcpServer plain;
+        QVERIFY(plain.listen(QHostAddress::LocalHost));
+        QNetworkAccessManager manager;
+        PackageDownload download;
+        const QString path = QDir::current().filePath(QStringLiteral("p.zip"));
+        const QUrl url(QStringLiteral("%1://127.0.0.1:%2/p.zip").arg(scheme).arg(plain.serverPort()));
+        QCOMPARE(int(download.start(&manager, url, path)), int(PackageDownload::Failure::NotFetchable));
+        QTest::qWait(200);
+        QVERIFY(!plain.hasPendingConnections());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!download.isRunning());
+    }
+
+    void unwritableFileSendsNothing()
+    {
+        QNetworkAccessManager manager;
+        PackageDownload download;
+        const QString path = QDir::current().filePath(QStringLiteral("missing-folder/p.zip"));
+        QCOMPARE(int(download.start(&manager, QUrl(server->url("/p.zip")), path)),
+                 int(PackageDownload::Failure::OpenFailed));
+        QVERIFY(!download.errorText().isEmpty());
+        QTest::qWait(200);
+        QCOMPARE(server->connections, 0);
+        QVERIFY(!download.isRunning());
+    }
+
+    // Dropping a download that still runs leaves no partial file.
+    void abandonedDownloadRemovesItsFile()
+    {
+        server->handler = [&](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.body = package;
+            r.stallAfter = 1000;
+            return r;
+        };
+        QNetworkAccessManager manager;
+        const QString path = QDir::current().filePath(QStringLiteral("p.zip"));
+        {
+            PackageDownload download;
+            QCOMPARE(int(download.start(&manager, QUrl(server->url("/p.zip")), path)),
+                     int(PackageDownload::Failure::None));
+            QSignalSpy arrived(download.reply(), &QNetworkReply::readyRead);
+            QVERIFY(arrived.wait(10000));
+            QVERIFY(QFile::exists(path));
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+
+private:
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPackageDownload)
+#include "tst_packagedownload.moc"

@@ -1,0 +1,543 @@
+#include "core/shell/SystemSettings.h"
+#include "core/update/AuthenticodeVerifier.h"
+#include "core/update/InstallerLauncher.h"
+#include "core/update/SignatureVerifier.h"
+#include "core/update/UpdateSettings.h"
+#include "gui/update/CHECKUPDATA.h"
+#include "gui/update/Ui_CHECKUPDATA.h"
+
+#include "support/LocalHttpsServer.h"
+#include "support/UpdatePackages.h"
+#include "support/UpdateTestKit.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+// What happened, in order, across the fakes below.
+QStringList events;
+
+class FakeVerifier : public SignatureVerifier
+{
+public:
+    explicit FakeVerifier(bool accept) : accept(accept) {}
+    bool verify(const QString& path, QString* reason) override
+    {
+        events << QStringLiteral("verify ") + path;
+        if (!accept && reason)
+            *reason = QStringLiteral("fake rejection");
+        return accept;
+    }
+    bool accept;
+};
+
+class FakeLauncher : public InstallerLauncher
+{
+public:
+    explicit FakeLauncher(bool starts) : starts(starts) {}
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        events << QStringLiteral("start ") + program;
+        if (!arguments.isEmpty())
+            events << QStringLiteral("arguments ") + arguments.join(QLatin1Char('|'));
+        if (!QFile::exists(program))
+            events << QStringLiteral("program missing at start");
+        return starts;
+    }
+    bool starts;
+};
+
+const QString downloadFolder()
+{
+    return QDir::current().filePath(QStringLiteral("UpdateProgram"));
+}
+
+} // namespace
+
+// The update window: its result states, and a package download from a local
+// HTTPS server through unpacking, verification and start to the quit.
+class TstCheckUpdate : public QObject
+{
+    Q_OBJECT
+
+    TestPki pki;
+    std::unique_ptr<LocalHttpsServer> server;
+    std::unique_ptr<TrustTestAuthority> trust;
+    std::unique_ptr<CHECKUPDATA> window;
+    QByteArray package; // served for every request unless a test changes the handler
+    int status = 200;
+    int cutAfter = -1;
+    int stallAfter = -1;
+    bool quitCalled = false;
+
+    QByteArray programBytes(char marker) const { return minimalWindowsProgram(marker); }
+
+    void makeWindow(bool verifierAccepts = true, bool launcherStarts = true)
+    {
+        window = std::make_unique<CHECKUPDATA>();
+        window->setSignatureVerifier(std::make_unique<FakeVerifier>(verifierAccepts));
+        window->setInstallerLauncher(std::make_unique<FakeLauncher>(launcherStarts));
+        window->setQuitAction([this] {
+            quitCalled = true;
+            events << QStringLiteral("quit");
+            if (QFileInfo::exists(downloadFolder()))
+                events << QStringLiteral("folder still there at quit");
+        });
+    }
+
+    // Presses Update for the address and waits until the window has settled:
+    // quit asked for, or the Update button back.
+    void update(const QString& address, bool settle = true)
+    {
+        window->showUpdateAvailable(QStringLiteral("V1.15"), QStringLiteral("V1.2"), QString(), QString());
+        window->setSoftwareUrl(address);
+        QTest::mouseClick(window->ui->pushButton_Update, Qt::LeftButton);
+        if (!settle)
+            return;
+        QVERIFY(QTest::qWaitFor(
+            [this] { return quitCalled || window->ui->pushButton_Update->isVisibleTo(window.get()); },
+            15000));
+    }
+
+    void expectFailure(const QString& text)
+    {
+        QVERIFY(!quitCalled);
+        QCOMPARE(window->ui->label_Version->text(), QStringLiteral("Update failed"));
+        QCOMPARE(window->ui->label_UpVersion->text(), text);
+        QVERIFY(window->ui->pushButton_Update->isVisibleTo(window.get()));
+        QVERIFY(window->ui->pushButton_Update->isEnabled());
+        QVERIFY(!window->ui->progressBar->isVisibleTo(window.get()));
+        QVERIFY(!window->ui->label_Progress->isVisibleTo(window.get()));
+        QVERIFY(!QFileInfo(downloadFolder()).isDir());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!pki.make())
+            QSKIP(qPrintable(pki.error));
+    }
+    void init()
+    {
+        events.clear();
+        quitCalled = false;
+        status = 200;
+        cutAfter = -1;
+        stallAfter = -1;
+        SystemSettings::Language = 1;
+        package = zipPackage({{QStringLiteral("b.exe"), programBytes('b')},
+                              {QStringLiteral("a.exe"), programBytes('a')},
+                              {QStringLiteral("sub/0.exe"), programBytes('0')},
+                              {QStringLiteral("readme.txt"), "notes"}});
+        trust = std::make_unique<TrustTestAuthority>(pki.certificate("ca"));
+        server = std::make_unique<LocalHttpsServer>(pki.certificate("server"), pki.key("server"));
+        server->handler = [this](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.status = status;
+            r.body = package;
+            r.cutAfter = cutAfter;
+            r.stallAfter = stallAfter;
+            return r;
+        };
+        QVERIFY(server->start());
+        makeWindow();
+    }
+    void cleanup()
+    {
+        window.reset();
+        server.reset();
+        trust.reset();
+        QDir(downloadFolder()).removeRecursively();
+        QFile::remove(downloadFolder());
+        SystemSettings::Language = 0;
+    }
+
+    // ---- the result states of the update check ----
+
+    void resultStates_data()
+    {
+        QTest::addColumn<int>("state"); // 0 up to date, 1 failed, 2 available
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("enabled");
+        const QString en = QStringLiteral("Current version：V1.15");
+        const QString zh = QString::fromUtf8("当前版本：V1.15");
+        QTest::newRow("up to date, English")
+            << 0 << 1 << "Check for updates" << en << "Currently the latest version"
+            << "Update" << false;
+        QTest::newRow("up to date, Chinese")
+            << 0 << 0 << QString::fromUtf8("检查更新") << zh << QString::fromUtf8("当前为最新版本")
+            << QString::fromUtf8("更新") << false;
+        QTest::newRow("failed, English")
+            << 1 << 1 << "Check for updates" << en << "Connection failed, please try again or manually update"
+            << "Update" << false;
+        QTest::newRow("failed, Chinese")
+            << 1 << 0 << QString::fromUtf8("检查更新") << zh
+            << QString::fromUtf8("连接失败，请重试或者手动更新") << QString::fromUtf8("更新") << false;
+        QTest::newRow("available, English") << 2 << 1 << "Check for updates" << en << "Updatable version:V1.2"
+                                            << "Update" << true;
+        QTest::newRow("available, Chinese")
+            << 2 << 0 << QString::fromUtf8("检查更新") << zh << QString::fromUtf8("可更新版本:V1.2")
+            << QString::fromUtf8("更新") << true;
+        QTest::newRow("available, language 2 is English")
+            << 2 << 2 << "Check for updates" << en << "Updatable version:V1.2"
+            << "Update" << true;
+        QTest::newRow("failed, language 2 is English")
+            << 1 << 2 << "Check for updates" << en << "Connection failed, please try again or manually update"
+            << "Update" << false;
+    }
+    void resultStates()
+    {
+        QFETCH(int, state);
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        QFETCH(QString, version);
+        QFETCH(QString, second);
+        QFETCH(QString, button);
+        QFETCH(bool, enabled);
+        SystemSettings::Language = language;
+        const QString current = QStringLiteral("V1.15");
+        // Every state replaces whatever the window showed before.
+        for (int previous : {0, 1, 2}) {
+            for (int s : {previous, state}) {
+                if (s == 0)
+                    window->showUpToDate(current);
+                else if (s == 1)
+                    window->showUpdateFailed(current);
+                else
+                    window->showUpdateAvailable(current, QStringLiteral("V1.2"), QStringLiteral("说明"),
+                                                QStringLiteral("notes"));
+            }
+            QCOMPARE(window->windowTitle(), title);
+            QCOMPARE(window->ui->label_Head1->text(),
+                     language == 0 ? QString::fromUtf8("软件更新") : QStringLiteral("Software update"));
+            QCOMPARE(window->ui->label_Head2->text(), language == 0
+                                                          ? QString::fromUtf8("设备固件更新")
+                                                          : QStringLiteral("Device firmware update"));
+            QCOMPARE(window->ui->label_Version->text(), version);
+            QCOMPARE(window->ui->label_UpVersion->text(), second);
+            QCOMPARE(window->ui->pushButton_Update->text(), button);
+            QCOMPARE(window->ui->pushButton_Update->isEnabled(), enabled);
+            QCOMPARE(window->ui->pushButton_Update->styleSheet().contains(QLatin1String("rgb(61,61,61)")),
+                     !enabled);
+            QVERIFY(!window->isVisible()); // the states do not show the window
+        }
+    }
+
+    void formLooksAsDrawn()
+    {
+        QCOMPARE(window->size(), QSize(460, 200));
+        QCOMPARE(window->minimumSize(), QSize(460, 200));
+        QCOMPARE(window->maximumSize(), QSize(460, 200));
+        QCOMPARE(window->objectName(), QStringLiteral("CHECKUPDATA"));
+        QVERIFY(!window->ui->progressBar->isVisibleTo(window.get()));
+        QVERIFY(!window->ui->label_Progress->isVisibleTo(window.get()));
+        QVERIFY(!window->ui->progressBar->isTextVisible());
+        QCOMPARE(window->ui->pushButton_Update->geometry(), QRect(28, 140, 131, 40));
+        QCOMPARE(window->ui->progressBar->geometry(), QRect(30, 140, 401, 16));
+        QVERIFY(window->ui->label_Head2->geometry().top() >= 200); // the firmware section is out of sight
+        QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+    }
+
+    // Every show puts the window over the middle of its parent.
+    void showsCentredOnItsParent()
+    {
+        QWidget parent;
+        parent.setGeometry(100, 100, 710, 430);
+        parent.show();
+        CHECKUPDATA child(&parent);
+        child.setWindowFlags(child.windowFlags() | Qt::Dialog);
+        for (const QPoint& at : {QPoint(100, 100), QPoint(400, 250)}) {
+            parent.move(at);
+            child.show();
+            QTRY_COMPARE(child.geometry().center(), parent.geometry().center());
+            child.hide();
+        }
+    }
+
+    // ---- download and installation ----
+
+    // Everything goes well: the first installer by name is verified, started,
+    // the folder removed and only then the program quits.
+    void installsTheFirstInstallerThenQuits_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("English") << 1 << "Downloading"
+                                 << "Do not close the software";
+        QTest::newRow("Chinese") << 0 << QString::fromUtf8("更新中") << QString::fromUtf8("请勿关闭软件");
+    }
+    void installsTheFirstInstallerThenQuits()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        SystemSettings::Language = language;
+        stallAfter = 100;
+        update(server->url(QStringLiteral("/dl/pkg%20v2.zip")), false);
+        // The transfer is held: the window shows the download.
+        QVERIFY(!quitCalled);
+        QCOMPARE(window->ui->label_Version->text(), first);
+        QCOMPARE(window->ui->label_UpVersion->text(), second);
+        QVERIFY(!window->ui->pushButton_Update->isVisibleTo(window.get()));
+        // The network reports progress at most every 100 ms: a trickle shows it.
+        QVERIFY(QTest::qWaitFor(
+            [this] {
+                server->sendHeld(10);
+                QTest::qWait(50);
+                return window->ui->label_Progress->isVisibleTo(window.get());
+            },
+            10000));
+        QVERIFY(window->ui->progressBar->isVisibleTo(window.get()));
+        QVERIFY2(window->ui->label_Progress->text().endsWith(QStringLiteral("/") +
+                                                             CHECKUPDATA::formatSize(package.size())),
+                 qPrintable(window->ui->label_Progress->text()));
+        QVERIFY(QFile::exists(downloadFolder() + QStringLiteral("/pkg v2.zip")));
+        QCOMPARE(server->requests.value(0).path, QByteArray("/dl/pkg%20v2.zip"));
+        QVERIFY(events.isEmpty());
+
+        QVERIFY(QTest::qWaitFor([this] { return !server->held.isEmpty(); }, 10000));
+        server->releaseHeld();
+        QVERIFY(QTest::qWaitFor([this] { return quitCalled; }, 10000));
+        const QString installer = downloadFolder() + QStringLiteral("/a.exe");
+        QCOMPARE(events, (QStringList{QStringLiteral("verify ") + installer,
+                                      QStringLiteral("start ") + installer, QStringLiteral("quit")}));
+        QVERIFY(!QFileInfo::exists(downloadFolder()));
+    }
+
+    // Any failure: a text in the window, the folder gone, Update usable again,
+    // and the program goes on.
+    void failureKeepsTheProgramRunning_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("served");
+        QTest::addColumn<int>("serverStatus");
+        QTest::addColumn<int>("cut"); // 1: the connection drops half-way
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expectedEvents");
+
+        const QString a = QStringLiteral("/UpdateProgram/a.exe");
+        const QByteArray good = zipPackage({{QStringLiteral("a.exe"), minimalWindowsProgram('a')}});
+        const QString download = QStringLiteral("Download failed, please try again or manually update");
+        QTest::newRow("signature rejected")
+            << "/p.zip" << good << 200 << -1 << false << true << "The installer's signature is not trusted"
+            << QStringList{QStringLiteral("verify ") + a};
+        QTest::newRow("installer only in a sub-folder")
+            << "/p.zip" << zipPackage({{QStringLiteral("setup/a.exe"), "x"}}) << 200 << -1 << true << true
+            << "The update package holds no installer" << QStringList();
+        QTest::newRow("no installer")
+            << "/p.zip" << zipPackage({{QStringLiteral("readme.txt"), "x"}}) << 200 << -1 << true << true
+            << "The update package holds no installer" << QStringList();
+        QTest::newRow("not a zip") << "/p.zip" << QByteArray("<html>maintenance</html>") << 200 << -1 << true
+                                   << true << "The update package cannot be unpacked" << QStringList();
+        QTest::newRow("entry escaping the folder")
+            << "/p.zip"
+            << zipPackage({{QStringLiteral("a.exe"), "x"}, {QStringLiteral("x/../../evil.exe"), "x"}}) << 200
+            << -1 << true << true << "The update package cannot be unpacked" << QStringList();
+        QTest::newRow("404") << "/p.zip" << good << 404 << -1 << true << true << download << QStringList();
+        QTest::newRow("302") << "/p.zip" << good << 302 << -1 << true << true << download << QStringList();
+        QTest::newRow("transfer broken off")
+            << "/p.zip" << good << 200 << 1 << true << true << download << QStringList();
+        QTest::newRow("plain http") << "http://127.0.0.1:9/p.zip" << good << 200 << -1 << true << true
+                                    << "The update address is not secure (HTTPS only)" << QStringList();
+        QTest::newRow("no address") << "" << good << 200 << -1 << true << true
+                                    << "The update address is not secure (HTTPS only)" << QStringList();
+        QTest::newRow("installer does not start")
+            << "/p.zip" << good << 200 << -1 << true << false << "The installer could not be started"
+            << QStringList{QStringLiteral("verify ") + a, QStringLiteral("start ") + a};
+    }
+    void failureKeepsTheProgramRunning()
+    {
+        QFETCH(QString, address);
+        QFETCH(QByteArray, served);
+        QFETCH(int, serverStatus);
+        QFETCH(int, cut);
+        QFETCH(bool, accept);
+        QFETCH(bool, starts);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expectedEvents);
+        package = served;
+        status = serverStatus;
+        cutAfter = cut < 0 ? -1 : package.size() / 2; // the end of the package never arrives
+        makeWindow(accept, starts);
+        for (QString& e : expectedEvents)
+            e.replace(QStringLiteral("/UpdateProgram"), downloadFolder());
+
+        update(address.startsWith(QLatin1Char('/')) ? server->url(address) : address);
+        expectFailure(text);
+        QCOMPARE(events, expectedEvents);
+        if (!address.startsWith(QLatin1Char('/')))
+            QCOMPARE(server->connections, 0);
+    }
+
+    // Where the package cannot be stored, nothing is fetched.
+    void unwritablePackageFileIsReported()
+    {
+        QFile blocker(downloadFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder belongs
+        blocker.close();
+        update(server->url(QStringLiteral("/p.zip")));
+        QVERIFY(!quitCalled);
+        QCOMPARE(window->ui->label_UpVersion->text(), QStringLiteral("The update package cannot be saved"));
+        QVERIFY(window->ui->pushButton_Update->isVisibleTo(window.get()));
+        QVERIFY(window->ui->pushButton_Update->isEnabled());
+        QCOMPARE(server->connections, 0);
+    }
+
+    void failureTextsFollowTheLanguage()
+    {
+        SystemSettings::Language = 0;
+        status = 404;
+        update(server->url(QStringLiteral("/p.zip")));
+        QCOMPARE(window->ui->label_Version->text(), QString::fromUtf8("更新失败"));
+        QCOMPARE(window->ui->label_UpVersion->text(), QString::fromUtf8("下载失败，请重试或者手动更新"));
+        QCOMPARE(window->ui->pushButton_Update->text(), QString::fromUtf8("更新"));
+    }
+
+    // After a failure the same button tries again.
+    void updateCanBeRetried()
+    {
+        status = 404;
+        update(server->url(QStringLiteral("/p.zip")));
+        expectFailure(QStringLiteral("Download failed, please try again or manually update"));
+        status = 200;
+        QTest::mouseClick(window->ui->pushButton_Update, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([this] { return quitCalled; }, 10000));
+        QCOMPARE(server->requests.size(), 2);
+        QVERIFY(events.contains(QStringLiteral("start ") + downloadFolder() + QStringLiteral("/a.exe")));
+    }
+
+    // With the system's verifier: a package signed now with the test
+    // authority's signer is started; one signed by another signer is not; and a
+    // build with no signer configured starts nothing.
+    void realSignatureCheck_data()
+    {
+        QTest::addColumn<QString>("signer");
+        QTest::addColumn<bool>("configured");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("trusted signer") << "signer" << true << true;
+        QTest::newRow("other signer") << "other-signer" << true << false;
+        QTest::newRow("no signer configured") << "signer" << false << false;
+    }
+    void realSignatureCheck()
+    {
+        QFETCH(QString, signer);
+        QFETCH(bool, configured);
+        QFETCH(bool, started);
+        const QString plain = QDir::current().filePath(QStringLiteral("plain.exe"));
+        const QString signedFile = QDir::current().filePath(QStringLiteral("signed.exe"));
+        {
+            QFile f(plain);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(minimalWindowsProgram('s'));
+        }
+        if (!pki.sign(signer, plain, signedFile))
+            QSKIP(qPrintable(pki.error));
+        QFile f(signedFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        package = zipPackage({{QStringLiteral("Setup.exe"), f.readAll()}});
+
+        const QString savedSigner = UpdateSettings::signerIdentity;
+        auto restore = qScopeGuard([savedSigner] { UpdateSettings::signerIdentity = savedSigner; });
+        const QString identity = AuthenticodeVerifier::identityOfCertificate(pki.pem("signer"));
+        UpdateSettings::signerIdentity = QString();
+        window = std::make_unique<CHECKUPDATA>();
+        if (configured)
+            window->setSignatureVerifier(std::make_unique<AuthenticodeVerifier>(identity, pki.caPem()));
+        window->setInstallerLauncher(std::make_unique<FakeLauncher>(true));
+        window->setQuitAction([this] { quitCalled = true; });
+
+        update(server->url(QStringLiteral("/p.zip")));
+        QCOMPARE(quitCalled, started);
+        QCOMPARE(events.filter(QStringLiteral("start ")).size(), started ? 1 : 0);
+        if (!started)
+            expectFailure(QStringLiteral("The installer's signature is not trusted"));
+        QVERIFY(!QFileInfo::exists(downloadFolder()));
+    }
+
+    // A leftover folder loses its files, not its sub-folders, when the next
+    // download starts.
+    void leftoverFilesGoWhenADownloadStarts()
+    {
+        QVERIFY(QDir().mkpath(downloadFolder() + QStringLiteral("/old/inner")));
+        for (const char* name : {"/stale.exe", "/old/inner/keep.txt"}) {
+            QFile f(downloadFolder() + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        stallAfter = 10;
+        update(server->url(QStringLiteral("/p.zip")), false);
+        QVERIFY(!QFile::exists(downloadFolder() + QStringLiteral("/stale.exe")));
+        QVERIFY(QFile::exists(downloadFolder() + QStringLiteral("/old/inner/keep.txt")));
+        QVERIFY(QTest::qWaitFor([this] { return !server->held.isEmpty(); }, 10000));
+        server->releaseHeld();
+        QVERIFY(QTest::qWaitFor([this] { return quitCalled; }, 10000));
+    }
+
+    // Closing the window hides it; the download goes on to the end.
+    void closingDuringTheDownloadHidesTheWindow()
+    {
+        stallAfter = 10;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        update(server->url(QStringLiteral("/p.zip")), false);
+        QVERIFY(!window->close());
+        QVERIFY(!window->isVisible());
+        QVERIFY(QTest::qWaitFor([this] { return !server->held.isEmpty(); }, 10000));
+        server->releaseHeld();
+        QVERIFY(QTest::qWaitFor([this] { return quitCalled; }, 10000));
+    }
+
+    // The bar counts in int; bigger packages and unknown totals still show.
+    void progressBeyondTheIntRange_data()
+    {
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("text");
+        const qint64 gib = qint64(1) << 30;
+        QTest::newRow("small") << qint64(512) << qint64(1024) << "1.00 KB";
+        QTest::newRow("3 of 5 GiB") << 3 * gib << 5 * gib << "5.00 GB";
+        QTest::newRow("all of 8 GiB") << 8 * gib << 8 * gib << "8.00 GB";
+        QTest::newRow("just past 2 GiB") << 2 * gib << 2 * gib + 1 << "2.00 GB";
+        QTest::newRow("unknown total") << qint64(5000) << qint64(-1) << "0.00 ";
+    }
+    void progressBeyondTheIntRange()
+    {
+        QFETCH(qint64, received);
+        QFETCH(qint64, total);
+        QFETCH(QString, text);
+        stallAfter = 0;
+        window->setSoftwareUrl(server->url(QStringLiteral("/p.zip")));
+        window->slotUpdateNow(server->url(QStringLiteral("/p.zip")));
+        window->onDownloadProgress(received, total);
+        QProgressBar* bar = window->ui->progressBar;
+        QVERIFY(bar->isVisibleTo(window.get()));
+        if (total < 0) {
+            QCOMPARE(bar->minimum(), 0);
+            QCOMPARE(bar->maximum(), 0); // busy
+        } else {
+            QVERIFY(bar->maximum() > 0);
+            QCOMPARE(bar->minimum(), 0);
+            const double shown = double(bar->value()) / bar->maximum();
+            QVERIFY2(qAbs(shown - double(received) / total) < 1e-6, qPrintable(QString::number(shown)));
+        }
+        QVERIFY2(window->ui->label_Progress->text().endsWith(
+                     QStringLiteral(" - ") + CHECKUPDATA::formatSize(received) + QLatin1Char('/') + text),
+                 qPrintable(window->ui->label_Progress->text()));
+    }
+};
+
+QTEST_MAIN(TstCheckUpdate)
+#include "tst_checkupdate.moc"
