@@ -148,6 +148,8 @@ private slots:
     void withADeviceTheDeviceIsToldAndTheWholeEqualizerUploaded()
     {
         auto& device = kvemu::EmulatedDevice::instance();
+        // No configurations of its own: the switch between local ones is all that runs.
+        device.setAutoAnnounce(false);
         device.plug();
         // the polling thread opens it
         QTRY_VERIFY(currentHidDevice.load() != nullptr);
