@@ -8,6 +8,8 @@ config=$(mktemp -d "${TMPDIR:-/tmp}/ko-test-config.XXXXXX") || exit 1
 XDG_CONFIG_HOME=$config
 export XDG_CONFIG_HOME
 cd "$dir" || exit 1
+KO_TEST_DIR=$dir
+export KO_TEST_DIR
 "$@"
 rc=$?
 cd / && rm -rf "$dir" "$config"

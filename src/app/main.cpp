@@ -1,3 +1,4 @@
+#include "core/shell/QuitSignalHandler.h"
 #include "core/shell/SingleInstance.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/AppFont.h"
@@ -84,6 +85,9 @@ int main(int argc, char* argv[])
     a.setStyleSheet(QStringLiteral(
         "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }"));
     QObject::connect(&a, SIGNAL(aboutToQuit()), &w, SLOT(onAboutToQuit()));
+    // Logging out (SIGTERM), Ctrl+C and a closed terminal quit as the tray's exit does.
+    QuitSignalHandler quitSignals;
+    quitSignals.install();
     QApplication::setQuitOnLastWindowClosed(false);
     return a.exec();
 }

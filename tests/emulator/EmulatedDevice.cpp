@@ -224,6 +224,8 @@ struct EmulatedDevice::State
     uint32_t lrMask = 0;
 
     std::map<uint16_t, uint32_t> regs;
+    // What it plays: the current configuration's values, then every register written since.
+    std::map<uint16_t, uint32_t> played;
     int regWrites = 0, batches = 0, quitCount = 0, importSlot = -1, connectCount = 0;
     bool inBatch = false;
     std::vector<uint32_t> addBuf, saveBuf, renameBuf;
@@ -402,6 +404,36 @@ struct EmulatedDevice::State
             sendIdentification();
     }
 
+    // The configuration of `slot` becomes what the device plays: a stored one,
+    // or a factory preset in slots 5..9 of a device that sends them.
+    void play(int slot)
+    {
+        const std::vector<uint32_t>* words = nullptr;
+        bool two = twoChannel;
+        if (slot >= 0 && slot < int(stored.size())) {
+            words = &stored[size_t(slot)];
+        } else if (sendFactory && slot >= 5 && slot < 5 + int(factory.size())) {
+            words = &factory[size_t(slot - 5)];
+            two = false;
+        }
+        if (!words)
+            return;
+        const ConfigBlock c = ConfigBlock::fromWords(*words, two);
+        for (int ch = 0; ch < 2; ++ch) {
+            played[uint16_t(code::PreampGain1 + 2 * ch)] = c.preampCode[ch];
+            played[uint16_t(code::PreampStatus1 + 2 * ch)] = c.preampStatus[ch];
+            for (int k = 0; k < 11; ++k) {
+                const BlockBand& b = c.bands[ch][k];
+                const int p = 5 * ch;
+                played[code::bandRegister(k + 1, p + 1)] = b.type;
+                played[code::bandRegister(k + 1, p + 2)] = uint32_t(b.frequency);
+                played[code::bandRegister(k + 1, p + 3)] = uint32_t(int32_t(b.gainCode));
+                played[code::bandRegister(k + 1, p + 4)] = uint32_t(b.qCode);
+                played[code::bandRegister(k + 1, p + 5)] = b.status;
+            }
+        }
+    }
+
     void applyRegistersTo(std::vector<uint32_t>& words)
     {
         ConfigBlock c = ConfigBlock::fromWords(words, twoChannel);
@@ -438,13 +470,9 @@ struct EmulatedDevice::State
     {
         const uint16_t c = f.cmd;
         const int hi = c >> 8, lo = c & 0xFF;
-        if (hi >= 0x91 && hi <= 0x9B && lo >= 1 && lo <= 10) {
+        if ((hi >= 0x91 && hi <= 0x9B && lo >= 1 && lo <= 10) || (hi == 0x9C && lo >= 1 && lo <= 4)) {
             regs[c] = f.data;
-            ++regWrites;
-            return;
-        }
-        if (hi == 0x9C && lo >= 1 && lo <= 4) {
-            regs[c] = f.data;
+            played[c] = f.data;
             ++regWrites;
             return;
         }
@@ -482,6 +510,7 @@ struct EmulatedDevice::State
             break;
         case code::SwitchConfig:
             currentConfig = int32_t(f.data);
+            play(currentConfig);
             break;
         case code::DeleteConfig: {
             const int slot = int32_t(f.data);
@@ -581,6 +610,8 @@ void EmulatedDevice::State::applyModel(Model m)
     currentConfig = 0;
     lrMask = 0;
     rebuildConfigs();
+    played.clear();
+    play(currentConfig);
 }
 
 void EmulatedDevice::State::resetDefaults()
@@ -606,6 +637,7 @@ void EmulatedDevice::State::resetDefaults()
     keepAliveMs = 0;
     keepAliveData = 0;
     regs.clear();
+    played.clear();
     regWrites = batches = quitCount = connectCount = 0;
     importSlot = -1;
     inBatch = false;
@@ -722,6 +754,7 @@ void EmulatedDevice::setFamily(bool twoChannel, bool tenthDb, bool eqOn)
     d->userSlots = twoChannel ? std::max(d->userSlots, 1) : std::min(d->userSlots, StoredBlocksOneChannel);
     if (int(d->stored.size()) > d->userSlots)
         d->stored.resize(size_t(d->userSlots));
+    d->play(d->currentConfig);
 }
 
 void EmulatedDevice::setEqState(int state)
@@ -833,6 +866,7 @@ void EmulatedDevice::setStoredConfigs(const std::vector<std::vector<uint32_t>>& 
     for (const auto& b : blocks)
         d->stored.push_back(d->fitted(b, d->layoutWords()));
     d->userSlots = std::max(d->userSlots, int(d->stored.size()));
+    d->play(d->currentConfig);
 }
 
 std::vector<std::vector<uint32_t>> EmulatedDevice::storedConfigs() const
@@ -879,6 +913,7 @@ void EmulatedDevice::setCurrentConfig(int slot)
 {
     LOCK;
     d->currentConfig = slot;
+    d->play(slot);
 }
 
 int EmulatedDevice::currentConfig() const
@@ -942,6 +977,21 @@ std::map<uint16_t, uint32_t> EmulatedDevice::registers() const
 {
     LOCK;
     return d->regs;
+}
+
+std::map<uint16_t, uint32_t> EmulatedDevice::played() const
+{
+    LOCK;
+    return d->played;
+}
+
+std::optional<uint32_t> EmulatedDevice::playedValue(uint16_t code) const
+{
+    LOCK;
+    auto it = d->played.find(code);
+    if (it == d->played.end())
+        return std::nullopt;
+    return it->second;
 }
 
 int EmulatedDevice::registerWrites() const

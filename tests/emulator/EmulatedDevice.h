@@ -232,6 +232,11 @@ public:
     // ---- Registers and options the host wrote ------------------------------
     std::optional<uint32_t> registerValue(uint16_t code) const;
     std::map<uint16_t, uint32_t> registers() const;
+    // What the device plays, as register values: the current configuration's
+    // (loaded at every switch, and when the current configuration or the
+    // stored ones are set), then every band or preamp register written since.
+    std::map<uint16_t, uint32_t> played() const;
+    std::optional<uint32_t> playedValue(uint16_t code) const;
     int registerWrites() const;   // band and preamp register frames received
     int batchesCompleted() const; // 0x9E01 1 ... 0x9E01 0 pairs
     bool inBatch() const;

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <QtCharts/QSplineSeries>
 #include <QtTest>
@@ -59,9 +60,12 @@ inline void typeInto(CustomLineEdit* edit, const QString& text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-// "L+R", "L" (the left side of "L/R") or "R".
+// Puts the band panel into "L+R", "L" (the left side of "L/R") or "R" for a
+// band edit. The selector's own change (its question, copy and upload) is
+// not part of these edits: it is held back here and tested by itself.
 inline void selectMode(MainWindow* w, const QString& mode)
 {
+    const QSignalBlocker quiet(w->channelModeCombo);
     w->channelModeCombo->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
     w->rightChannelButton->setChecked(mode == QLatin1String("R"));
 }

@@ -68,8 +68,8 @@ QString BandEditor::gainKnobChanged(const ActiveBandTable& active, int band, int
 
 BandEditor::GainEntry BandEditor::gainEntry(const QString& text)
 {
-    // Store what the field shows, so the screen and the device agree.
-    return entryFor(BandFieldText::roundedGain(BandFieldText::parseGain(text)));
+    // Store, show and send the step the device holds, so the screen and the device agree.
+    return entryFor(BandFieldText::deviceStepGain(BandFieldText::parseGain(text), gainInTenthDb));
 }
 
 void BandEditor::gainTextFinished(const ActiveBandTable& active, int band, const GainEntry& entry)
@@ -149,6 +149,7 @@ QString BandEditor::preampKnobChanged(const ActiveBandTable& active, int knobVal
 
 BandEditor::GainEntry BandEditor::preampEntry(const QString& text)
 {
+    // The preamp register holds 0.1 dB steps on every device.
     return entryFor(BandFieldText::roundedGain(BandFieldText::parseGain(text)));
 }
 

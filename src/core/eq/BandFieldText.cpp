@@ -96,6 +96,13 @@ double BandFieldText::roundedGain(double db)
     return QString::number(db, 'f', 1).toDouble() + 0.0; // + 0.0 turns -0.0 into 0.0
 }
 
+double BandFieldText::deviceStepGain(double db, bool tenthDb)
+{
+    if (tenthDb)
+        return roundedGain(db);
+    return std::round(db * 2.0) / 2.0 + 0.0; // + 0.0 turns -0.0 into 0.0
+}
+
 int BandFieldText::gainKnobValue(double db)
 {
     return int(std::trunc(db * 20.0));

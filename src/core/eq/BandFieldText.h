@@ -37,6 +37,9 @@ public:
     // twentieth of that. The stored gain is the number the text shows.
     static double knobGain(int knobValue);
     static double roundedGain(double db);
+    // A band gain at the nearest step the device holds: 0.1 dB, or 0.5 dB on
+    // a device that counts band gains in half decibels.
+    static double deviceStepGain(double db, bool tenthDb);
     // What a field moves its knob to: the emitting setter's argument (gain x 20)
     // and the silent setter's position (gain x 2), both truncated.
     static int gainKnobValue(double db);

@@ -38,6 +38,18 @@ BandTable newBandRecords()
     return table;
 }
 
+void resetCurrentBandValues()
+{
+    for (BandTable* table : {&EQ_L, &EQ_R}) {
+        if ((*table)[0])
+            resetPreampRecord(*(*table)[0]);
+        for (int k = 1; k < BandTableSize; ++k) {
+            if ((*table)[k])
+                *(*table)[k] = DefaultBandRecord;
+        }
+    }
+}
+
 void bindBandTable(BandTable& table, const BandTable& records)
 {
     for (int i = 0; i < BandTableSize; ++i)

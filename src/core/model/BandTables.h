@@ -26,6 +26,10 @@ void initCurrentBandTables();
 // never freed: whoever keeps the references keeps them for the process life.
 BandTable newBandRecords();
 
+// Puts every record both tables refer to back to off: the preamp at 0 dB, the
+// bands at the default band (what the tables show when no configuration is left).
+void resetCurrentBandValues();
+
 // Copies a configuration's twelve record references into a table.
 void bindBandTable(BandTable& table, const BandTable& records);
 // Binds EQ_L to the left store's configuration and EQ_R to the right one's.

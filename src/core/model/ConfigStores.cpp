@@ -1,5 +1,9 @@
 #include "core/model/ConfigStores.h"
 
+#include <QVector>
+
+#include <algorithm>
+
 EqConfig* localConfigs[LocalConfigCapacity] = {};
 EqConfig* localConfigs_R[LocalConfigCapacity] = {};
 int localConfigCount = 0;
@@ -63,4 +67,109 @@ bool bindDeviceConfig(int slot)
         return false;
     bindBandTables(deviceConfigs[slot]->bands, deviceConfigs_R[slot]->bands);
     return true;
+}
+
+int selectConfiguration(int index)
+{
+    const int previous = selectedConfigIndex;
+    preselectedRadioIndex = previous;
+    selectedConfigIndex = index;
+    return previous;
+}
+
+void clearSelection()
+{
+    selectedConfigIndex = NoSelection;
+}
+
+void followDeviceSlotRemoval(int slot)
+{
+    if (!isDeviceSelection(selectedConfigIndex))
+        return;
+    const int selected = selectedConfigIndex - DeviceSelectionBase;
+    if (selected == slot)
+        clearSelection();
+    else if (selected > slot)
+        --selectedConfigIndex;
+}
+
+void followLocalRowRemoval(int row)
+{
+    if (!isLocalSelection(selectedConfigIndex))
+        return;
+    if (selectedConfigIndex == row)
+        clearSelection();
+    else if (selectedConfigIndex > row)
+        --selectedConfigIndex;
+}
+
+bool isLocalSelection(int index)
+{
+    return index >= 0 && index < DeviceSelectionBase;
+}
+
+bool isDeviceSelection(int index)
+{
+    return index >= DeviceSelectionBase && index < DeviceSelectionBase + DeviceConfigCapacity;
+}
+
+void setActiveConfigurationKind(const QString& kind)
+{
+    biaozhi_name = kind;
+}
+
+void setDeviceFamilyTag(const QString& tag)
+{
+    deviceFamilyTag = tag;
+}
+
+void setSelectedDeviceConfigName(const QString& name)
+{
+    selectedDeviceConfigName = name;
+}
+
+void setDeviceConfigCounts(int left, int right)
+{
+    device_config_count = left;
+    device_config_count_R = right;
+}
+
+namespace {
+
+// Records a device slot gave up: still reachable, since the band tables may
+// refer to them until the next switch.
+QVector<EqConfig*>& retiredDeviceConfigs()
+{
+    // Never destroyed, like the stores: the records stay reachable to the end.
+    static auto* retired = new QVector<EqConfig*>;
+    return *retired;
+}
+
+} // namespace
+
+EqConfig* renewDeviceConfig(bool right, int slot)
+{
+    if (slot < 0 || slot >= DeviceConfigCapacity)
+        return nullptr;
+    EqConfig** store = right ? deviceConfigs_R : deviceConfigs;
+    if (store[slot])
+        retiredDeviceConfigs().append(store[slot]);
+    auto* fresh = new EqConfig;
+    fresh->bands = newBandRecords();
+    store[slot] = fresh;
+    return fresh;
+}
+
+void removeDeviceConfigSlot(bool right, int slot, int count)
+{
+    count = std::min(count, DeviceConfigCapacity);
+    if (slot < 0 || slot >= count)
+        return;
+    EqConfig** store = right ? deviceConfigs_R : deviceConfigs;
+    EqConfig* removed = store[slot];
+    for (int i = slot; i + 1 < count; ++i)
+        store[i] = store[i + 1];
+    store[count - 1] = removed;
+    if (removed)
+        removed->index = 0;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-// Values of the channel-mode handling that the device conversation reads and
-// writes, named as the sidebar's handlers name them. Defined here until the
-// channel-mode switch lands; the stores and the selection are the presets'.
+// Values of the channel-mode handling (core/presets/ChannelMode) that the
+// device conversation also reads and writes, so they live below both.
 
 #include "core/model/ConfigStores.h"
 
@@ -14,7 +13,9 @@ constexpr int DeviceConfigSlots = DeviceConfigCapacity;
 // follows every report of the device.
 extern int lrModeMask;
 extern int tem_ui_biao;
-// Compared by the channel-mode switch before it asks about the right channel.
+// The name of the configuration the channel-mode selector was last set for;
+// the selector's change asks about the right channel only while it equals the
+// name of the selected one (ChannelMode's channelModeReference).
 extern QString channelModeMarker;
 // The device slot selected last, and the one whose channel-mode change was handled last.
 extern int selectedDeviceSlotMark;

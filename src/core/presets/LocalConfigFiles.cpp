@@ -435,6 +435,5 @@ void removeLocalConfiguration(int row)
     for (int k = row + 1; k < before; ++k)
         setConfig(k - 1, uiConfigMap.value(k, 0));
     removeConfig(before - 1);
-    if (selectedConfigIndex > row && selectedConfigIndex < DeviceSelectionBase)
-        --selectedConfigIndex;
+    followLocalRowRemoval(row);
 }

@@ -58,6 +58,7 @@ bool removeEqConfig_R(int index);
 
 // For the sidebar: a new local configuration in both files (false at the
 // limit), and the removal of a row from both files, both stores, the
-// channel-mode map and the selection.
+// channel-mode map and the selection (a selected row behind it moves down
+// with its configuration; the removed row itself leaves nothing selected).
 bool addLocalConfiguration(const QString& name);
 void removeLocalConfiguration(int row);

@@ -4,6 +4,11 @@
 
 bool deviceSelectFlag = false;
 
+void setDeviceSelectFlag(bool on)
+{
+    deviceSelectFlag = on;
+}
+
 bool isBuiltInDevicePreset(const QString& name)
 {
     static const QStringList presets{QStringLiteral("Bass 1"), QStringLiteral("Bass 2"),

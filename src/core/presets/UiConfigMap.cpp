@@ -35,19 +35,31 @@ void loadUiConfig()
     if (!SafeFile::readAll(uiConfigFilePath, &bytes))
         return;
     bool any = false;
+    bool unreadable = false;
     for (const QByteArray& line : bytes.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
         const QList<QByteArray> parts = line.split(':');
-        if (parts.size() < 2)
-            continue; // no value part: nothing to learn from the line
-        const int key = parts.at(0).trimmed().toInt();
-        const int value = parts.at(1).trimmed().toInt();
+        bool keyOk = false;
+        bool valueOk = false;
+        const int key = parts.at(0).trimmed().toInt(&keyOk);
+        const int value = parts.size() < 2 ? 0 : parts.at(1).trimmed().toInt(&valueOk);
+        if (!keyOk || !valueOk) {
+            // Read as 0 it would overwrite row 0's mode: the line is left out.
+            qWarning() << uiConfigFilePath << "holds a line that is no \"row:mode\":" << line;
+            unreadable = true;
+            continue;
+        }
         uiConfigMap[key] = value;
         any = true;
         qDebug() << "本地更新本地更新";
         qDebug() << "keyValue[i].toInt() " << key << value;
     }
+    // The rewrite below drops what could not be read: the file as it was is kept aside.
+    if (unreadable)
+        SafeFile::keepBrokenFile(uiConfigFilePath);
     // One rewrite at the end leaves the same file as a rewrite after every line.
-    if (any)
+    if (any || unreadable)
         saveUiConfig();
 }
 

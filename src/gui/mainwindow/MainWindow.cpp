@@ -94,6 +94,9 @@ QLabel* statusLabel(QStatusBar* bar, const QString& text)
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
 {
+    // Until this window has set the stored channel mode, no change of the
+    // selector asks before it drops the right channel.
+    mainWindowReady = 0;
     loadOrCreateSystemSettings();
     SystemSettings::KovalinOrvessa_version = QStringLiteral(KO_APP_VERSION);
     saveSystemSettings();
@@ -106,6 +109,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     channelModeCombo->addItem(QStringLiteral("L+R"));
     channelModeCombo->addItem(QStringLiteral("L/R"));
     channelModeCombo->setCurrentIndex(1);
+    // Connected once the index is set, so setting it ran no change.
+    connect(channelModeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MainWindow::onComboxSelect);
     connect(rightChannelButton, &QCheckBox::clicked, this, &MainWindow::checkclicked);
 
     createSettingsWindow();
@@ -187,6 +193,7 @@ void MainWindow::initMainWindowRuntime()
 {
     idleTimer = new QTimer(this);
     spareTimer = new QTimer(this);
+    connect(idleTimer, &QTimer::timeout, this, &MainWindow::timeoutSlot);
     idleTimer->start(20000);
 
     ensureHidReceiver();

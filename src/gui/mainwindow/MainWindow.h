@@ -190,6 +190,40 @@ private slots:
     void recive_device_name_2(QString str);
     void recive_radio_name2();
 
+    // ---- Device configurations: channel mode per configuration, idle save and shutdown ----
+public slots:
+    // The channel-mode selector changed to `index` (0 "L+R", 1 "L/R").
+    void onComboxSelect(int index);
+    // A local configuration was selected (row, name); its stored mode goes on the selector.
+    void recive_radio_name(int index, QString str);
+    // The mode on the selector, kept for local row `index`.
+    void recive_ui_biaozhi3(int index);
+    // A device configuration was selected (slot, name); its mask bit goes on the selector.
+    void recive_ui_biaozhi(int index, QString str);
+    // A new device configuration in slot `index` takes the current mode.
+    void recive_ui_biaozhi2(int index);
+    // Device slot `index` was deleted: its bit leaves the mask.
+    void recive_remove_index(int index);
+    // The settings window's high-sample-rate mute switch.
+    void recive_Mute(bool on);
+    // The idle timer ran out: the selected configuration is saved once.
+    void timeoutSlot();
+    // The application quits: everything is saved, the device told, the settings written.
+    void onAboutToQuit();
+
+private:
+    // The question before the right channel's values are dropped; true for Yes.
+    bool askToDropRightChannel();
+    // Shows the right-channel switch, or unchecks and hides it.
+    void showRightChannelSwitch(bool shown);
+    // After a selection: the selector counts as set for it.
+    void selectorSetForSelection();
+    // The device plays a format the equalizer cannot work at.
+    bool formatLocksPanel() const;
+    // ---- end of device configurations ----
+
+public slots:
+
     // ---- Band editor: the slots of the band rows and the band-list operations ----
     // Each named slot forwards to one routine per kind of control (band row
     // table in Ui_MainWindow); the names are what the form connects by.

@@ -9,6 +9,8 @@
 #include "core/device/kv_hid_new_recv.h"
 #include "gui/mainwindow/DeviceConversationBinding.h"
 #include "gui/mainwindow/StatusLabels.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/sidebar/Workspace.h"
 #include "gui/widgets/CustomComboBox.h"
 
 #include <QCheckBox>
@@ -82,5 +84,8 @@ void MainWindow::connectDeviceConversation()
     connect(d, &ReportDispatcher::localConfigInactiveChanged, this,
             [this](bool inactive) { localConfigInactive = inactive; });
     connect(d, &ReportDispatcher::lockBandPanel, this, [this] { lockBandPanel(true); });
+    // The dispatcher enables the sidebar's add button for device configurations itself.
+    connect(d, &ReportDispatcher::set_PButton_Add_2_Enabled, ui->widget,
+            &Workspace::set_PButton_Add_2_Enabled);
     connect(d, &ReportDispatcher::unlockBandPanel, this, [this] { lockBandPanel(false); });
 }

@@ -2,6 +2,7 @@
 // configuration, and the read-only look of the built-in device presets.
 #include "gui/mainwindow/MainWindow.h"
 
+#include "core/device/DeviceConversation.h"
 #include "core/model/DeviceState.h"
 #include "core/presets/PresetSelection.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
@@ -33,37 +34,53 @@ const char* const kUnlockedEnableSheet =
 void MainWindow::connectSidebar()
 {
     Workspace* sidebar = ui->widget;
+    connect(this, &MainWindow::device_config_upload, sidebar, &Workspace::Device_Radio_Init);
+    connect(this, &MainWindow::moren_device_config_upload, sidebar, &Workspace::Device_Radio_Default_Init);
+    connect(this, &MainWindow::device_config_clear, sidebar, &Workspace::Device_Config_Clear);
+    connect(this, &MainWindow::close_device_save_config, sidebar, &Workspace::Device_Config_Save);
     connect(this, &MainWindow::shifouzhichi, sidebar, &Workspace::Device_Family_Set);
-    connect(sidebar, &Workspace::send_biaozhi_name, this, &MainWindow::recive_biaozhi_name);
+    connect(this, &MainWindow::device_select_upload, sidebar, &Workspace::Device_select_Init);
+    connect(sidebar, &Workspace::send_ui_biaozhi, this, &MainWindow::recive_ui_biaozhi);
+    connect(sidebar, &Workspace::send_ui_biaozhi2, this, &MainWindow::recive_ui_biaozhi2);
+    connect(sidebar, &Workspace::send_ui_biaozhi3, this, &MainWindow::recive_ui_biaozhi3);
+    connect(sidebar, &Workspace::send_radio_name, this, &MainWindow::recive_radio_name);
     connect(sidebar, &Workspace::send_radio_name2, this, &MainWindow::recive_radio_name2);
     connect(sidebar, &Workspace::send_device_name, this, &MainWindow::recive_device_name);
     connect(sidebar, &Workspace::send_device_name_2, this, &MainWindow::recive_device_name_2);
+    connect(sidebar, &Workspace::send_remove_index, this, &MainWindow::recive_remove_index);
+    connect(sidebar, &Workspace::send_biaozhi_name, this, &MainWindow::recive_biaozhi_name);
     connectCurveImportToSidebar();
 }
 
 void MainWindow::recive_biaozhi_name(QString str)
 {
     qDebug() << "recive_biaozhi_name:old_biaozhi_name" << str;
-    biaozhi_name = str;
+    setActiveConfigurationKind(str);
     qDebug() << "recive_biaozhi_name:biaozhi_name" << str;
 }
 
 void MainWindow::recive_device_name_2(QString str)
 {
-    biaozhi_name = str;
+    setActiveConfigurationKind(str);
 }
 
 void MainWindow::recive_device_name(QString name)
 {
-    biaozhi_name = QStringLiteral("yyyy");
-    selectedDeviceConfigName = name;
+    setActiveConfigurationKind(QStringLiteral("yyyy"));
+    setSelectedDeviceConfigName(name);
     qDebug() << "recive_device_name:" << name;
-    lockBandPanel(!deviceConfigSupported && isBuiltInDevicePreset(name));
+    lockBandPanel((!deviceConfigSupported && isBuiltInDevicePreset(name)) || formatLocksPanel());
 }
 
 void MainWindow::recive_radio_name2()
 {
-    lockBandPanel(false);
+    lockBandPanel(formatLocksPanel());
+}
+
+bool MainWindow::formatLocksPanel() const
+{
+    // A format the equalizer cannot work at keeps the panel locked whatever is selected.
+    return deviceConversation && deviceConversation->dispatcher()->bandPanelLocked();
 }
 
 void MainWindow::lockBandPanel(bool locked)

@@ -36,6 +36,7 @@ void MainWindow::connectSettingsWindow()
 {
     connect(settingsWindow, &SystemSetting::auto_run_changed, this, &MainWindow::setAutoStart);
     connect(settingsWindow, &SystemSetting::update_Filtered_FR, this, &MainWindow::refreshResponseCurves);
+    connect(settingsWindow, &SystemSetting::update_Mute, this, &MainWindow::recive_Mute);
     // Every handled device report and every disconnection refresh the device lines.
     connect(deviceConversation->dispatcher(), &ReportDispatcher::refreshVersionInfo, settingsWindow,
             &SystemSetting::refreshVersionInfo);

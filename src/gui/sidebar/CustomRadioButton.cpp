@@ -1,9 +1,11 @@
 #include "gui/sidebar/CustomRadioButton.h"
 
 #include "core/shell/SystemSettings.h"
+#include "gui/widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDebug>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -25,6 +27,7 @@ CustomRadioButton::CustomRadioButton(QWidget* parent) : QRadioButton(parent)
     menu->addAction(renameAction);
     menu->addAction(deleteAction);
     connect(importAction, &QAction::triggered, this, &CustomRadioButton::importActionTriggered);
+    connect(renameAction, &QAction::triggered, this, &CustomRadioButton::renameActionTriggered);
     connect(deleteAction, &QAction::triggered, this, &CustomRadioButton::deleteActionTriggered);
 }
 
@@ -45,6 +48,13 @@ void CustomRadioButton::importActionTriggered()
         emit Input_Index(numberOf(currentRightClickedRadioButton));
 }
 
+void CustomRadioButton::renameActionTriggered()
+{
+    // The rename dialog is not built yet: the entry is there, the rename is not.
+    qDebug() << "rename of local configuration" << numberOf(currentRightClickedRadioButton)
+             << "is not available yet";
+}
+
 void CustomRadioButton::deleteActionTriggered()
 {
     if (currentRightClickedRadioButton)
@@ -63,5 +73,5 @@ void CustomRadioButton::contextMenuEvent(QContextMenuEvent* event)
     importAction->setText(english ? QStringLiteral("Store to device") : QStringLiteral("导入下位机"));
     renameAction->setText(english ? QStringLiteral("Rename") : QStringLiteral("重命名"));
     deleteAction->setText(english ? QStringLiteral("Delete") : QStringLiteral("删除"));
-    menu->exec(event->globalPos());
+    ModalSeam::execMenu(menu, event->globalPos());
 }

@@ -33,6 +33,8 @@ signals:
 
 public slots:
     void importActionTriggered();
+    // The rename dialog of a local configuration is opened from here.
+    void renameActionTriggered();
     void deleteActionTriggered();
 
 protected:

@@ -1,12 +1,8 @@
 #include "gui/sidebar/Workspace.h"
 
-#include "core/device/DeviceCommand.h"
 #include "core/model/BandTables.h"
 #include "core/model/ConfigStores.h"
-#include "core/model/DeviceState.h"
 #include "core/presets/LocalConfigFiles.h"
-#include "core/presets/PresetSelection.h"
-#include "core/presets/UiConfigMap.h"
 #include "core/shell/SystemSettings.h"
 #include "core/shell/ThreadPool.h"
 #include "gui/sidebar/CustomRadioButton.h"
@@ -19,27 +15,23 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace {
-
-const char* const kRadioSheet =
-    "QRadioButton{ width: 154px; height: 40px; font-size: 16px;}QRadioButton:unchecked {    color: "
-    "rgb(56,56,56);}QRadioButton:checked {    color: rgb(216,216,216);    background-color: "
-    "rgb(56,56,56);}QRadioButton::indicator {    width: 0px;    height: 0px;    padding-left: 12px;    "
-    "padding-right: 6px;    padding-top: 10px;    padding-bottom: 10px;}QRadioButton::indicator:unchecked "
-    "{image:none;}QRadioButton::indicator:checked {image:none;}";
-
-} // namespace
-
 void initDefaultBands()
 {
     bindLocalConfig(0);
     if (localConfigCount != 0)
         return;
-    for (BandTable* table : {&EQ_L, &EQ_R}) {
-        resetPreampRecord(*(*table)[0]);
-        for (int k = 1; k < BandTableSize; ++k)
-            *(*table)[k] = DefaultBandRecord;
-    }
+    resetCurrentBandValues();
+}
+
+QString Workspace::radioStyleSheet()
+{
+    return QStringLiteral(
+        "QRadioButton{ width: 154px; height: 40px; font-size: 16px;}QRadioButton:unchecked {    color: "
+        "rgb(56,56,56);}QRadioButton:checked {    color: rgb(216,216,216);    background-color: "
+        "rgb(56,56,56);}QRadioButton::indicator {    width: 0px;    height: 0px;    padding-left: 12px;    "
+        "padding-right: 6px;    padding-top: 10px;    padding-bottom: "
+        "10px;}QRadioButton::indicator:unchecked "
+        "{image:none;}QRadioButton::indicator:checked {image:none;}");
 }
 
 Workspace::Workspace(QWidget* parent) : QWidget(parent), ui(new Ui_Workspace)
@@ -63,6 +55,9 @@ Workspace::Workspace(QWidget* parent) : QWidget(parent), ui(new Ui_Workspace)
     if (SystemSettings::Language == 0 || SystemSettings::Language == 1)
         Language_Change_WorkSpaceUi();
 
+    connect(this, &Workspace::qiehuan_radio_Change, this, &Workspace::EQ_config_Device_Update);
+    connect(this, &Workspace::qiehuan_radio_Change2, this, &Workspace::qiehuan_EQ_config_Device_Update);
+
     ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     installEventFilter(this);
 }
@@ -76,13 +71,70 @@ void Workspace::Local_Radio_Add(int row, const QString& name)
 {
     auto* radio = new CustomRadioButton(this);
     radio->setText(name);
-    radio->setStyleSheet(QString::fromLatin1(kRadioSheet));
+    radio->setStyleSheet(radioStyleSheet());
     radio->setObjectName(QStringLiteral("RadioButton_%1").arg(row));
     ui->verticalLayout->addWidget(radio);
     localRadioList.append(radio);
     connect(radio, &QRadioButton::toggled, this, &Workspace::onLocalRadioToggled);
+    connect(radio, &CustomRadioButton::radio_remove, this, &Workspace::Local_Radio_Remove);
+    connect(radio, &CustomRadioButton::Input_Index, this, &Workspace::Device_Radio_Config_Input);
     radio->setChecked(row == 0);
     lastAddedLocalRadio = radio;
+}
+
+void Workspace::Device_Radio_Config_Input(int index)
+{
+    // Copying a local configuration into the device is not built yet.
+    qDebug() << "Device_Radio_Config_Input:" << index << "is not available yet";
+}
+
+void Workspace::Local_Radio_Remove(int index)
+{
+    const int row = index;
+    const int n = localRadioList.size();
+    qDebug() << "YHNJUMKIKK" << ui->verticalLayout->count();
+    if (row < 0 || row >= n || row >= localConfigCount) {
+        qDebug() << "error:" << row;
+        return;
+    }
+    qDebug() << " *****************************************radio_delete: " << row;
+    const bool wasSelected = selectedConfigIndex == row;
+
+    // The radio may be running its own menu action: it goes once that has returned.
+    CustomRadioButton* removed = localRadioList.takeAt(row);
+    dropRadio(removed);
+    for (int k = row; k < localRadioList.size(); ++k)
+        localRadioList.at(k)->setObjectName(QStringLiteral("RadioButton_%1").arg(k));
+
+    // Files, stores, channel modes and the selection move together.
+    removeLocalConfiguration(row);
+
+    if (!wasSelected)
+        return;
+    if (localConfigCount != 0 && !localRadioList.isEmpty()) {
+        qDebug() << localRadioList.first()->objectName();
+        localRadioList.first()->setChecked(true);
+        return;
+    }
+    resetCurrentBandValues();
+    emit radio_Change();
+}
+
+void Workspace::dropRadio(QRadioButton* radio)
+{
+    if (!radio)
+        return;
+    radio->hide();
+    // Its name goes at once, so no look-up by name finds it before it is gone.
+    radio->setObjectName(QString());
+    if (QLayout* layout = radio->parentWidget() ? radio->parentWidget()->layout() : nullptr)
+        layout->removeWidget(radio);
+    ui->verticalLayout->removeWidget(radio);
+    ui->verticalLayout_2->removeWidget(radio);
+    // An unchecked radio cannot leave the exclusive group checked behind it.
+    radio->setAutoExclusive(false);
+    radio->setChecked(false);
+    radio->deleteLater();
 }
 
 void Workspace::Language_Change_WorkSpaceUi()
@@ -100,53 +152,7 @@ void Workspace::Language_Change_WorkSpaceUi()
 
 void Workspace::Device_Family_Set(QString str)
 {
-    deviceFamilyTag = str;
-}
-
-void Workspace::writeBackPrevious(int previous)
-{
-    if (!autoSaveEnabled)
-        return;
-    // A previous device configuration goes back with the device-configuration road.
-    if (previous >= DeviceSelectionBase)
-        return;
-    writeEqConfig(previous);
-    writeEqConfig_R(previous);
-}
-
-void Workspace::onLocalRadioToggled(bool checked)
-{
-    auto* radio = qobject_cast<CustomRadioButton*>(sender());
-    if (!checked || !radio)
-        return;
-    const int row = CustomRadioButton::numberOf(radio);
-    if (row < 0 || row >= localConfigCount)
-        return;
-    qDebug() << "Selected RadioButton Index:" << row;
-    qDebug() << "Radio_Config_Add:" << row;
-
-    const int previous = selectedConfigIndex;
-    preselectedRadioIndex = previous;
-    writeBackPrevious(previous);
-    selectedConfigIndex = row;
-
-    bindLocalConfig(row);
-
-    if (sendEnabled == 1)
-        kv_hid_new::sendFrame(DeviceCommand::frame(DeviceCommand::Sa_switch_MCU_config, quint32(-1)));
-
-    if (deviceFamilyTag == QLatin1String("QAZWS")) {
-        if (getConfig(row) == -1)
-            setConfig(row, 0);
-        emit send_biaozhi_name(QStringLiteral("xxxx"));
-    } else if (deviceFamilyTag == QLatin1String("ABCD") || sendEnabled == 0) {
-        emit send_radio_name(row, localConfigs[row]->config_name);
-        emit send_radio_name2();
-        emit send_ui_biaozhi3(row);
-        emit send_biaozhi_name(QStringLiteral("xxxx"));
-    }
-
-    emit radio_Change();
+    setDeviceFamilyTag(str);
 }
 
 bool Workspace::eventFilter(QObject* watched, QEvent* event)

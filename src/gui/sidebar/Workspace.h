@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class CustomRadioButton;
+class CustomRadioButtonDevice;
+class QRadioButton;
 
 // The preset sidebar: "Local Config" and "User Config", one radio per
 // configuration; checking a radio switches the current band tables to it.
@@ -19,12 +21,35 @@ public:
 
     Ui_Workspace* ui = nullptr;
 
+    // Every configuration radio's style sheet.
+    static QString radioStyleSheet();
+
     // The local radios in row order.
     const QList<CustomRadioButton*>& localRadios() const { return localRadioList; }
     CustomRadioButton* lastAddedLocalRadio = nullptr;
+    // The radios of the device's configurations in slot order, and of its
+    // factory presets (slots 5..9).
+    const QList<CustomRadioButtonDevice*>& deviceRadios() const { return deviceRadioList; }
+    const QList<CustomRadioButtonDevice*>& factoryRadios() const { return factoryRadioList; }
+    QPointer<CustomRadioButtonDevice> lastAddedDeviceRadio;
 
     // Adds the radio of local row `row`; row 0 is checked at once, which switches to it.
     void Local_Radio_Add(int row, const QString& name);
+
+    // A radio for a new device configuration in slot row - 100, its records a
+    // copy of the current band tables. Refused (false, nothing changed) when
+    // the device has no room for it.
+    bool Device_Radio_Add(int row, const QString& name);
+    // A radio for local row `row` copied into the next device slot; its block
+    // goes to the device. Refused (false) when the device has no room for it.
+    bool Device_Radio_Import_Add(int row, const QString& name);
+
+    // The block of the current family for a configuration being added (the
+    // store rows just behind the listed ones), for one being saved, and its
+    // add transfer.
+    void Device_Config_Build(QString name);
+    void EQ_Device_Config_Save(int index);
+    void Device_Config_Send();
 
 signals:
     void radio_Change();
@@ -47,7 +72,30 @@ signals:
 public slots:
     void Language_Change_WorkSpaceUi();
     void Device_Family_Set(QString str);
+
+    // "Store to device" on a local radio: copies that local configuration into a user slot.
+    void Device_Radio_Config_Input(int index);
+
+    // The User Config list.
+    void Device_Radio_Init();
+    void Device_Radio_Default_Init();
+    void Device_Config_Clear();
+    void set_PButton_Add_2_Enabled(bool enabled);
+
+    // Saving, renaming and deleting device configurations.
+    void Device_Config_Save(int index);
+    void configrename(int index, QString configname);
+    void Device_Radio_Remove(int index);
+    void Local_Radio_Remove(int index);
+
+    // Switching.
     void onLocalRadioToggled(bool checked);
+    void onDeviceRadioToggled(bool checked);
+    void Receive_Toggle_Update(bool checked);
+    void Receive_Toggle_Update2(bool checked);
+    void EQ_config_Device_Update(int index);
+    void qiehuan_EQ_config_Device_Update(int index);
+    void Device_select_Init(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,8 +103,27 @@ protected:
 private:
     // The previous configuration goes back to its store before the tables move on.
     void writeBackPrevious(int previous);
+    // The two-stage device switch, up to the emission of qiehuan_radio_Change2.
+    void twoStageSwitch(bool checked, bool storePrevious, const char* label);
+
+    // A device radio with the sidebar's look, its object name and its menu's
+    // signals connected.
+    CustomRadioButtonDevice* newDeviceRadio(int slot);
+    // The radio's text: fitted to its width when named, every "&" shown.
+    void setDeviceRadioText(CustomRadioButtonDevice* radio, const QString& label, bool fit);
+    // Rows of the User Config list: the header, the factory presets, then the
+    // device's configurations in slot order.
+    void placeDeviceRadio(CustomRadioButtonDevice* radio);
+    void dropRadio(QRadioButton* radio);
+    void clearDeviceRadios();
+    // Refusal of a delete: the counts go back to the radios listed.
+    void restoreDeviceCounts();
+    // Room for slot `slot` of a new configuration.
+    bool deviceSlotFree(int slot) const;
 
     QList<CustomRadioButton*> localRadioList;
+    QList<CustomRadioButtonDevice*> deviceRadioList;
+    QList<CustomRadioButtonDevice*> factoryRadioList;
 };
 
 // The sidebar's start-up task: binds the current band tables to local row 0,

@@ -1,5 +1,6 @@
 #include "core/eq/BandEditor.h"
 #include "core/eq/BandFieldText.h"
+#include "core/model/DeviceState.h"
 
 #include <QtTest>
 
@@ -107,9 +108,20 @@ private slots:
         QTest::addColumn<int>("knobValue");
         QTest::addColumn<int>("knobPosition");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("band rounds to what it shows") << "5.37" << false << 5.4 << 108 << 10 << "5.4dB";
-        QTest::newRow("preamp rounds") << "3.27" << true << 3.3 << 66 << 6 << "3.3dB";
-        QTest::newRow("preamp limit") << "-20" << true << -12.0 << -240 << -24 << "-12.0dB";
+        QTest::addColumn<bool>("tenthDb");
+        QTest::newRow("band rounds to what it shows")
+            << "5.37" << false << 5.4 << 108 << 10 << "5.4dB" << true;
+        // A half-dB device: the nearest half decibel is stored, shown and sent.
+        QTest::newRow("half-dB device, up") << "5.3" << false << 5.5 << 110 << 11 << "5.5dB" << false;
+        QTest::newRow("half-dB device, down") << "5.2" << false << 5.0 << 100 << 10 << "5.0dB" << false;
+        QTest::newRow("half-dB device, half way")
+            << "-5.25" << false << -5.5 << -110 << -11 << "-5.5dB" << false;
+        QTest::newRow("half-dB device, small cut") << "-0.2" << false << 0.0 << 0 << 0 << "0.0dB" << false;
+        QTest::newRow("half-dB device, limit") << "13" << false << 12.0 << 240 << 24 << "12.0dB" << false;
+        QTest::newRow("preamp rounds") << "3.27" << true << 3.3 << 66 << 6 << "3.3dB" << true;
+        // The preamp register holds tenths on every device.
+        QTest::newRow("preamp on a half-dB device") << "3.27" << true << 3.3 << 66 << 6 << "3.3dB" << false;
+        QTest::newRow("preamp limit") << "-20" << true << -12.0 << -240 << -24 << "-12.0dB" << false;
     }
     void gainEntry()
     {
@@ -119,6 +131,10 @@ private slots:
         QFETCH(int, knobValue);
         QFETCH(int, knobPosition);
         QFETCH(QString, shown);
+        QFETCH(bool, tenthDb);
+        const bool before = gainInTenthDb;
+        const auto restore = qScopeGuard([before] { gainInTenthDb = before; });
+        gainInTenthDb = tenthDb;
         const BandEditor::GainEntry e = preamp ? BandEditor::preampEntry(text) : BandEditor::gainEntry(text);
         QCOMPARE(e.gain, stored);
         QCOMPARE(e.knobValue, knobValue);

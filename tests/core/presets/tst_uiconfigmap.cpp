@@ -13,7 +13,10 @@ private slots:
         uiConfigMap.clear();
         QDir().mkpath("Workspace_Config");
         QFile::remove(uiConfigFilePath);
+        QFile::remove(backupPath());
     }
+
+    static QString backupPath() { return uiConfigFilePath + QStringLiteral(".bak"); }
 
     void missingFileGetsDefault()
     {
@@ -28,32 +31,42 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QByteArray>("rewritten");
+        QTest::addColumn<bool>("keptAside"); // the original survives as ".bak"
         QTest::newRow("duplicate and unordered keys")
-            << QByteArray("2:0\n0:1\n2:1\n") << QByteArray("0:1\n2:1\n");
+            << QByteArray("2:0\n0:1\n2:1\n") << QByteArray("0:1\n2:1\n") << false;
         QTest::newRow("extra parts, leading zeros")
-            << QByteArray("3:1:9\n007:01\n") << QByteArray("3:1\n7:1\n");
-        QTest::newRow("CRLF line ends") << QByteArray("0:0\r\n1:1\r\n") << QByteArray("0:0\n1:1\n");
-        QTest::newRow("no trailing line end") << QByteArray("5:1") << QByteArray("5:1\n");
-        QTest::newRow("junk lines") << QByteArray("abc\n\n9\n4:1\nx:y\n") << QByteArray("0:0\n4:1\n");
+            << QByteArray("3:1:9\n007:01\n") << QByteArray("3:1\n7:1\n") << false;
+        QTest::newRow("CRLF line ends") << QByteArray("0:0\r\n1:1\r\n") << QByteArray("0:0\n1:1\n") << false;
+        QTest::newRow("no trailing line end") << QByteArray("5:1") << QByteArray("5:1\n") << false;
+        // A stray line read as 0 would have replaced row 0's mode.
+        QTest::newRow("junk lines") << QByteArray("0:1\nabc\n\n9\n4:1\nx:y\n") << QByteArray("0:1\n4:1\n")
+                                    << true;
         QTest::newRow("number too big")
-            << QByteArray("99999999999:1\n2:77777777777\n") << QByteArray("0:1\n2:0\n");
-        QTest::newRow("negative key") << QByteArray("-3:1\n") << QByteArray("-3:1\n");
+            << QByteArray("99999999999:1\n2:77777777777\n0:1\n") << QByteArray("0:1\n") << true;
+        QTest::newRow("negative key") << QByteArray("-3:1\n") << QByteArray("-3:1\n") << false;
+        QTest::newRow("blank lines only between entries")
+            << QByteArray("1:1\n\n  \n2:0\n") << QByteArray("1:1\n2:0\n") << false;
     }
     void loading()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, keptAside);
         writeBytes(uiConfigFilePath, content);
         loadUiConfig();
         QTEST(fileBytes(uiConfigFilePath), "rewritten");
         QCOMPARE(uiConfigText(), fileBytes(uiConfigFilePath));
+        QCOMPARE(QFile::exists(backupPath()), keptAside);
+        if (keptAside)
+            QCOMPARE(fileBytes(backupPath()), content);
     }
 
-    void fileWithoutEntriesIsLeftAlone()
+    void fileWithoutEntriesIsKeptAside()
     {
         writeBytes(uiConfigFilePath, "no entries here\n");
         loadUiConfig();
         QVERIFY(uiConfigMap.isEmpty());
-        QCOMPARE(fileBytes(uiConfigFilePath), QByteArray("no entries here\n"));
+        QCOMPARE(fileBytes(backupPath()), QByteArray("no entries here\n"));
+        QCOMPARE(fileBytes(uiConfigFilePath), QByteArray());
     }
 
     void setConfigWritesInKeyOrder()

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QtCharts/QSplineSeries>
 #include <QtTest>
 
@@ -65,7 +66,8 @@ private slots:
 
     void init()
     {
-        // "L+R": the panel shows EQ_L
+        // "L+R": the panel shows EQ_L (the selector's own change is tested by itself)
+        const QSignalBlocker quiet(w->channelModeCombo);
         w->channelModeCombo->setCurrentIndex(0);
         blankTable();
     }
@@ -156,7 +158,10 @@ private slots:
         w->rightChannelButton->setChecked(true);
         w->config_update_ui(); // "L+R": the left table whatever the switch says
         QCOMPARE(bandsInUse, 2);
-        w->channelModeCombo->setCurrentIndex(1);
+        {
+            const QSignalBlocker quiet(w->channelModeCombo);
+            w->channelModeCombo->setCurrentIndex(1);
+        }
         w->config_update_ui();
         QCOMPARE(bandsInUse, 3);
         // the right side fills its widgets once the current event is done

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QtTest>
 
@@ -383,7 +384,11 @@ private slots:
         QFETCH(bool, caption);
         QFETCH(bool, refreshed);
         start(language == 1 ? 0 : 1);
-        w->channelModeCombo->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
+        {
+            // The mode as a starting point: the selector's own change is tested by itself.
+            const QSignalBlocker quiet(w->channelModeCombo);
+            w->channelModeCombo->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
+        }
         connectDevice(state);
         // Everything the switch decides starts the other way round.
         w->channelModeCombo->setVisible(comboBefore);

@@ -156,6 +156,8 @@ private slots:
             kv_hid_new::releaseDevice(currentHidDevice.load());
             device.unplug();
         });
+        // No configurations of its own: the switch between local ones is all that runs.
+        device.setAutoAnnounce(false);
         device.plug();
         // the polling thread opens it
         QTRY_VERIFY(currentHidDevice.load() != nullptr);

@@ -1,0 +1,241 @@
+#include "core/presets/ChannelMode.h"
+
+#include "core/device/DeviceCommand.h"
+#include "core/device/kv_hid_new.h"
+#include "core/model/BandTables.h"
+#include "core/model/ConfigStores.h"
+#include "core/model/DeviceState.h"
+#include "core/presets/UiConfigMap.h"
+
+#include <QDebug>
+
+int channelMode = 0;
+int ui_biaozhi = 1;
+int activeLocalRow = 0;
+int lastChannelModeIndex = 0;
+QString channelModeReference;
+
+namespace {
+
+constexpr int MaskSlots = DeviceConfigSlots;
+
+bool sending()
+{
+    return sendEnabled.load() == 1;
+}
+
+bool twoChannelState()
+{
+    const int state = status_bar_value.device_eq_status;
+    return gainInTenthDb || state == 128 || state == 129;
+}
+
+} // namespace
+
+namespace ChannelMode {
+
+int maskWithSlot(int mask, int slot, bool separate)
+{
+    if (slot < 0 || slot >= 32)
+        return mask;
+    const int bit = int(1u << slot);
+    return separate ? (mask | bit) : (mask & ~bit);
+}
+
+bool slotIsSeparate(int mask, int slot)
+{
+    return slot >= 0 && slot < 32 && ((quint32(mask) >> slot) & 1u) != 0;
+}
+
+int maskAfterSlotRemoved(int mask, int slot)
+{
+    int shifted = 0;
+    for (int i = 0; i < MaskSlots; ++i) {
+        const int from = i < slot ? i : i + 1;
+        if (from < 32 && slotIsSeparate(mask, from))
+            shifted |= 1 << i;
+    }
+    return shifted & ~(1 << (MaskSlots - 1));
+}
+
+bool namesEqual()
+{
+    return channelModeReference == channelModeMarker;
+}
+
+bool twoChannelsForQuestion(bool windowReady)
+{
+    return twoChannelState() ||
+           (sendEnabled.load() == 0 && status_bar_value.device_eq_status == 0 && windowReady);
+}
+
+bool twoChannelsForSeparate()
+{
+    return twoChannelState() || sendEnabled.load() == 0;
+}
+
+void copyLeftToRight()
+{
+    EQ_R[0]->status = EQ_L[0]->status;
+    EQ_R[0]->gain = EQ_L[0]->gain;
+    for (int k = 1; k < BandTableSize; ++k)
+        *EQ_R[k] = *EQ_L[k];
+}
+
+bool sendMask(int mask, int label)
+{
+    if (!sending())
+        return false;
+    qDebug() << "Sa_eq_ui:" << label << mask;
+    kv_hid_new::sendFrame(DeviceCommand::frame(DeviceCommand::Sa_eq_ui, quint32(mask)));
+    return true;
+}
+
+void updateMask(bool separate, int label)
+{
+    if (sending() && biaozhi_name == QLatin1String("yyyy")) {
+        lrModeMask = maskWithSlot(lrModeMask, selectedDeviceSlotMark, separate);
+        sendMask(lrModeMask, label);
+    }
+    tem_ui_biao = lrModeMask;
+}
+
+void changeStarted(int index)
+{
+    qDebug() << "onComboxSelect:onComboxSelect" << index;
+    channelMode = index;
+}
+
+bool separateChosen()
+{
+    ui_biaozhi = 1;
+    if (!twoChannelsForSeparate())
+        return false;
+    if (namesEqual()) {
+        qDebug() << "linABCDFFF";
+        copyLeftToRight();
+        return true;
+    }
+    qDebug() << "lin";
+    channelModeMarker = channelModeReference;
+    return false;
+}
+
+bool slotSwitchTaken()
+{
+    if (selectedDeviceSlotMark == handledDeviceSlotMark || sendEnabled.load() == 0)
+        return false;
+    qDebug() << "tem_flag123" << selectedDeviceSlotMark;
+    handledDeviceSlotMark = selectedDeviceSlotMark;
+    qDebug() << "tem_flag124" << handledDeviceSlotMark;
+    return true;
+}
+
+bool asksBeforeJoining(int language, bool windowReady)
+{
+    return (language == 0 || language == 1) && twoChannelsForQuestion(windowReady) && namesEqual();
+}
+
+void joinConfirmed()
+{
+    copyLeftToRight();
+    ui_biaozhi = 0;
+    if (biaozhi_name == QLatin1String("xxxx"))
+        setConfig(activeLocalRow, BothChannels);
+}
+
+void joinRefused()
+{
+    channelModeMarker = QStringLiteral("0123tbgdf");
+    qDebug() << "QMessageBox::NoQMessageBox::No";
+}
+
+void separateKept()
+{
+    ui_biaozhi = 1;
+    if (biaozhi_name == QLatin1String("xxxx"))
+        setConfig(activeLocalRow, SeparateChannels);
+}
+
+void changeFinished(int index)
+{
+    lastChannelModeIndex = index;
+    if (biaozhi_name == QLatin1String("xxxx") || sendEnabled.load() == 0) {
+        qDebug() << "jinrujinrujinru";
+        setConfig(activeLocalRow, index);
+    }
+}
+
+void selectorSetForSelection()
+{
+    channelModeMarker = channelModeReference;
+}
+
+void slotModeHandled()
+{
+    handledDeviceSlotMark = selectedDeviceSlotMark;
+}
+
+void storeModeForRowWithout(int row)
+{
+    const int state = status_bar_value.device_eq_status;
+    if ((sendEnabled.load() == 1 && state == 0) || state == 1)
+        setConfig(row, BothChannels);
+    else
+        setConfig(row, lastChannelModeIndex);
+}
+
+void rememberLocalMode(int row, bool separate)
+{
+    ui_biaozhi = separate ? 1 : 0;
+    setConfig(row, ui_biaozhi);
+}
+
+void localSelected(int row, const QString& name)
+{
+    setActiveConfigurationKind(QStringLiteral("xxxx"));
+    activeLocalRow = row;
+    channelModeMarker = channelModeReference;
+    channelModeReference = name;
+}
+
+void deviceSelected(int slot, const QString& name)
+{
+    setActiveConfigurationKind(QStringLiteral("yyyy"));
+    channelModeMarker = channelModeReference;
+    channelModeReference = name;
+    ui_biaozhi = slotIsSeparate(tem_ui_biao, slot) ? 1 : 0;
+    selectedDeviceSlotMark = slot;
+}
+
+void newDeviceConfigBit(int slot)
+{
+    lrModeMask = maskWithSlot(lrModeMask, slot, ui_biaozhi == 1);
+    tem_ui_biao = lrModeMask;
+    sendMask(lrModeMask, 7);
+}
+
+void deviceSlotRemoved(int slot)
+{
+    const int mask = maskAfterSlotRemoved(tem_ui_biao, slot);
+    lrModeMask = mask;
+    tem_ui_biao = mask;
+    sendMask(mask, 6);
+}
+
+bool sendMute(bool on)
+{
+    qDebug() << "recive_Mute" << on;
+    if (!sending())
+        return false;
+    kv_hid_new::sendFrame(DeviceCommand::frame(DeviceCommand::Sa_hight_sample_auto_mute, on ? 1u : 0u));
+    return true;
+}
+
+void forgetDeviceNames()
+{
+    channelModeReference = QStringLiteral("thesame");
+    channelModeMarker = QStringLiteral("different");
+}
+
+} // namespace ChannelMode

@@ -1,0 +1,181 @@
+// Channel mode per configuration: the "PEQ Mode" selector's change, and the
+// selector following the selected configuration (a local row's stored mode,
+// a device slot's bit of the L/R mask).
+#include "gui/mainwindow/MainWindow.h"
+
+#include "core/device/DeviceConversation.h"
+#include "core/model/ConfigStores.h"
+#include "core/model/DeviceState.h"
+#include "core/presets/ChannelMode.h"
+#include "core/presets/UiConfigMap.h"
+#include "core/shell/SystemSettings.h"
+#include "gui/widgets/CustomComboBox.h"
+#include "gui/widgets/ModalSeam.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDebug>
+#include <QMessageBox>
+
+namespace {
+
+const QString kBothChannels = QStringLiteral("L+R");
+const QString kSeparateChannels = QStringLiteral("L/R");
+
+} // namespace
+
+bool MainWindow::askToDropRightChannel()
+{
+    const bool chinese = SystemSettings::Language == 0;
+    QMessageBox box(this);
+    box.setWindowFlags(box.windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(QStringLiteral("Kovalin"));
+    box.setStyleSheet(QStringLiteral(
+        "background-color: rgb(56, 56, 56); color: rgb(216, 216, 216);font-family: 微软雅黑;"));
+    box.setText(chinese ? QStringLiteral("右通道的滤波器设置会被丢弃")
+                        : QStringLiteral("Filter parameters for RIGHT channel will be discarded"));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(chinese ? QStringLiteral("好的") : QStringLiteral("OK"));
+    box.button(QMessageBox::No)->setText(chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"));
+    box.setEscapeButton(QMessageBox::No);
+    ModalSeam::exec(&box);
+    // Escape and the title bar's close count as No.
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+void MainWindow::showRightChannelSwitch(bool shown)
+{
+    if (!shown)
+        rightChannelButton->setChecked(false);
+    rightChannelButton->setVisible(shown);
+}
+
+void MainWindow::onComboxSelect(int index)
+{
+    ChannelMode::changeStarted(index);
+    if (index < 0)
+        return; // no item: no mode to switch to
+
+    if (channelModeCombo->currentText() == kSeparateChannels) {
+        rightChannelButton->show();
+        // The right side starts as a copy of the common settings.
+        ChannelMode::separateChosen();
+        qDebug() << "qiehuan_EQ_config_Device_Update:x11";
+        config_update_ui();
+        ChannelMode::updateMask(true, 3);
+        ChannelMode::changeFinished(index);
+        return;
+    }
+
+    if (ChannelMode::slotSwitchTaken()) {
+        ChannelMode::changeFinished(index);
+        return;
+    }
+    if (!ChannelMode::asksBeforeJoining(SystemSettings::Language, mainWindowReady != 0)) {
+        ChannelMode::changeFinished(index);
+        return;
+    }
+    if (askToDropRightChannel()) {
+        ChannelMode::joinConfirmed();
+        channelModeCombo->setCurrentIndex(ChannelMode::BothChannels);
+        showRightChannelSwitch(false);
+        qDebug() << "qiehuan_EQ_config_Device_Update:x9";
+        config_update_ui();
+        ChannelMode::updateMask(false, 1);
+        ChannelMode::changeFinished(index);
+        return;
+    }
+    // Refused: back to "L/R" with both channels as they were.
+    ChannelMode::joinRefused();
+    channelModeCombo->setCurrentIndex(ChannelMode::SeparateChannels);
+    rightChannelButton->show();
+    ChannelMode::separateKept();
+    qDebug() << "qiehuan_EQ_config_Device_Update:x10";
+    config_update_ui();
+    ChannelMode::updateMask(true, 2);
+}
+
+void MainWindow::selectorSetForSelection()
+{
+    if (channelModeCombo->currentText() == kBothChannels) {
+        ChannelMode::selectorSetForSelection();
+        showRightChannelSwitch(false);
+    } else if (channelModeCombo->currentText() == kSeparateChannels) {
+        channelModeCombo->setCurrentIndex(ChannelMode::SeparateChannels);
+        ChannelMode::selectorSetForSelection();
+    }
+}
+
+void MainWindow::recive_radio_name(int index, QString str)
+{
+    const int row = index;
+    ChannelMode::localSelected(row, str);
+    switch (getConfig(row)) {
+    case -1:
+        ChannelMode::storeModeForRowWithout(row);
+        break;
+    case ChannelMode::SeparateChannels: {
+        channelModeCombo->setCurrentIndex(ChannelMode::SeparateChannels);
+        const int state = status_bar_value.device_eq_status;
+        if (sendEnabled.load() == 0 || state == 128 || state == 129 || gainInTenthDb) {
+            rightChannelButton->show();
+        } else {
+            // A one-channel device plays both channels alike.
+            channelModeCombo->setCurrentIndex(ChannelMode::BothChannels);
+            rightChannelButton->hide();
+        }
+        break;
+    }
+    case ChannelMode::BothChannels:
+        channelModeCombo->setCurrentIndex(ChannelMode::BothChannels);
+        rightChannelButton->hide();
+        break;
+    default:
+        break;
+    }
+    selectorSetForSelection();
+}
+
+void MainWindow::recive_ui_biaozhi3(int index)
+{
+    ChannelMode::rememberLocalMode(index, channelModeCombo->currentText() != kBothChannels);
+}
+
+void MainWindow::recive_ui_biaozhi(int index, QString str)
+{
+    const int slot = index;
+    ChannelMode::deviceSelected(slot, str);
+    // The first connection of a run takes the device's own mask as it is.
+    const bool firstConnection = connectCount == 1;
+    if (ChannelMode::slotIsSeparate(lrModeMask, slot)) {
+        if (!firstConnection)
+            ChannelMode::sendMask(tem_ui_biao, 5);
+        channelModeCombo->setCurrentIndex(ChannelMode::SeparateChannels);
+        rightChannelButton->show();
+    } else {
+        if (firstConnection)
+            qDebug() << "diyici";
+        else
+            ChannelMode::sendMask(tem_ui_biao, 4);
+        channelModeCombo->setCurrentIndex(ChannelMode::BothChannels);
+        rightChannelButton->hide();
+    }
+    ChannelMode::slotModeHandled();
+    selectorSetForSelection();
+}
+
+void MainWindow::recive_ui_biaozhi2(int index)
+{
+    ChannelMode::newDeviceConfigBit(index);
+}
+
+void MainWindow::recive_remove_index(int index)
+{
+    ChannelMode::deviceSlotRemoved(index);
+}
+
+void MainWindow::recive_Mute(bool on)
+{
+    ChannelMode::sendMute(on);
+}

@@ -1,0 +1,84 @@
+#include "core/shell/QuitSignalHandler.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t previousHandlerRan = 0;
+extern "C" void previousHandler(int)
+{
+    previousHandlerRan = 1;
+}
+
+} // namespace
+
+// Logging out, Ctrl+C and a closed terminal end the program through its
+// normal quit path: the event loop returns and aboutToQuit is emitted.
+class tst_quitsignals : public QObject
+{
+    Q_OBJECT
+private slots:
+    void signalQuitsTheEventLoop_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void signalQuitsTheEventLoop()
+    {
+        QFETCH(int, signal);
+        QuitSignalHandler handler;
+        QVERIFY(handler.install());
+        QSignalSpy requested(&handler, &QuitSignalHandler::quitRequested);
+        QSignalSpy quitting(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
+
+        bool timedOut = false;
+        // A loop that does not quit must not hang the test.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(10000);
+        QTimer::singleShot(0, [signal] { std::raise(signal); });
+        const int code = QCoreApplication::exec();
+
+        QVERIFY(!timedOut);
+        QCOMPARE(code, 0);
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(requested.at(0).at(0).toInt(), signal);
+        QCOMPARE(quitting.count(), 1);
+    }
+
+    // The handlers that were there before come back with the handler's end.
+    void previousHandlersComeBack()
+    {
+        struct sigaction own = {};
+        own.sa_handler = previousHandler;
+        sigemptyset(&own.sa_mask);
+        struct sigaction before = {};
+        QCOMPARE(::sigaction(SIGHUP, &own, &before), 0);
+        {
+            QuitSignalHandler handler;
+            QVERIFY(handler.install());
+            QuitSignalHandler second;
+            QVERIFY(!second.install()); // one at a time
+        }
+        previousHandlerRan = 0;
+        std::raise(SIGHUP);
+        QCOMPARE(int(previousHandlerRan), 1);
+        ::sigaction(SIGHUP, &before, nullptr);
+        QuitSignalHandler again;
+        QVERIFY(again.install());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_quitsignals)
+#include "tst_quitsignals.moc"

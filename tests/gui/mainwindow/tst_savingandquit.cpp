@@ -1,0 +1,183 @@
+#include "core/presets/LocalConfigFiles.h"
+#include "core/shell/QuitSignalHandler.h"
+#include "gui/widgets/CustomLineEdit.h"
+#include "support/BandWindowFixture.h"
+#include "support/DeviceWindowFixture.h"
+#include "support/TestFiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <csignal>
+
+using namespace kvemu;
+
+namespace {
+
+const QString settingsFile = QStringLiteral("./EQ_systemsetting_file.KVconfig");
+
+// Band 1's gain as the file holds it for row `row`.
+QString fileGain(const QString& path, int row)
+{
+    const QJsonArray a = QJsonDocument::fromJson(fileBytes(path)).array();
+    return a.at(row).toObject().value("eq_1").toString().split(' ').value(3);
+}
+
+QByteArray threeLocals()
+{
+    QJsonArray array;
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject o;
+        o.insert("index", i);
+        o.insert("config_name", QStringLiteral("c%1").arg(i));
+        o.insert("eq_gain", QStringLiteral("1 -3"));
+        o.insert("eq_1", QStringLiteral("1 1 1000 1 0.707"));
+        array.append(o);
+    }
+    return QJsonDocument(array).toJson();
+}
+
+} // namespace
+
+// What is saved without being asked: the selected configuration after 20 s of
+// quiet, and everything when the application quits, however it is asked to.
+class tst_savingandquit : public QObject
+{
+    Q_OBJECT
+    DeviceWindowFixture f;
+
+    void idleRunsOut() { QMetaObject::invokeMethod(f.w->idleTimer, "timeout"); }
+
+private slots:
+    void init() {}
+    void cleanup() { f.stop(); }
+
+    void idleTimerRunsTheSave()
+    {
+        f.start(1);
+        QVERIFY(f.w->idleTimer->isActive());
+        QCOMPARE(f.w->idleTimer->interval(), 20000);
+        QCOMPARE(f.w->idleSaved, 0);
+        idleRunsOut();
+        QCOMPARE(f.w->idleSaved, 1);
+    }
+
+    // The selected local configuration is written once per quiet period; an
+    // edit (its redraw of the combined response) starts a new one.
+    void idleWritesTheSelectedLocalOnce()
+    {
+        f.start(1, {{eqConfigFilePath, threeLocals()}, {eqConfigFilePath_R, threeLocals()}});
+        QTest::mouseClick(f.sidebar()->localRadios().at(2), Qt::LeftButton);
+        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("-2.5"));
+        EQ_R[1]->gain = 3.5;
+        idleRunsOut();
+        QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("-2.5"));
+        QCOMPARE(fileGain(eqConfigFilePath_R, 2), QStringLiteral("3.5"));
+        QCOMPARE(fileGain(eqConfigFilePath, 0), QStringLiteral("1"));
+
+        EQ_L[1]->gain = 4.0; // no input, no redraw: the quiet goes on
+        idleRunsOut();
+        QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("-2.5"));
+        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("6"));
+        QCOMPARE(f.w->idleSaved, 0);
+        QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("-2.5"));
+        idleRunsOut();
+        QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("6"));
+    }
+
+    // A selected device configuration goes back to the device, once.
+    void idleSavesADeviceConfigurationToTheDevice()
+    {
+        f.start(1);
+        f.emu().setCurrentConfig(1);
+        QVERIFY(f.plugIn());
+        bandwindow::typeInto(f.w->ui->bandRow(2).freqEdit, QStringLiteral("4321"));
+        QVERIFY(emulatorSettled());
+        DeviceWindowFixture::commands();
+        idleRunsOut();
+        idleRunsOut();
+        QVERIFY(emulatorSettled());
+        QCOMPARE(DeviceWindowFixture::commands(), QStringLiteral("110f:1 1110*74"));
+        QCOMPARE(ConfigBlock::fromWords(f.emu().storedConfigs()[1], true).bands[0][1].frequency, 4321);
+    }
+
+    // Quitting saves the selected device configuration, then every local one,
+    // then tells a connected device (last), writes the settings and stops the pool.
+    void quitRunsTheShutdownSteps_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("autoSave");
+        QTest::addColumn<QString>("frames");
+        QTest::addColumn<bool>("localsWritten");
+        QTest::newRow("connected") << true << true << "110f:0 1110*74 1111:1" << true;
+        QTest::newRow("connected, no auto-save") << true << false << "1111:1" << false;
+        QTest::newRow("disconnected") << false << true << "" << true;
+    }
+    void quitRunsTheShutdownSteps()
+    {
+        QFETCH(bool, connected);
+        QFETCH(bool, autoSave);
+        QFETCH(bool, localsWritten);
+        f.start(1, {{eqConfigFilePath, threeLocals()}, {eqConfigFilePath_R, threeLocals()}});
+        if (connected)
+            QVERIFY(f.plugIn());
+        for (int row = 0; row < 3; ++row) {
+            localConfigs[row]->bands[1]->gain = 10 + row;
+            localConfigs_R[row]->bands[1]->gain = -10 - row;
+        }
+        QFile::remove(settingsFile);
+        autoSaveEnabled = autoSave;
+        DeviceWindowFixture::commands();
+
+        f.w->onAboutToQuit();
+        QVERIFY(emulatorSettled() || !connected);
+
+        QTEST(DeviceWindowFixture::commands(), "frames");
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(fileGain(eqConfigFilePath, row),
+                     localsWritten ? QString::number(10 + row) : QString("1"));
+            QCOMPARE(fileGain(eqConfigFilePath_R, row),
+                     localsWritten ? QString::number(-10 - row) : QString("1"));
+        }
+        QVERIFY(QFile::exists(settingsFile));
+        QVERIFY(!ThreadPool::instance().isRunning());
+        QCOMPARE(f.emu().quitCommands(), connected ? 1 : 0);
+    }
+
+    // SIGTERM (a log-out) takes the normal quit path, so the same steps run.
+    void sigtermRunsTheShutdownSteps()
+    {
+        f.start(1);
+        QVERIFY(f.plugIn());
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, f.w.get(), &MainWindow::onAboutToQuit);
+        QuitSignalHandler quitSignals;
+        QVERIFY(quitSignals.install());
+        QFile::remove(settingsFile);
+        DeviceWindowFixture::commands();
+
+        bool timedOut = false;
+        QTimer guard; // a loop that does not quit must not hang the test
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(10000);
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!timedOut);
+        QObject::disconnect(qApp, &QCoreApplication::aboutToQuit, f.w.get(), &MainWindow::onAboutToQuit);
+
+        QVERIFY(emulatorSettled());
+        const QString frames = DeviceWindowFixture::commands();
+        QVERIFY2(frames.startsWith(QStringLiteral("110f:0 1110*74")), qPrintable(frames));
+        QVERIFY2(frames.endsWith(QStringLiteral("1111:1")), qPrintable(frames));
+        QVERIFY(QFile::exists(settingsFile));
+        QVERIFY(!ThreadPool::instance().isRunning());
+    }
+};
+
+QTEST_MAIN(tst_savingandquit)
+#include "tst_savingandquit.moc"
