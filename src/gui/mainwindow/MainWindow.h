@@ -192,6 +192,14 @@ private slots:
 
     // ---- Device configurations: channel mode per configuration, idle save and shutdown ----
 public slots:
+    // The settings window's high-sample-rate mute switch.
+    void recive_Mute(bool on);
+    // The idle timer ran out: the selected configuration is saved once.
+    void timeoutSlot();
+    // The application quits: everything is saved, the device told, the settings written.
+    void onAboutToQuit();
+
+private slots:
     // The channel-mode selector changed to `index` (0 "L+R", 1 "L/R").
     void onComboxSelect(int index);
     // A local configuration was selected (row, name); its stored mode goes on the selector.
@@ -204,12 +212,6 @@ public slots:
     void recive_ui_biaozhi2(int index);
     // Device slot `index` was deleted: its bit leaves the mask.
     void recive_remove_index(int index);
-    // The settings window's high-sample-rate mute switch.
-    void recive_Mute(bool on);
-    // The idle timer ran out: the selected configuration is saved once.
-    void timeoutSlot();
-    // The application quits: everything is saved, the device told, the settings written.
-    void onAboutToQuit();
 
 private:
     // The question before the right channel's values are dropped; true for Yes.
@@ -221,8 +223,6 @@ private:
     // The device plays a format the equalizer cannot work at.
     bool formatLocksPanel() const;
     // ---- end of device configurations ----
-
-public slots:
 
     // ---- Band editor: the slots of the band rows and the band-list operations ----
     // Each named slot forwards to one routine per kind of control (band row
