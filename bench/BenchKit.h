@@ -10,13 +10,17 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/widgets/CustomCheckBox.h"
+#include "gui/widgets/CustomComboBox.h"
+#include "gui/widgets/ModalSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QMessageBox>
 #include <QObject>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtCharts/QChartView>
@@ -37,6 +41,25 @@ inline void enterWorkingFolder(const QTemporaryDir& dir)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
     for (const char* name : {"Workspace_Config", "Target", "Frequency"})
         QDir::current().mkdir(QString::fromLatin1(name));
+}
+
+// Picks "L+R" on the channel-mode selector as a user does; the question
+// whether the right channel's filters may go is answered OK. False if the
+// selector does not show "L+R" afterwards.
+inline bool chooseBothChannels(MainWindow& w)
+{
+    ModalSeam::DialogHook previous = ModalSeam::setDialogHook([](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (box && box->button(QMessageBox::Yes))
+            box->button(QMessageBox::Yes)->click();
+        else
+            dialog->reject();
+        return dialog->result();
+    });
+    w.channelModeCombo->setCurrentIndex(0);
+    ModalSeam::setDialogHook(std::move(previous));
+    QCoreApplication::processEvents();
+    return w.channelModeCombo->currentText() == QLatin1String("L+R");
 }
 
 // The layers of the chart a benchmark draws.

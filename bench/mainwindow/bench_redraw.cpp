@@ -35,7 +35,10 @@ int main(int argc, char* argv[])
     // six bands in use, "L+R"
     for (int band = 1; band <= 6; ++band)
         *EQ_L[band] = BandRecord{1, FilterPeaking, 100 * band * band, band % 2 ? 3.0 : -4.5, 1.2};
-    w.channelModeCombo->setCurrentIndex(0);
+    if (!benchkit::chooseBothChannels(w)) {
+        std::fprintf(stderr, "the channel mode did not change to \"L+R\"\n");
+        return 1;
+    }
     w.config_update_ui();
     const benchkit::Layers all{true, true, true};
     benchkit::setLayers(w, all);
