@@ -8,6 +8,8 @@
 #include "core/model/FilterMath.h"
 
 #include <QMainWindow>
+#include <QPen>
+#include <QPointF>
 #include <QSystemTrayIcon>
 #include <QVector>
 
@@ -110,6 +112,30 @@ private:
     bool targetShown = false;
     // The combined response in dB of the table drawn last, the preamp not added.
     GridLevels combinedLevels{};
+
+    // Drawing held while a refresh fills the widgets (whose slots would each
+    // redraw); the layers are drawn once when the outermost batch ends.
+    class ChartBatch
+    {
+    public:
+        explicit ChartBatch(MainWindow& window);
+        ~ChartBatch();
+        ChartBatch(const ChartBatch&) = delete;
+        ChartBatch& operator=(const ChartBatch&) = delete;
+
+    private:
+        MainWindow& w;
+    };
+    int chartHold = 0;
+    bool chartStale = false;
+    // True (and the chart marked for the batch's end) while drawing is held.
+    bool chartHeld();
+    // Every computed layer from the tables and the layer marks.
+    void redrawLayers();
+    // Points and pens go to a series only when they differ from what it has.
+    static void setSeriesPen(QtCharts::QSplineSeries* series, const QPen& pen);
+    static void setSeriesPoints(QtCharts::QSplineSeries* series, const QVector<QPointF>& points);
+    static void clearSeries(QtCharts::QSplineSeries* series);
 
 signals:
     void device_config_upload();
