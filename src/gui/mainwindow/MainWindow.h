@@ -136,6 +136,8 @@ private:
     static void setSeriesPen(QtCharts::QSplineSeries* series, const QPen& pen);
     static void setSeriesPoints(QtCharts::QSplineSeries* series, const QVector<QPointF>& points);
     static void clearSeries(QtCharts::QSplineSeries* series);
+    // Unchanged curves are not drawn again when another one changes.
+    void cacheSeriesDrawings();
 
 signals:
     void device_config_upload();

@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QDebug>
+#include <QGraphicsItem>
+#include <QGraphicsObject>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -168,8 +170,68 @@ void MainWindow::setupChart()
     ui->widget_3->setLayout(host);
 
     chart->setBackgroundBrush(QBrush(QColor(0, 0, 0)));
+    cacheSeriesDrawings();
 
     drawCombinedResponse();
+}
+
+void MainWindow::cacheSeriesDrawings()
+{
+    // A change to one curve repaints the plot area and every curve in it, each
+    // antialiased (most of them dashed) curve stroked again though unchanged.
+    // Kept as a picture per curve, an unchanged one is only copied. The
+    // picture is dropped whenever the curve's drawing may change: its points,
+    // the plot area, an axis range. A series' drawing is the chart's line item
+    // that hides with it; if that does not single out one item per series,
+    // every curve is drawn directly as before.
+    QList<QGraphicsItem*> drawings;
+    QList<QGraphicsItem*> pending = chart->childItems();
+    while (!pending.isEmpty()) {
+        QGraphicsItem* item = pending.takeLast();
+        pending += item->childItems();
+        const QGraphicsObject* object = item->toGraphicsObject();
+        if (object && object->inherits("QtCharts::XYChart"))
+            drawings << item;
+    }
+    QVector<QGraphicsObject*> drawingOf;
+    for (int i = 0; i < ChartSeriesCount; ++i) {
+        QSplineSeries* series = chartSeries(i);
+        series->setVisible(false);
+        QGraphicsItem* hidden = nullptr;
+        int hiddenCount = 0;
+        for (QGraphicsItem* item : drawings) {
+            if (!item->isVisible()) {
+                hidden = item;
+                ++hiddenCount;
+            }
+        }
+        series->setVisible(true);
+        if (hiddenCount != 1)
+            return;
+        drawingOf << hidden->toGraphicsObject();
+    }
+    for (int i = 0; i < ChartSeriesCount; ++i) {
+        QGraphicsObject* drawing = drawingOf[i];
+        drawing->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+        // The picture is dropped whole: a curve reaching far outside the plot
+        // is kept in part, and a mere update() would refresh only some of it.
+        // The drawing is the receiver: the connections go with it.
+        const auto repaint = [drawing] {
+            drawing->setCacheMode(QGraphicsItem::NoCache);
+            drawing->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+            drawing->update();
+        };
+        QSplineSeries* series = chartSeries(i);
+        connect(series, &QXYSeries::pointsReplaced, drawing, repaint);
+        connect(series, &QXYSeries::pointsRemoved, drawing, repaint);
+        connect(series, &QXYSeries::pointRemoved, drawing, repaint);
+        connect(series, &QXYSeries::pointAdded, drawing, repaint);
+        connect(series, &QXYSeries::pointReplaced, drawing, repaint);
+        connect(series, &QXYSeries::penChanged, drawing, repaint);
+        connect(chart, &QChart::plotAreaChanged, drawing, repaint);
+        connect(axisX, &QLogValueAxis::rangeChanged, drawing, repaint);
+        connect(axisY, &QValueAxis::rangeChanged, drawing, repaint);
+    }
 }
 
 void MainWindow::refreshResponseCurves()

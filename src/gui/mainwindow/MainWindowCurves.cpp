@@ -290,11 +290,11 @@ void MainWindow::sltRemoveAccount(int index)
 
     if (kind == kFre) {
         setSourceCurveChosen(false);
-        chartSeries(SourceSeries)->clear();
+        clearSeries(chartSeries(SourceSeries));
         sourceFrPoints = flatCurve();
     } else if (kind == kTar) {
         setTargetCurveChosen(false);
-        chartSeries(TargetSeries)->clear();
+        clearSeries(chartSeries(TargetSeries));
         targetPoints = flatCurve();
     }
 
