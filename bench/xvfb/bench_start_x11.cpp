@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +62,9 @@ Launch start(const std::vector<std::string>& argv, const std::string& dir,
             _exit(127);
         for (const std::string& kv : env)
             putenv(strdup(kv.c_str()));
-        const int quiet = open("/dev/null", O_WRONLY);
+        // What the process prints goes to BENCH_START_LOG, else nowhere.
+        const char* log = getenv("BENCH_START_LOG");
+        const int quiet = open(log ? log : "/dev/null", O_WRONLY | O_CREAT | O_APPEND, 0644);
         dup2(quiet, 1);
         dup2(quiet, 2);
         std::vector<char*> args;
@@ -180,8 +183,17 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s PROGRAM REFERENCE [runs] [idle seconds]\n", argv[0]);
         return 2;
     }
-    const std::string program = argv[1];
-    const std::string reference = argv[2];
+    // The processes start in a working folder of their own.
+    char* programPath = realpath(argv[1], nullptr);
+    char* referencePath = realpath(argv[2], nullptr);
+    if (!programPath || !referencePath) {
+        std::fprintf(stderr, "no such program: %s\n", programPath ? argv[2] : argv[1]);
+        return 2;
+    }
+    const std::string program = programPath;
+    const std::string reference = referencePath;
+    std::free(programPath);
+    std::free(referencePath);
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
     const int idleSeconds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 20;
 

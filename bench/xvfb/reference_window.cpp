@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     std::signal(SIGTERM, [](int) { std::_Exit(0); });
     std::signal(SIGINT, [](int) { std::_Exit(0); });
     benchkit::ReferenceChart reference(10, true, true, true);
-    reference.view->resize(1600, 950);
+    reference.view->resize(1162, 721);
     reference.view->show();
     QTimer::singleShot(60000, &app, &QCoreApplication::quit);
     return app.exec();

@@ -75,7 +75,7 @@ void ConnectThread::run()
             queueTextCheck(firstPoll);
             firstPoll = false;
         }
-        msleep(PollIntervalMs);
+        msleep(PollIntervalMs * ListEveryPolls);
     }
 }
 

@@ -5,10 +5,11 @@
 
 #include <atomic>
 
-// The polling thread: looks for the device every 10 ms until it can open it,
-// stores the handle in currentHidDevice, reports success and ends. Looking is
-// an enumeration for the device's ids; the device is opened only when it is
-// listed (and, while it stays listed but cannot be opened, once a second).
+// The polling thread: looks for the device until it can open it, stores the
+// handle in currentHidDevice, reports success and ends. Looking is an
+// enumeration for the device's ids, every few 10 ms periods (each one walks
+// the system's HID devices); the device is opened only when it is listed
+// (and, while it stays listed but cannot be opened, once a second).
 class ConnectThread : public QThread
 {
     Q_OBJECT
@@ -16,6 +17,9 @@ public:
     static constexpr unsigned short VendorId = 0x2B47;
     static constexpr unsigned short ProductId = 0x7C51;
     static constexpr int PollIntervalMs = 10;
+    // Periods from one enumeration to the next (the thread sleeps between
+    // them): a plug-in is found within this many periods.
+    static constexpr int ListEveryPolls = 5;
     // While the device is listed but does not open (its node not yet
     // accessible, say), how often the open is tried again.
     static constexpr int ReopenIntervalMs = 1000;
