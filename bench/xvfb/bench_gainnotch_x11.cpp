@@ -105,6 +105,10 @@ int main(int argc, char* argv[])
     benchkit::Figures everyLayer;
     int failures = 0;
     for (const Variant& v : variants) {
+        // The knob swings from 0 dB up and back, clear of its end stops (a
+        // notch there changes nothing and draws nothing).
+        EQ_L[3]->gain = 0.0;
+        w.config_update_ui();
         benchkit::setLayers(w, v.layers);
         settle();
         int missed = 0;
