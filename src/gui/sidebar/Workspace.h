@@ -51,6 +51,10 @@ public:
     // goes to the device. Refused (false) when the device has no room for it.
     bool Device_Radio_Import_Add(int row, const QString& name);
 
+    // Open name editors name nothing any more: the window is going, and its
+    // focus leaving an editor must not make a configuration.
+    void dropNameEditors();
+
     // The block of the current family for a configuration being added (the
     // store rows just behind the listed ones), for one being saved, and its
     // add transfer.

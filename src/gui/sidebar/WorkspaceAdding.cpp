@@ -101,6 +101,12 @@ bool Workspace::takeEditor(CustomLineEdit* editor)
     return true;
 }
 
+void Workspace::dropNameEditors()
+{
+    for (CustomLineEdit* editor : findChildren<CustomLineEdit*>())
+        takeEditor(editor);
+}
+
 void Workspace::closeEditor(CustomLineEdit* editor)
 {
     ui->verticalLayout->removeWidget(editor);
