@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QtEndian>
 
 using namespace kvemu;
 using namespace SidebarAndDevice;
@@ -317,6 +318,11 @@ private slots:
         const std::vector<uint32_t> words = DeviceWindowFixture::lastBlock(code::RenameConfigData);
         QCOMPARE(DeviceWindowFixture::commands(), QStringLiteral("110c:%1 110d*4").arg(slot));
         QCOMPARE(words.size(), size_t(4));
+        // the name's bytes, four to a word, the first one lowest; a zero after them
+        QByteArray field = name.toUtf8().left(15);
+        field.append(QByteArray(16 - field.size(), '\0'));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(words[size_t(i)], qFromLittleEndian<quint32>(field.constData() + 4 * i));
         QTEST(radio->text(), "text");
         QTEST(radio->toolTip(), "toolTip");
         QCOMPARE(deviceConfigs[slot]->config_name, name);
