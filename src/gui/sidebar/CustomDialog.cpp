@@ -7,9 +7,9 @@
 
 namespace {
 
-// The question is dark on the light dialog so it can be read; Cancel carries the highlight.
+// Cancel carries the highlight (the only button with an object name).
 const char* const kChooserSheet =
-    "QDialog { background-color: #f0f0f0; } QLabel { font-size: 14px; color: #202020; } QPushButton { "
+    "QDialog { background-color: #f0f0f0; } QLabel { font-size: 14px; color: #ffffff; } QPushButton { "
     "background-color: #000000; border: 1px solid #ccc; border-radius: 4px; padding: 6px 12px; font-size: "
     "12px; } QPushButton:hover { background-color: #d2d2d2; } QPushButton:pressed { background-color: "
     "#c0c0c0; } QPushButton#%1 { background-color: #4285f4; color: white; border-color: #3367d6; } "
