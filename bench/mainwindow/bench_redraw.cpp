@@ -1,32 +1,21 @@
-// One full band-panel refresh (config_update_ui) and one response redraw
-// (refreshResponseCurves, chart series included), averaged over many runs
-// on an offscreen main window. Usage: bench_mainwindow_redraw [runs]
+// The chart's work on an offscreen main window with six bands in use and the
+// combined, band and filtered layers shown (ticked through their boxes after
+// start-up): one full band-panel refresh (config_update_ui), one response
+// redraw (refreshResponseCurves after a gain change: the combined, filtered
+// and edited band's curves into their series), and the same redraw followed
+// by the chart's repaint (events processed until the chart view has painted).
+// Each series is checked to hold its curve before timing starts.
+// Usage: bench_mainwindow_redraw [calls per round]
+#include "BenchKit.h"
+
 #include "core/model/BandTables.h"
-#include "core/shell/SystemSettings.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/CustomComboBox.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-template <class F> double averageMs(int runs, F&& f)
-{
-    f(); // warm-up
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < runs; ++i)
-        f();
-    return clock.nsecsElapsed() / 1e6 / runs;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -34,38 +23,57 @@ int main(int argc, char* argv[])
     qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);
-    const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 200;
+    const int perRound = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 200;
+    const int rounds = 7;
 
     QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    // the window registers the program for log-in starts: keep that out of the real home
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
-    for (const char* name : {"Workspace_Config", "Target", "Frequency"})
-        QDir::current().mkdir(QString::fromLatin1(name));
+    benchkit::enterWorkingFolder(dir);
 
-    // every layer shown, six bands in use: the heaviest redraw
-    SystemSettings::Combined_Mark = true;
-    SystemSettings::Each_Mark = true;
-    SystemSettings::Filtered_Mark = true;
     MainWindow w;
     w.show();
     QCoreApplication::processEvents();
-    for (int band = 1; band <= 6; ++band) {
-        EQ_L[band]->status = 1;
-        EQ_L[band]->center_frequency = 100 * band * band;
-        EQ_L[band]->gain = band % 2 ? 3.0 : -4.5;
-        EQ_L[band]->q = 1.2;
+    // six bands in use, "L+R"
+    for (int band = 1; band <= 6; ++band)
+        *EQ_L[band] = BandRecord{1, FilterPeaking, 100 * band * band, band % 2 ? 3.0 : -4.5, 1.2};
+    if (!benchkit::chooseBothChannels(w)) {
+        std::fprintf(stderr, "the channel mode did not change to \"L+R\"\n");
+        return 1;
     }
-    w.channelModeCombo->setCurrentIndex(0);
+    w.config_update_ui();
+    const benchkit::Layers all{true, true, true};
+    benchkit::setLayers(w, all);
     w.each_EQ_num = 3;
 
-    const double refresh = averageMs(runs, [&] { w.config_update_ui(); });
-    const double redraw = averageMs(runs * 5, [&] {
-        EQ_L[3]->gain = EQ_L[3]->gain > 0 ? -2.0 : 2.0;
+    const QString wrong = benchkit::checkSeries(w, all);
+    if (!wrong.isEmpty()) {
+        std::fprintf(stderr, "the chart does not show what is measured: %s\n", qPrintable(wrong));
+        return 1;
+    }
+
+    const auto flipGain = [] { EQ_L[3]->gain = EQ_L[3]->gain > 0 ? -2.0 : 2.0; };
+    const benchkit::Figures refresh = benchkit::timeRounds(rounds, perRound, [&] { w.config_update_ui(); });
+    const benchkit::Figures redraw = benchkit::timeRounds(rounds, perRound * 5, [&] {
+        flipGain();
         w.refreshResponseCurves();
     });
-    std::printf("full band-panel refresh: %7.3f ms (%d runs)\n", refresh, runs);
-    std::printf("response redraw:         %7.3f ms (%d runs)\n", redraw, runs * 5);
+    benchkit::PaintCounter painted(w);
+    int missed = 0;
+    const benchkit::Figures repainted = benchkit::timeRounds(rounds, perRound, [&] {
+        flipGain();
+        w.refreshResponseCurves();
+        missed += painted.waitForPaint() ? 0 : 1;
+    });
+
+    const QString after = benchkit::checkSeries(w, all);
+    if (!after.isEmpty() || missed > 0) {
+        std::fprintf(stderr, "after the runs: %s; %d redraws not painted\n", qPrintable(after), missed);
+        return 1;
+    }
+    std::printf("six bands, layers combined + each band + filtered, %d series points each\n",
+                DisplayGridSize);
+    benchkit::printFigures("full band-panel refresh", refresh, "us", rounds, perRound);
+    benchkit::printFigures("response redraw (series only)", redraw, "us", rounds, perRound * 5);
+    benchkit::printFigures("response redraw and chart repaint", repainted, "us", rounds, perRound);
     QDir::setCurrent(QDir::tempPath());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <hidapi.h>
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <thread>
@@ -34,11 +35,11 @@ std::vector<uint8_t> hostReport(uint16_t cmd, uint32_t data, uint8_t total = 1, 
 }
 
 // The host's side of a connection, without the program.
-struct Host
+struct HostSide
 {
     hid_device* dev = nullptr;
-    Host() { dev = hid_open(0x2B47, 0x7C51, nullptr); }
-    ~Host()
+    HostSide() { dev = hid_open(0x2B47, 0x7C51, nullptr); }
+    ~HostSide()
     {
         if (dev)
             hid_close(dev);
@@ -133,7 +134,7 @@ private slots:
         QFETCH(Model, model);
         const ModelInfo& info = modelInfo(model);
         emu.setModel(model);
-        Host host;
+        HostSide host;
         QCOMPARE(host.send(code::ConnectState, 1), 16);
         const std::vector<Frame> f = host.readAnnouncement();
         QVERIFY(!f.empty());
@@ -164,7 +165,7 @@ private slots:
         const std::vector<uint32_t> block = EmulatedDevice::defaultStoredConfig(1, false).toWords(false);
         emu.setStoredConfigs({block, block});
         emu.setAutoAnnounce(false);
-        Host host;
+        HostSide host;
         emu.sendStoredConfigUpload();
         const auto f = host.readUntil([](const Frame& x) { return x.current == 200; });
         QCOMPARE(int(f.size()), 201);
@@ -184,7 +185,7 @@ private slots:
         emu.setModel(Model::Rodel);
         emu.setAutoAnnounce(false);
         emu.setWordsAsDataFrames(true);
-        Host host;
+        HostSide host;
         emu.sendStoredConfigUpload();
         const int n = emu.storedConfigCount();
         const auto f = host.readUntil([](const Frame&) { return false; }, 300);
@@ -208,7 +209,7 @@ private slots:
     {
         emu.setModel(Model::TovraDiscrete);
         emu.setAutoAnnounce(false);
-        Host host;
+        HostSide host;
         emu.sendFactoryConfigUpload();
         const auto f = host.readUntil([](const Frame& x) { return x.current == 198; });
         QCOMPARE(int(f.size()), 199);
@@ -225,7 +226,7 @@ private slots:
     {
         emu.setNotReadyAnswers(2);
         emu.setStateWords(5, 4);
-        Host host;
+        HostSide host;
         for (int i = 0; i < 2; ++i) {
             host.send(code::ConnectState, 1);
             const auto f = host.readUntil([](const Frame&) { return true; });
@@ -263,7 +264,7 @@ private slots:
     void keepsWhatTheHostWrites()
     {
         emu.setModel(Model::Rodel); // two-channel, three stored configurations
-        Host host;
+        HostSide host;
         host.send(code::EqBatch, 1);
         host.send(code::PreampGain1, 0x016A77E5);
         host.send(code::PreampStatus1, 1);
@@ -330,7 +331,7 @@ private slots:
 
     void recordsEveryWriteWithItsTime()
     {
-        Host host;
+        HostSide host;
         const uint8_t shortReport[3] = {0, 0x22, 0x33};
         QCOMPARE(hid_write(host.dev, shortReport, 3), 3);
         host.send(code::AppQuit, 1);
@@ -346,11 +347,17 @@ private slots:
 
     void unplugWakesABlockedRead()
     {
-        Host host;
+        HostSide host;
         int result = 0;
         std::thread reader([&] {
             uint8_t r[16];
             result = hid_read(host.dev, r, 16);
+        });
+        // A failed check must not leave the reader blocked or joinable.
+        auto endReader = qScopeGuard([&] {
+            emu.unplug();
+            if (reader.joinable())
+                reader.join();
         });
         QVERIFY(emu.waitForBlockedReader(2000));
         emu.unplug();
@@ -361,7 +368,7 @@ private slots:
         uint8_t r[16];
         QCOMPARE(hid_read_timeout(host.dev, r, 16, 0), -1);
         QCOMPARE(host.send(code::AppQuit, 1), -1);
-        Host again;
+        HostSide again;
         QVERIFY(again.dev);
         QCOMPARE(again.send(code::AppQuit, 1), 16);
     }
@@ -372,7 +379,7 @@ private slots:
         emu.schedulePlug(true, 30);
         QVERIFY(!hid_open(0x2B47, 0x7C51, nullptr));
         QTest::qWait(60);
-        Host host;
+        HostSide host;
         QVERIFY(host.dev);
         emu.schedulePlug(false, 30);
         uint8_t r[16];
@@ -391,7 +398,7 @@ private slots:
 
     void injectedReportsArriveAsTheyAre()
     {
-        Host host;
+        HostSide host;
         emu.injectReport({0x22, 0x33, 0x20});
         emu.injectReport(std::vector<uint8_t>(20, 0xAB));
         emu.injectReport({});
@@ -406,7 +413,7 @@ private slots:
     void keepAliveOfItsOwn()
     {
         emu.setKeepAliveInterval(20);
-        Host host;
+        HostSide host;
         const auto f = host.readUntil([](const Frame& x) { return x.data >= 4; }, 2000);
         QCOMPARE(int(f.size()), 4);
         for (int i = 0; i < 4; ++i) {
@@ -417,7 +424,7 @@ private slots:
 
     void threadsTogether()
     {
-        Host host;
+        HostSide host;
         std::atomic<bool> stop{false};
         std::atomic<int> read{0};
         std::thread reader([&] {
@@ -428,6 +435,13 @@ private slots:
         std::thread writer([&] {
             for (int i = 0; i < 2000; ++i)
                 host.send(code::bandRegister(1 + i % 11, 1 + i % 10), uint32_t(i));
+        });
+        auto endThreads = qScopeGuard([&] {
+            emu.unplug();
+            for (std::thread* t : {&writer, &reader}) {
+                if (t->joinable())
+                    t->join();
+            }
         });
         for (int i = 0; i < 2000; ++i)
             emu.injectFrame(code::KeepAlive, uint32_t(i));

@@ -20,6 +20,7 @@
 #include "gui/widgets/CustomPushButton.h"
 #include "support/EmulatedLink.h"
 #include "support/MainWindowFixture.h"
+#include "support/OwnBandTables.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,21 +77,21 @@ inline QVector<QPointF> points(MainWindow* w, int series)
 
 } // namespace bandwindow
 
-// Owns the window and two band tables of its own that EQ_L and EQ_R point at.
+// A shown window (MainWindowFixture) and two band tables of its own that
+// EQ_L and EQ_R point at (OwnBandTables). stop() and the destructor close the
+// window and free the device; the tables bound before come back last.
 class BandWindowFixture
 {
 public:
-    std::unique_ptr<MainWindow> w;
-    BandRecord left[BandTableSize];
-    BandRecord right[BandTableSize];
+    OwnBandTables tables;
+    MainWindowFixture window;
+    std::unique_ptr<MainWindow>& w = window.w;
+    BandRecord (&left)[BandTableSize] = tables.left;
+    BandRecord (&right)[BandTableSize] = tables.right;
 
     void start()
     {
-        Q_INIT_RESOURCE(resources);
-        DeviceState::resetAll();
-        writeSettingsWithLanguage(1);
-        w = std::make_unique<MainWindow>();
-        w->show();
+        window.start(1);
         QCoreApplication::processEvents();
         // The device is attached by hand below; no polling meanwhile.
         if (connectThread) {
@@ -102,26 +103,14 @@ public:
     void stop()
     {
         EmulatedLink::disconnect();
-        w.reset();
+        window.stop();
     }
 
     bool attach() { return EmulatedLink::connectReady(); }
 
     // Left band n: on, peaking, 1000 Hz, -3 dB, Q 0.707; right band n: on,
     // low shelf, 2000 Hz, +2 dB, Q 1. Preamps: left -3 dB, right -6 dB.
-    void fillTables(int status)
-    {
-        for (int i = 1; i < BandTableSize; ++i) {
-            left[i] = BandRecord{quint8(status), FilterPeaking, 1000, -3.0, 0.707};
-            right[i] = BandRecord{quint8(status), FilterLowShelf, 2000, 2.0, 1.0};
-        }
-        left[0] = BandRecord{quint8(status), FilterPeaking, 632, -3.0, 0.707};
-        right[0] = BandRecord{quint8(status), FilterPeaking, 632, -6.0, 0.707};
-        for (int i = 0; i < BandTableSize; ++i) {
-            EQ_L[i] = &left[i];
-            EQ_R[i] = &right[i];
-        }
-    }
+    void fillTables(int status) { tables.fillForEdits(status); }
 
     BandRowWidgets row(int band) const { return w->ui->bandRow(band); }
 };

@@ -24,6 +24,7 @@
 #include "gui/sidebar/CustomRadioButton.h"
 #include "gui/sidebar/CustomRadioButtonDevice.h"
 #include "gui/sidebar/Workspace.h"
+#include "support/DeviceThreads.h"
 #include "support/EmulatorSettle.h"
 #include "support/MainWindowFixture.h"
 
@@ -110,13 +111,7 @@ public:
     void stop()
     {
         w.reset();
-        if (connectThread) {
-            connectThread->setRunning(false);
-            connectThread->wait(5000);
-        }
-        emu().unplug();
-        if (hidReceiver)
-            hidReceiver->wait(5000);
+        endDeviceThreads(connectThread, hidReceiver);
         emu().reset();
         sendEnabled = 0;
         deviceConnected = 0;

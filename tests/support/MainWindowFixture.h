@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/model/DeviceState.h"
 #include "core/shell/SystemSettings.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "support/DeviceThreads.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QString>
+
+#include <memory>
 
 // What the program's start does before it builds the main window: the working
 // folders in the current directory, and (for tests) a settings file with the
@@ -33,3 +39,35 @@ inline void clearWorkingFolder()
             QFile::remove(info.filePath());
     }
 }
+
+// A shown main window started as the program starts it: fresh device state and
+// a settings file in the given language. Nothing queued has run yet when start()
+// returns (the polling thread's report of an open device, for one). stop() (and
+// the destructor) closes the
+// window, ends the device threads the window started and unplugs the emulated
+// device, so a test that fails half-way leaves no thread reading a device.
+class MainWindowFixture
+{
+public:
+    std::unique_ptr<MainWindow> w;
+
+    void start(int language = 1)
+    {
+        Q_INIT_RESOURCE(resources);
+        DeviceState::resetAll();
+        writeSettingsWithLanguage(language);
+        w = std::make_unique<MainWindow>();
+        w->show();
+    }
+
+    void stop()
+    {
+        w.reset();
+        endDeviceThreads(connectThread, hidReceiver);
+    }
+
+    MainWindowFixture() = default;
+    MainWindowFixture(const MainWindowFixture&) = delete;
+    MainWindowFixture& operator=(const MainWindowFixture&) = delete;
+    ~MainWindowFixture() { stop(); }
+};

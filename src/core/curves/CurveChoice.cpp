@@ -2,3 +2,13 @@
 
 bool sourceCurveChosen = false;
 bool targetCurveChosen = false;
+
+void setSourceCurveChosen(bool chosen)
+{
+    sourceCurveChosen = chosen;
+}
+
+void setTargetCurveChosen(bool chosen)
+{
+    targetCurveChosen = chosen;
+}

@@ -5,3 +5,5 @@
 // combo shows its placeholder (also after a language switch).
 extern bool sourceCurveChosen;
 extern bool targetCurveChosen;
+void setSourceCurveChosen(bool chosen);
+void setTargetCurveChosen(bool chosen);

@@ -10,6 +10,11 @@
 
 bool curveGridOk = true;
 
+void setCurveGridOk(bool ok)
+{
+    curveGridOk = ok;
+}
+
 namespace {
 
 const QByteArray kMarker = QByteArrayLiteral("Kovalin_csv_file");

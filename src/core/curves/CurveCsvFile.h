@@ -11,6 +11,8 @@ using CurvePoints = QVector<QVector<double>>;
 
 // Result of the last interpolateToGrid: false when the curve could not be resampled.
 extern bool curveGridOk;
+// For a curve that needs no resampling (the program's own file).
+void setCurveGridOk(bool ok);
 
 // Writes the program's own curve file: the marker line, the column line, then
 // one "frequency,level" line per row (6 significant digits). Rows that do not

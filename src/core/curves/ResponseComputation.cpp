@@ -5,6 +5,11 @@
 
 double chartPreampDb = 0.0;
 
+void setChartPreampDb(double db)
+{
+    chartPreampDb = db;
+}
+
 void computeCombinedLevels(const BandTable& table, GridLevels& out)
 {
     std::array<BiquadCoeffs, BandCount> sections;

@@ -10,8 +10,10 @@
 // taken as the level at grid point i.
 using CurveRows = QVector<QPointF>;
 
-// The preamp level the combined response drew last (0 while the preamp is off).
+// The preamp level the combined response drew last (0 while the preamp is off),
+// set by whoever draws it.
 extern double chartPreampDb;
+void setChartPreampDb(double db);
 
 // The level in dB of the product of the eleven band responses of a table (the
 // preamp not added); a band with status 0 counts as 1, any other status as on.

@@ -4,9 +4,9 @@
 
 // The editing facts of each band row: which registers each kind of edit writes
 // and in which order, and where a band's slot behaves differently. The widgets
-// of a row are the form's business (the band row map of the main window); this
-// table holds only what the edit routines need, keyed by the same band number
-// (0 the preamp, 1..11 the bands).
+// and slots of a row are the window's business (its band row table, which
+// hands this row out with the widgets); this table holds only what the edit
+// routines need, keyed by the same band number (0 the preamp, 1..11 the bands).
 enum class BandEditKind
 {
     Type,          // type combo: all five registers

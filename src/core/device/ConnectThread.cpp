@@ -6,6 +6,13 @@
 
 ConnectThread* connectThread = nullptr;
 
+ConnectThread* ensureConnectThread()
+{
+    if (!connectThread)
+        connectThread = new ConnectThread();
+    return connectThread;
+}
+
 ConnectThread::ConnectThread(QObject* parent) : QThread(parent) {}
 
 ConnectThread::~ConnectThread()
@@ -31,8 +38,7 @@ void ConnectThread::run()
             emit Connected_Success();
             return;
         }
-        sendEnabled = 0;
-        deviceConnected = 0;
+        DeviceState::setLinkLost();
         // The text and the label belong to the GUI thread; one pending update
         // is enough however long the GUI thread is busy.
         if (!textUpdatePending.exchange(true)) {
@@ -53,6 +59,6 @@ void ConnectThread::showDisconnected()
     const QString text = DeviceState::disconnectedText(SystemSettings::Language);
     if (text.isNull())
         return;
-    status_bar_value.connect_status = text;
+    DeviceState::setConnectStatus(text);
     emit connectionTextChanged(DeviceState::labelText(text));
 }

@@ -39,3 +39,5 @@ private:
 // The polling thread object, created once by the main window (no parent) and
 // kept for the whole process; null until then.
 extern ConnectThread* connectThread;
+// Creates it on the first call; returns it.
+ConnectThread* ensureConnectThread();

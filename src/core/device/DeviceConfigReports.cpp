@@ -144,22 +144,20 @@ void DeviceConfigReports::Sa_peqconfig_data(const kv_hid_new::CustomHidFrameInfo
 {
     if (chfi.current == chfi.total)
         return;
-    if (familyOf(status_bar_value.device_eq_status) == Family::TwoChannel) {
-        if (chfi.current < TwoChannelConfigBufferWords)
-            twoChannelConfigBuffer[chfi.current] = chfi.data;
-    } else {
-        oneChannelConfigBuffer[chfi.current] = chfi.data;
-    }
+    if (familyOf(status_bar_value.device_eq_status) == Family::TwoChannel)
+        DeviceState::storeTwoChannelWord(chfi.current, chfi.data);
+    else
+        DeviceState::storeOneChannelWord(chfi.current, chfi.data);
 }
 
 void DeviceConfigReports::Sa_peqconfig_upload(const kv_hid_new::CustomHidFrameInfo& chfi)
 {
-    tenthDbRederivePending = true;
+    DeviceState::setTenthDbRederivePending(true);
     if (deviceConfigUploaded == 1)
         return;
 
     if (familyOf(status_bar_value.device_eq_status) == Family::OneChannel) {
-        oneChannelConfigBuffer[chfi.current] = chfi.data;
+        DeviceState::storeOneChannelWord(chfi.current, chfi.data);
         if (chfi.current == OneChannelUploadLastWord)
             completeOneChannel();
         return;
@@ -167,14 +165,13 @@ void DeviceConfigReports::Sa_peqconfig_upload(const kv_hid_new::CustomHidFrameIn
 
     if (chfi.total == 2 && chfi.current == 0) {
         // The count frame: how many chunks follow.
-        device_config_num = std::clamp(int(qint32(chfi.data)), 0, DeviceStoreEntries);
-        receivedConfigCount = 0;
+        DeviceState::setDeviceConfigNum(std::clamp(int(qint32(chfi.data)), 0, DeviceStoreEntries));
+        DeviceState::setReceivedConfigCount(0);
     }
     if (chfi.total == TwoChannelChunkWords && chfi.current == 0 && receivedConfigCount <= DeviceStoreEntries)
-        ++receivedConfigCount;
+        DeviceState::setReceivedConfigCount(receivedConfigCount + 1);
     if (chfi.current != TwoChannelChunkLastWord) {
-        if (chfi.current < TwoChannelConfigBufferWords)
-            twoChannelConfigBuffer[chfi.current] = chfi.data;
+        DeviceState::storeTwoChannelWord(chfi.current, chfi.data);
         return;
     }
     completeTwoChannelChunk();
@@ -187,9 +184,9 @@ void DeviceConfigReports::completeOneChannel()
     for (int r = 0; r < OneChannelBlocks; ++r)
         writeStore(false, r,
                    decodeOneChannel(oneChannelConfigBuffer.data() + r * OneChannelBlockWords, halfDb));
-    device_config_num =
-        std::clamp(int(qint32(oneChannelConfigBuffer[OneChannelCountWord])), 0, OneChannelBlocks);
-    deviceConfigUploaded = 1;
+    DeviceState::setDeviceConfigNum(
+        std::clamp(int(qint32(oneChannelConfigBuffer[OneChannelCountWord])), 0, OneChannelBlocks));
+    DeviceState::setDeviceConfigUploaded(1);
     emit device_config_upload();
 }
 
@@ -215,46 +212,33 @@ void DeviceConfigReports::completeTwoChannelChunk()
     sanitizeExternalPreamp(left.bands[0]);
     sanitizeExternalPreamp(right.bands[0]);
 
-    DeviceConfigRaw& raw = deviceConfigRaw;
-    raw.rawPreampStatusL[slot] = statusL;
-    raw.rawPreampStatusR[slot] = statusR;
-    raw.rawPreampGainL[slot] = left.bands[0].gain;
-    raw.rawPreampGainR[slot] = right.bands[0].gain;
+    deviceConfigRaw.setPreamps(slot, statusL, left.bands[0].gain, statusR, right.bands[0].gain);
     for (int k = 1; k <= DecodedBands; ++k) {
         const RawBand l = readBand(words, TwoLeftFirstBand + BandRecordBytes * (k - 1));
         const RawBand r = readBand(words, TwoRightFirstBand + BandRecordBytes * (k - 1));
         left.bands[k] = bandFromRaw(l.status, l.type, l.frequency, l.gain, l.q, halfDb);
         right.bands[k] = bandFromRaw(r.status, r.type, r.frequency, r.gain, r.q, halfDb);
-        const int b = k - 1;
-        raw.rawBandStatusL[slot][b] = l.status;
-        raw.rawBandStatusR[slot][b] = r.status;
-        raw.rawBandTypeL[slot][b] = quint8(l.type);
-        raw.rawBandTypeR[slot][b] = quint8(r.type);
-        raw.rawBandFreqL[slot][b] = l.frequency;
-        raw.rawBandFreqR[slot][b] = r.frequency;
-        raw.rawBandGainL[slot][b] = l.gain;
-        raw.rawBandGainR[slot][b] = r.gain;
-        raw.rawBandQL[slot][b] = l.q;
-        raw.rawBandQR[slot][b] = r.q;
+        deviceConfigRaw.setBand(slot, k, false, l.status, quint8(l.type), l.frequency, l.gain, l.q);
+        deviceConfigRaw.setBand(slot, k, true, r.status, quint8(r.type), r.frequency, r.gain, r.q);
     }
     writeStore(false, slot, left);
     writeStore(true, slot, right);
 
     if (n != device_config_num)
         return;
-    deviceConfigUploaded = 1;
-    receivedConfigCount = 0;
+    DeviceState::setDeviceConfigUploaded(1);
+    DeviceState::setReceivedConfigCount(0);
     if (isTovra())
         emit device_config_upload();
     else
-        configUploadPending = true;
+        DeviceState::setConfigUploadPending(true);
 }
 
 void DeviceConfigReports::Sa_default_peqconfig_upload(const kv_hid_new::CustomHidFrameInfo& chfi)
 {
     if (deviceConfigSupported)
         return;
-    oneChannelConfigBuffer[chfi.current] = chfi.data;
+    DeviceState::storeOneChannelWord(chfi.current, chfi.data);
     if (chfi.current == FactoryUploadLastWord)
         completeFactory();
 }
@@ -267,12 +251,12 @@ void DeviceConfigReports::completeFactory()
         writeStore(false, FactoryFirstEntry + r, config);
         writeStore(true, FactoryFirstEntry + r, config);
     }
-    deviceConfigUploaded = 1;
+    DeviceState::setDeviceConfigUploaded(1);
     if (isTovra() && factoryAnnounceAllowed) {
         emit moren_device_config_upload();
-        factoryAnnounceAllowed = false;
+        DeviceState::setFactoryAnnounceAllowed(false);
     } else {
-        configUploadPending = true;
+        DeviceState::setConfigUploadPending(true);
     }
 }
 
@@ -281,7 +265,7 @@ void DeviceConfigReports::Sa_MCU_EQ_Current_Config(const kv_hid_new::CustomHidFr
     const int slot = int(qint32(chfi.data));
     qDebug() << "Sa_MCU_EQ_Current_Config chfi.data:" << slot;
     // "None" (-1), and anything that is no slot of the stores, count as slot 0.
-    currentDeviceConfig = (slot >= 0 && slot < DeviceStoreEntries) ? slot : 0;
+    DeviceState::setCurrentDeviceConfig((slot >= 0 && slot < DeviceStoreEntries) ? slot : 0);
     emit device_select_upload(slot);
     qDebug() << "MCU_Switch_Config_Index:" << currentDeviceConfig;
 }
@@ -319,12 +303,7 @@ void DeviceConfigReports::rederiveTenthDb()
 
 void DeviceConfigReports::clearDeviceConfigState()
 {
-    deviceConfigSupported = false;
-    device_config_num = 0;
-    deviceAutoMuteState = -1;
-    factoryAnnounceAllowed = true;
-    tenthDbRederivePending = false;
-    eqUiReportCount = 0;
+    DeviceState::clearDeviceConfigValues();
     lrModeMask = 0;
     tem_ui_biao = 0;
     channelModeMarker = QStringLiteral("different");

@@ -138,12 +138,11 @@ void DeviceConversation::deal_HidDeviceConnected()
 void DeviceConversation::deal_HidDeviceDisconnected()
 {
     m_labels->setStyleSheet(StatusLabelModel::EqMaxLabel, QStringLiteral("color: rgb(216, 216, 216);"));
-    deviceConfigUploaded = 0;
-    sendEnabled = 0;
-    deviceConnected = 0;
-    status_bar_value.eq_max_num = 10;
-    status_bar_value.hardware_version = QStringLiteral("x.xx");
-    status_bar_value.software_version = QStringLiteral("x.xx");
+    DeviceState::setDeviceConfigUploaded(0);
+    DeviceState::setLinkLost();
+    DeviceState::setEqMaxNum(10);
+    DeviceState::setVersionText(false, QStringLiteral("x.xx"));
+    DeviceState::setVersionText(true, QStringLiteral("x.xx"));
 
     const int language = SystemSettings::Language;
     if (language == 0 || language == 1) {

@@ -40,8 +40,8 @@ void FormatCheck::timeoutSlot2()
     // the last format texts no longer lock anything.
     if (sendEnabled != 1 || !ReportDispatcher::isLockedFormat())
         return;
-    status_bar_value.eq_num = 0;
-    status_bar_value.eq_max_num = 0;
+    DeviceState::setEqNum(0);
+    DeviceState::setEqMaxNum(0);
     qDebug() << "timeoutSlot2timeoutSlot2";
     m_dispatcher->labels()->setText(StatusLabelModel::EqNumLabel, QStringLiteral("   EQ:0   "));
     qDebug() << status_bar_value.eq_num;

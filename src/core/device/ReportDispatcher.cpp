@@ -183,8 +183,7 @@ void ReportDispatcher::Sa_connect_state(const kv_hid_new::CustomHidFrameInfo& ch
 {
     qDebug() << "status:" << chfi.data;
     if ((chfi.data & ~quint32(4)) != 0) {
-        sendEnabled = 1;
-        deviceConnected = 1;
+        DeviceState::setLinkReady();
         emit refreshBandWidgets();
         if (status_bar_value.device_name == DeviceIdTable::tovraName())
             emit config_update_ui();
@@ -202,16 +201,16 @@ void ReportDispatcher::Sa_echo(const kv_hid_new::CustomHidFrameInfo& chfi)
 void ReportDispatcher::announceStored()
 {
     emit device_config_upload();
-    configUploadPending = false;
+    DeviceState::setConfigUploadPending(false);
 }
 
 void ReportDispatcher::unsupportedBranch()
 {
-    deviceConfigSupported = false;
+    DeviceState::setDeviceConfigSupported(false);
     if (configUploadPending) {
         emit device_config_upload();
         emit moren_device_config_upload();
-        configUploadPending = false;
+        DeviceState::setConfigUploadPending(false);
     }
 }
 
@@ -221,9 +220,9 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
         return false;
     emit set_PButton_Add_2_Enabled(true);
     qDebug() << "ID" << Qt::hex << chfi.data;
-    modelIsLunet = false;
-    modelIsPavis = false;
-    status_bar_value.connect_status = DeviceState::connectedText(SystemSettings::Language);
+    DeviceState::setModelIsLunet(false);
+    DeviceState::setModelIsPavis(false);
+    DeviceState::setConnectStatus(DeviceState::connectedText(SystemSettings::Language));
     m_labels->setPadded(StatusLabelModel::ConnectionLabel, status_bar_value.connect_status);
     setLocalConfigInactive(false);
 
@@ -231,23 +230,23 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
     if (!row) {
         // An unknown model still talks to us and takes our edits: keep it
         // shown as connected, under the generic model name.
-        status_bar_value.device_name = DeviceIdTable::unknownModelName();
+        DeviceState::setDeviceName(DeviceIdTable::unknownModelName());
     } else {
-        status_bar_value.device_name = QString::fromUtf8(row->name);
+        DeviceState::setDeviceName(QString::fromUtf8(row->name));
         if (row->threeSlotModel)
             setLocalConfigInactive(true);
         using S = DeviceIdTable::Support;
         auto supported = [&] {
-            deviceConfigSupported = true;
+            DeviceState::setDeviceConfigSupported(true);
             if (row->announce == DeviceIdTable::Announce::Always) {
                 announceStored();
             } else if (configUploadPending) {
                 if (row->threeSlotModel) {
-                    gainInTenthDb = true;
+                    DeviceState::setGainInTenthDb(true);
                     if (QLatin1String(row->name) == QLatin1String("Lunet"))
-                        modelIsLunet = true;
+                        DeviceState::setModelIsLunet(true);
                     else
-                        modelIsPavis = true;
+                        DeviceState::setModelIsPavis(true);
                 }
                 announceStored();
             }
@@ -257,7 +256,7 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
             supported();
             break;
         case S::Never:
-            deviceConfigSupported = false;
+            DeviceState::setDeviceConfigSupported(false);
             break;
         case S::NeverAnnounces:
             unsupportedBranch();
@@ -272,7 +271,7 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
                 unsupportedBranch();
             break;
         case S::Above:
-            deviceConfigSupported = false;
+            DeviceState::setDeviceConfigSupported(false);
             if (softwareVersion > row->threshold)
                 supported();
             else
@@ -288,12 +287,12 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
 
 void ReportDispatcher::Sa_device_id_2(const kv_hid_new::CustomHidFrameInfo&)
 {
-    status_bar_value.device_name = DeviceIdTable::noltrixName();
-    deviceConfigSupported = true;
+    DeviceState::setDeviceName(DeviceIdTable::noltrixName());
+    DeviceState::setDeviceConfigSupported(true);
     emit set_PButton_Add_2_Enabled(false);
     if (configUploadPending)
         announceStored();
-    status_bar_value.connect_status = DeviceState::connectedText(SystemSettings::Language);
+    DeviceState::setConnectStatus(DeviceState::connectedText(SystemSettings::Language));
     m_labels->setPadded(StatusLabelModel::ConnectionLabel, status_bar_value.connect_status);
     m_labels->setPadded(StatusLabelModel::ModelLabel, status_bar_value.device_name);
 }
@@ -320,15 +319,14 @@ void ReportDispatcher::versionReport(const kv_hid_new::CustomHidFrameInfo& chfi,
     bool digitsOnly = true;
     for (const QChar c : hex)
         digitsOnly = digitsOnly && c.isDigit();
-    QString& text = software ? status_bar_value.software_version : status_bar_value.hardware_version;
     if (!digitsOnly) {
-        text = QStringLiteral("0.00");
+        DeviceState::setVersionText(software, QStringLiteral("0.00"));
         return;
     }
     const double version = hex.toLongLong() / 100.0;
-    text = QString::number(version, 'f', 2);
+    DeviceState::setVersionText(software, QString::number(version, 'f', 2));
     if (software) {
-        softwareVersion = version;
+        DeviceState::setSoftwareVersion(version);
         qDebug() << "software:" << softwareVersion;
     }
 }
@@ -359,16 +357,16 @@ void ReportDispatcher::showChannelWidgetsForTwoChannels(bool tovraRefresh)
 void ReportDispatcher::Sa_MCU_EQ_Enable_State(const kv_hid_new::CustomHidFrameInfo& chfi)
 {
     const int state = int(qint32(chfi.data));
-    status_bar_value.device_eq_status = state;
+    DeviceState::setDeviceEqStatus(state);
     if (state >= 192) {
-        gainInTenthDb = true;
+        DeviceState::setGainInTenthDb(true);
         if (tenthDbRederivePending) {
             DeviceConfigReports::rederiveTenthDb();
             emit config_update_ui();
-            tenthDbRederivePending = false;
+            DeviceState::setTenthDbRederivePending(false);
         }
     } else {
-        gainInTenthDb = false;
+        DeviceState::setGainInTenthDb(false);
     }
 
     switch (state) {
@@ -396,7 +394,7 @@ void ReportDispatcher::Sa_MCU_EQ_Enable_State(const kv_hid_new::CustomHidFrameIn
 
 void ReportDispatcher::showEqMax(int value)
 {
-    status_bar_value.eq_max_num = value;
+    DeviceState::setEqMaxNum(value);
     m_labels->setStyleSheet(StatusLabelModel::EqMaxLabel, QString());
     m_labels->setText(StatusLabelModel::EqMaxLabel,
                       (isZh() ? QStringLiteral("   EQ最大支持段数:") : QStringLiteral("   EQ Max NUM:")) +
@@ -414,7 +412,7 @@ bool ReportDispatcher::sampling(const kv_hid_new::CustomHidFrameInfo& chfi)
     }
     qDebug() << "kv_hid_new::sampling:" << rate;
     const QString text = sampleRateText(rate);
-    status_bar_value.sampling_rate = text.isEmpty() ? QStringLiteral("Sample") : text;
+    DeviceState::setSamplingRate(text.isEmpty() ? QStringLiteral("Sample") : text);
 
     if (rate <= HighestPcmRate && isPresetLocked()) {
         showEqMax(10);
@@ -426,7 +424,7 @@ bool ReportDispatcher::sampling(const kv_hid_new::CustomHidFrameInfo& chfi)
         if (m_localConfigInactive)
             showLocalConfigInactive();
     } else {
-        status_bar_value.eq_max_num = 0;
+        DeviceState::setEqMaxNum(0);
         if (!m_localConfigInactive) {
             m_labels->setStyleSheet(StatusLabelModel::EqMaxLabel, QString::fromLatin1(kRedStyle));
             m_labels->setText(StatusLabelModel::EqMaxLabel,
@@ -443,13 +441,13 @@ bool ReportDispatcher::sampling(const kv_hid_new::CustomHidFrameInfo& chfi)
     // Judged by its number: above the highest PCM rate it is DSD. A rate
     // outside the table below that keeps the unknown-code placeholder.
     if (rate > HighestNonDsdRate) {
-        status_bar_value.eq_max_num = 0;
-        status_bar_value.audio_code = QStringLiteral("DSD");
+        DeviceState::setEqMaxNum(0);
+        DeviceState::setAudioCode(QStringLiteral("DSD"));
         emit Is_Language(false);
     } else if (text.isEmpty()) {
-        status_bar_value.audio_code = QStringLiteral("AudioCode");
+        DeviceState::setAudioCode(QStringLiteral("AudioCode"));
     } else {
-        status_bar_value.audio_code = QStringLiteral("PCM");
+        DeviceState::setAudioCode(QStringLiteral("PCM"));
     }
     m_labels->setPadded(StatusLabelModel::AudioCodeLabel, status_bar_value.audio_code);
     m_labels->setPadded(StatusLabelModel::SampleRateLabel, status_bar_value.sampling_rate);
@@ -461,22 +459,22 @@ void ReportDispatcher::Sa_hight_sample_auto_mute(const kv_hid_new::CustomHidFram
 {
     const int value = int(qint32(chfi.data));
     qDebug() << "Sa_hight_sample_auto_mute" << value;
-    deviceAutoMuteState = value;
+    DeviceState::setDeviceAutoMuteState(value);
     emit mute_biaozhi(value == 0 || value == 1 ? value : -1);
 }
 
 void ReportDispatcher::Sa_standby(const kv_hid_new::CustomHidFrameInfo& chfi)
 {
     qDebug() << "Sa_standby:Sa_standby:" << qint32(chfi.data);
-    deviceStandby = int(qint32(chfi.data));
+    DeviceState::setDeviceStandby(int(qint32(chfi.data)));
 }
 
 void ReportDispatcher::Sa_eq_ui(const kv_hid_new::CustomHidFrameInfo& chfi)
 {
-    ++eqUiReportCount;
+    const int reports = DeviceState::countEqUiReport();
     lrModeMask = int(chfi.data);
     tem_ui_biao = int(chfi.data);
-    if (eqUiReportCount != 1)
+    if (reports != 1)
         return;
     // Slot -1 (none reported yet) tests the top bit, as the device counts.
     const int bit = currentDeviceConfig & 31;
@@ -490,5 +488,5 @@ void ReportDispatcher::Sa_eq_ui(const kv_hid_new::CustomHidFrameInfo& chfi)
         emit channelModeComboIndex(1);
         emit rightChannelButtonVisible(true);
     }
-    tenthDbRederivePending = true;
+    DeviceState::setTenthDbRederivePending(true);
 }

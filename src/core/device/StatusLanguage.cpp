@@ -97,7 +97,7 @@ void retranslate(ReportDispatcher* d, bool localConfigInactive)
 
     if (DeviceState::isConnectedText(status_bar_value.connect_status)) {
         if (known) {
-            status_bar_value.connect_status = DeviceState::connectedText(language);
+            DeviceState::setConnectStatus(DeviceState::connectedText(language));
             applyDeviceEqState(d, language);
             labels->setText(StatusLabelModel::EqMaxLabel, eqMaxText(language));
         }

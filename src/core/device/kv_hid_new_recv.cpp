@@ -4,6 +4,13 @@
 
 kv_hid_new_recv* hidReceiver = nullptr;
 
+kv_hid_new_recv* ensureHidReceiver()
+{
+    if (!hidReceiver)
+        hidReceiver = new kv_hid_new_recv();
+    return hidReceiver;
+}
+
 kv_hid_new_recv::kv_hid_new_recv(QObject* parent) : QThread(parent)
 {
     registerFrameType();

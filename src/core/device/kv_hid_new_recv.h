@@ -25,3 +25,5 @@ protected:
 // The receive thread object, created once by the main window (no parent) and
 // kept for the whole process; null until then.
 extern kv_hid_new_recv* hidReceiver;
+// Creates it on the first call; returns it.
+kv_hid_new_recv* ensureHidReceiver();

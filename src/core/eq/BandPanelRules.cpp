@@ -7,6 +7,21 @@ int bandsInUse = MinBandsInUse;
 int refreshCheckedCount = 0;
 int removedBand = 0;
 
+void setBandsInUse(int rows)
+{
+    bandsInUse = rows;
+}
+
+void setRefreshCheckedCount(int count)
+{
+    refreshCheckedCount = count;
+}
+
+void setRemovedBand(int band)
+{
+    removedBand = band;
+}
+
 bool isBlankBand(const BandRecord& band)
 {
     return band.status != 1 && band.type == DefaultBandRecord.type &&

@@ -10,6 +10,10 @@ extern int bandsInUse;
 extern int refreshCheckedCount;
 // The band whose row a remove button is taking out.
 extern int removedBand;
+// The three are changed through these (the panel's code is their only writer).
+void setBandsInUse(int rows);
+void setRefreshCheckedCount(int count);
+void setRemovedBand(int band);
 
 constexpr int MinBandsInUse = 2;
 constexpr int MaxBandsInUse = 10;

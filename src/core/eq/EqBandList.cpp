@@ -35,7 +35,7 @@ int EqBandList::countEnabledBands(const BandTable& table, int bandsInUse)
 
 QString EqBandList::updateEnabledCount(const BandTable& table, int bandsInUse)
 {
-    status_bar_value.eq_num = countEnabledBands(table, bandsInUse);
+    DeviceState::setEqNum(countEnabledBands(table, bandsInUse));
     return countText(status_bar_value.eq_num);
 }
 

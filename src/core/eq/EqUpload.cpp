@@ -79,14 +79,13 @@ RegisterRun EqUpload::frames(EditChannels channels, const BandTable& left, const
 
 void EqUpload::holdSends()
 {
-    if (deviceConnected == 1)
-        sendEnabled = 0;
+    DeviceState::holdSends();
 }
 
 int EqUpload::releaseAndUpload(EditChannels channels, Registers registers)
 {
     if (deviceConnected == 1)
-        sendEnabled = 1;
+        DeviceState::releaseSends();
     else if (sendEnabled != 1)
         return 0;
 

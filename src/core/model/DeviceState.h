@@ -7,8 +7,10 @@
 #include <atomic>
 
 // What the program knows about the connected device and the progress of the
-// protocol. Plain process-wide values, read and written on the GUI thread;
-// only sendEnabled and deviceConnected are also cleared by the polling thread.
+// protocol. Plain process-wide values, read anywhere on the GUI thread; only
+// sendEnabled and deviceConnected are also cleared by the polling thread.
+// This module owns them: code elsewhere changes them through the writers of
+// the DeviceState namespace below, never by assignment.
 
 // Frames may be sent (the device answered ready) / a ready device is attached.
 extern std::atomic<int> sendEnabled;
@@ -54,6 +56,11 @@ extern int eqUiReportCount;
 // EQ-state report can derive the gains again in 0.1 dB units.
 struct DeviceConfigRaw
 {
+    // The preamps and band b (1..10) of one slot, both channels.
+    void setPreamps(int slot, quint8 statusL, double gainL, quint8 statusR, double gainR);
+    void setBand(int slot, int band, bool right, quint8 status, quint8 type, double frequency, double gain,
+                 double q);
+
     static constexpr int Slots = 10;
     static constexpr int Bands = 10; // bands 1..10 at index 0..9
     using PerSlotByte = std::array<quint8, Slots>;
@@ -103,4 +110,52 @@ void setDisconnectedTexts(int language);
 
 // Every value back to its program-start value (for tests and a fresh start).
 void resetAll();
+
+// ---- Writers ----
+
+// The link: a ready answer came (both 1), or the device is not there (both 0).
+void setLinkReady();
+void setLinkLost();
+// Device writes held while widgets are filled, and released afterwards; both
+// only while a device is connected.
+void holdSends();
+void releaseSends();
+
+// The status bar's values.
+void setDeviceName(const QString& name);
+void setConnectStatus(const QString& text);
+void setAudioCode(const QString& code);
+void setSamplingRate(const QString& text);
+void setVersionText(bool software, const QString& text);
+void setEqNum(int count);
+void setEqMaxNum(int count);
+void setDeviceEqStatus(int state);
+
+// Identity, capabilities and options.
+void setSoftwareVersion(double version);
+void setDeviceConfigSupported(bool supported);
+void setGainInTenthDb(bool tenthDb);
+void setModelIsLunet(bool lunet);
+void setModelIsPavis(bool pavis);
+void setDeviceStandby(int standby);
+void setDeviceAutoMuteState(int state);
+
+// Stored configurations and upload bookkeeping.
+void setDeviceConfigNum(int count);
+void setCurrentDeviceConfig(int slot);
+void setConfigUploadPending(bool pending);
+void setDeviceConfigUploaded(int uploaded);
+void setReceivedConfigCount(int count);
+void setFactoryAnnounceAllowed(bool allowed);
+void setTenthDbRederivePending(bool pending);
+// One more L/R slot mask report; returns how many came since the last clear.
+int countEqUiReport();
+// The device's configuration values back to their start after a disconnection:
+// support, stored count, auto-mute state, factory announcement, tenth-dB
+// re-derivation and the L/R report count.
+void clearDeviceConfigValues();
+// A word of an upload at `index`; the two-channel collector ignores an index
+// beyond its chunk.
+void storeOneChannelWord(int index, quint32 word);
+void storeTwoChannelWord(int index, quint32 word);
 } // namespace DeviceState

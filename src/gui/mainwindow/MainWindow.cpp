@@ -134,7 +134,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     connectBandSignals();
 
     if (!connectThread->isRunning()) {
-        connectThread->running = true;
+        connectThread->setRunning(true);
         connectThread->start(QThread::InheritPriority);
     }
 
@@ -186,7 +186,7 @@ MainWindow::~MainWindow()
     delete ui;
     ui = nullptr;
     if (connectThread) {
-        connectThread->running = false;
+        connectThread->setRunning(false);
         // the polling loop looks at the flag every 10 ms
         connectThread->wait(500);
     }
@@ -199,10 +199,8 @@ void MainWindow::initMainWindowRuntime()
     connect(idleTimer, &QTimer::timeout, this, &MainWindow::timeoutSlot);
     idleTimer->start(20000);
 
-    if (!hidReceiver)
-        hidReceiver = new kv_hid_new_recv();
-    if (!connectThread)
-        connectThread = new ConnectThread();
+    ensureHidReceiver();
+    ensureConnectThread();
     kv_hid_new::registerFrameType();
     createDeviceConversation();
 
@@ -220,8 +218,8 @@ void MainWindow::initMainWindowRuntime()
         targetPoints.append(QPointF(f, 0.0));
     }
 
-    status_bar_value.eq_num = 0;
-    status_bar_value.eq_max_num = 10;
+    DeviceState::setEqNum(0);
+    DeviceState::setEqMaxNum(10);
     DeviceState::setDisconnectedTexts(SystemSettings::Language);
 
     ui->checkBox_EQ->setChecked(false);
@@ -283,7 +281,7 @@ void MainWindow::setupStatusBarAndMenus()
     eqMaxLabel = statusLabel(bar, eqMaxPrefix + QStringLiteral("10   "));
     eqNumLabel = statusLabel(bar, eqNumText(status_bar_value.eq_num));
     deviceEqLabel = statusLabel(bar, deviceEq);
-    status_bar_value.eq_max_num = 10;
+    DeviceState::setEqMaxNum(10);
     deviceEqLabel->hide();
     connect(connectThread, &ConnectThread::connectionTextChanged, connectionLabel, &QLabel::setText);
 

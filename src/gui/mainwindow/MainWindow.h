@@ -64,6 +64,7 @@ public:
         ChartSeriesCount = 15,
     };
 
+    // Public for the tests, which look at them; the rest is private.
     Ui_MainWindow* ui = nullptr;
     CustomComboBox* channelModeCombo = nullptr;
     QCheckBox* rightChannelButton = nullptr;
@@ -71,21 +72,14 @@ public:
     int each_EQ_num = 0;
     QTimer* idleTimer = nullptr;
     QTimer* formatCheckTimer = nullptr;
-    QTimer* spareTimer = nullptr;
     int idleSaved = 0;
     QtCharts::QChartView* chartView = nullptr;
-    QtCharts::QChart* chart = nullptr;
-    QtCharts::QLogValueAxis* axisX = nullptr;
     QtCharts::QValueAxis* axisY = nullptr;
     CurveRows sourceFrPoints;
     CurveRows targetPoints;
     QPushButton* saveButton = nullptr;
     FramelessHelper* frameless = nullptr;
     bool localConfigInactive = false;
-    // The conversation with the device: connection handling, frame routing,
-    // report dispatcher and format check. The slots below forward to it.
-    DeviceConversation* deviceConversation = nullptr;
-    QString lastCurveDir;
 
     // Import, Export and Help menus of the title row.
     QMenu* importMenu = nullptr;
@@ -94,17 +88,28 @@ public:
 
     // Chart layers.
     bool combinedShown = true;
-    bool sourceShown = false;
-    bool targetShown = false;
     bool filteredShown = false;
     bool eachShown = false;
     bool compensatedView = false;
-    // The combined response in dB of the table drawn last, the preamp not added.
-    GridLevels combinedLevels{};
 
     // The table the channel mode selects, and whether the right side is edited.
     ActiveBandTable activeTable() const;
     QtCharts::QSplineSeries* chartSeries(int index) const;
+
+private:
+    QTimer* spareTimer = nullptr;
+    QtCharts::QChart* chart = nullptr;
+    QtCharts::QLogValueAxis* axisX = nullptr;
+    // The conversation with the device: connection handling, frame routing,
+    // report dispatcher and format check. The slots below forward to it.
+    DeviceConversation* deviceConversation = nullptr;
+    QString lastCurveDir;
+
+    // Chart layers.
+    bool sourceShown = false;
+    bool targetShown = false;
+    // The combined response in dB of the table drawn last, the preamp not added.
+    GridLevels combinedLevels{};
 
 signals:
     void device_config_upload();
@@ -119,58 +124,82 @@ signals:
     void mute_biaozhi(int xxx);
     void Is_Language(bool xxx);
 
+    // The slots the tests call are public; the rest are private.
 public slots:
+    // Device conversation.
+    void timeoutSlot2();
+
+    // Band panel refresh from the tables.
+    void config_update_ui();
+    void refreshBandWidgets();
+    void syncEqToUiAndDevice();
+    void update_EQ_NUM();
+
+    // Band rows.
+    void hideBandRows();
+    void showBandRow(int band);
+    void hideBandRow(int band);
+    bool Is_Show_EQ_ui(int band);
+
+    // Response chart.
+    void refreshResponseCurves();
+    void drawCombinedResponse();
+    void drawBandResponse(int band);
+    void clearEachFilterCurves();
+    void on_checkBox_each_clicked(bool checked);
+    void restartIdleTimer();
+
+    // Preset switching.
+    void recive_device_name(QString name);
+
+    // Putting bands back: one band (0 the preamp) or all of them ("Clear all filters").
+    void resetBand(int band);
+    void resetAllBands();
+
+private slots:
     // Device conversation.
     void deal_HidDeviceConnected();
     void deal_HidDeviceDisconnected();
     void deal_kv_hid_new_recv_update(kv_hid_new::CustomHidFrameInfo chfi);
     void do_cmd_S(kv_hid_new::CustomHidFrameInfo chfi);
-    void timeoutSlot2();
 
     // Band panel refresh from the tables.
-    void config_update_ui();
     void config_update_ui2();
     void onDeviceRadioChange(int index);
-    void refreshBandWidgets();
     void applyEqToBandWidgets();
-    void syncEqToUiAndDevice();
-    void update_EQ_NUM();
     bool isBandChecked(int band) const;
 
     // Band rows.
-    void hideBandRows();
     void setBandEnabled(int band);
-    void showBandRow(int band);
-    void hideBandRow(int band);
-    bool Is_Show_EQ_ui(int band);
     void checkclicked();
 
     // Response chart.
-    void refreshResponseCurves();
-    void drawCombinedResponse();
     void drawFilteredFr();
-    void drawBandResponse(int band);
     void drawEachFilterCurves();
-    void clearEachFilterCurves();
     // Per-band curves of the bands switched on in `table`.
     void redrawEachFilterCurves(const BandTable& table);
     void CheckBox_Change_UI();
     void on_checkBox_target_clicked(bool checked);
     void on_checkBox_frequency_clicked(bool checked);
-    void on_checkBox_each_clicked(bool checked);
     void on_checkBox_EQ_clicked(bool checked);
     void on_checkBox_combined_clicked(bool checked);
     void on_checkBox_open_clicked(bool checked);
-    void restartIdleTimer();
 
     // Preset switching.
     void recive_biaozhi_name(QString str);
-    void recive_device_name(QString name);
     void recive_device_name_2(QString str);
     void recive_radio_name2();
 
     // ---- Device configurations: channel mode per configuration, idle save and shutdown ----
 public slots:
+    // The settings window's high-sample-rate mute switch.
+    void recive_Mute(bool on);
+    // The idle timer ran out: the selected configuration is saved once.
+    void timeoutSlot();
+    // The application quits: everything is saved, the device told, the settings written.
+    void onAboutToQuit();
+
+private slots:
     // The channel-mode selector changed to `index` (0 "L+R", 1 "L/R").
     void onComboxSelect(int index);
     // A local configuration was selected (row, name); its stored mode goes on the selector.
@@ -183,12 +212,6 @@ public slots:
     void recive_ui_biaozhi2(int index);
     // Device slot `index` was deleted: its bit leaves the mask.
     void recive_remove_index(int index);
-    // The settings window's high-sample-rate mute switch.
-    void recive_Mute(bool on);
-    // The idle timer ran out: the selected configuration is saved once.
-    void timeoutSlot();
-    // The application quits: everything is saved, the device told, the settings written.
-    void onAboutToQuit();
 
 private:
     // The question before the right channel's values are dropped; true for Yes.
@@ -201,12 +224,10 @@ private:
     bool formatLocksPanel() const;
     // ---- end of device configurations ----
 
-public slots:
-
     // ---- Band editor: the slots of the band rows and the band-list operations ----
     // Each named slot forwards to one routine per kind of control (band row
     // table in Ui_MainWindow); the names are what the form connects by.
-public slots:
+private slots:
     // Preamp row.
     void setgb1_l1_Value(int value);
     void setgb1_bl1_Value();
@@ -324,9 +345,6 @@ public slots:
     void on_PButton_RemoveEQ_10_clicked();
     void on_PButton_RemoveEQ_11_clicked();
 
-    // Putting bands back: one band (0 the preamp) or all of them ("Clear all filters").
-    void resetBand(int band);
-    void resetAllBands();
     // Moves the records after removedBand up one place and refreshes the widgets.
     void removeBand();
     // The clear-all push: rows and curves for the cleared table now, the upload deferred.
@@ -334,6 +352,9 @@ public slots:
     void pushEqToUiAndDevice();
 
 private:
+    // The named knob, field and type slots of band 1..11.
+    struct BandRowSlots;
+    static const BandRowSlots& rowSlots(int band);
     // One routine per kind of band control; `band` is 1..11.
     void frequencyKnobMoved(int band, int value);
     void frequencyFieldFinished(int band);
@@ -376,6 +397,8 @@ public:
     // Drop-down lists of comboBox (source curves) and targetComboBox (target curves).
     QListWidget* frePopupList = nullptr;
     QListWidget* tarPopupList = nullptr;
+
+private:
     // The name the last name dialog gave, empty for none.
     QString pendingCurveName;
 
@@ -400,7 +423,7 @@ public:
     // could not be written, which the user is told).
     bool registerImportedCurve(const QString& kind, const CurvePoints& points);
 
-public slots:
+private slots:
     void deal_On_triggered(QAction* action);
     void deal_On_triggered2(QAction* action);
     void deal_On_triggered_Help(QAction* action);
@@ -441,6 +464,9 @@ public:
     void setTrayTexts();
 
 public slots:
+    void setAutoStart(bool on);
+
+private slots:
     // Title-bar buttons: settings, save (hidden, Ctrl+S), minimise, maximise/restore, close.
     void on_PButton_Set_clicked();
     void on_PButton_Set_2_clicked();
@@ -450,7 +476,6 @@ public slots:
     // The maximise button's picture follows every change of the maximised state.
     void MaxUI_Updata(bool Max);
     void onTrayIconActivated(QSystemTrayIcon::ActivationReason reason);
-    void setAutoStart(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -84,9 +84,9 @@ void MainWindow::relayoutBandPanel(const BandTable& table, bool rightPath)
     if (eachShown)
         redrawEachFilterCurves(table);
 
-    status_bar_value.eq_num = 0;
-    bandsInUse = 0;
-    refreshCheckedCount = 0;
+    DeviceState::setEqNum(0);
+    setBandsInUse(0);
+    setRefreshCheckedCount(0);
     hideBandRows();
 
     for (int band = 1; band <= BandCount; ++band) {
@@ -102,10 +102,10 @@ void MainWindow::relayoutBandPanel(const BandTable& table, bool rightPath)
         if (rightPath && (band <= 2 || !bandCountsAsUsed(band, record)))
             qDebug() << "测试测试测试测试";
         if (bandCountsAsUsed(band, record))
-            bandsInUse = band;
+            setBandsInUse(band);
     }
 
-    bandsInUse = qMax(bandsInUse, MinBandsInUse);
+    setBandsInUse(qMax(bandsInUse, MinBandsInUse));
     for (int band = 1; band <= bandsInUse; ++band)
         setBandEnabled(band);
     if (bandsInUse < MaxBandsInUse)
@@ -131,8 +131,7 @@ void MainWindow::onDeviceRadioChange(int)
 
 void MainWindow::releaseSends()
 {
-    if (deviceConnected == 1)
-        sendEnabled = 1;
+    DeviceState::releaseSends();
 }
 
 void MainWindow::fillEnableBoxes(const BandTable& table)
@@ -181,10 +180,10 @@ void MainWindow::refreshBandWidgets()
         drawFilteredFr();
     if (eachShown)
         redrawEachFilterCurves(table);
-    status_bar_value.eq_num = 0;
+    DeviceState::setEqNum(0);
     for (int band = 1; band <= BandCount; ++band) {
         if (table[band]->status == 1 && Is_Show_EQ_ui(band))
-            ++status_bar_value.eq_num;
+            DeviceState::setEqNum(status_bar_value.eq_num + 1);
     }
     showEqNum(status_bar_value.eq_num);
     fillEnableBoxes(table);
@@ -234,7 +233,7 @@ void MainWindow::update_EQ_NUM()
 {
     const ActiveBandTable active = activeTable();
     const int count = EqBandList::countEnabledBands(*active.table, bandsInUse);
-    status_bar_value.eq_num = count;
+    DeviceState::setEqNum(count);
     showEqNum(count);
     qDebug() << (active.channels == EditChannels::Second ? "update_EQ_NUMyou()" : "update_EQ_NUM+()")
              << count;
@@ -263,9 +262,9 @@ void MainWindow::setBandEnabled(int band)
 {
     showRowOf(band);
     if (isBandChecked(band))
-        ++refreshCheckedCount;
+        setRefreshCheckedCount(refreshCheckedCount + 1);
     if (refreshCheckedCount >= status_bar_value.eq_num)
-        status_bar_value.eq_num = refreshCheckedCount;
+        DeviceState::setEqNum(refreshCheckedCount);
     showEqNum(status_bar_value.eq_num);
 }
 
@@ -274,7 +273,7 @@ void MainWindow::showBandRow(int band)
     showRowOf(band);
     const int count = status_bar_value.eq_num + (isBandChecked(band) ? 1 : 0);
     showEqNum(count);
-    status_bar_value.eq_num = count;
+    DeviceState::setEqNum(count);
 }
 
 void MainWindow::hideBandRow(int band)

@@ -43,30 +43,31 @@ void dropFocus(CustomLineEdit* edit)
 
 } // namespace
 
-// ---- Named slots: one-line forwards ----
+// ---- Named slots: one-line forwards, a set for each line of the band row table ----
 
-#define KO_BAND_SLOTS(n, row)                                                                                \
-    void MainWindow::setgb##row##_l1_Value(int value)                                                        \
+#define KO_BAND_SLOTS(n, slotRow, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge, qc,    \
+                      qk, qe, rm)                                                                            \
+    void MainWindow::setgb##slotRow##_l1_Value(int value)                                                    \
     {                                                                                                        \
         frequencyKnobMoved(n, value);                                                                        \
     }                                                                                                        \
-    void MainWindow::setgb##row##_bl1_Value()                                                                \
+    void MainWindow::setgb##slotRow##_bl1_Value()                                                            \
     {                                                                                                        \
         frequencyFieldFinished(n);                                                                           \
     }                                                                                                        \
-    void MainWindow::setgb##row##_l2_Value(int value)                                                        \
+    void MainWindow::setgb##slotRow##_l2_Value(int value)                                                    \
     {                                                                                                        \
         gainKnobMoved(n, value);                                                                             \
     }                                                                                                        \
-    void MainWindow::setgb##row##_bl2_Value()                                                                \
+    void MainWindow::setgb##slotRow##_bl2_Value()                                                            \
     {                                                                                                        \
         gainFieldFinished(n);                                                                                \
     }                                                                                                        \
-    void MainWindow::setgb##row##_l3_Value(int value)                                                        \
+    void MainWindow::setgb##slotRow##_l3_Value(int value)                                                    \
     {                                                                                                        \
         qKnobMoved(n, value);                                                                                \
     }                                                                                                        \
-    void MainWindow::setgb##row##_bl3_Value()                                                                \
+    void MainWindow::setgb##slotRow##_bl3_Value()                                                            \
     {                                                                                                        \
         qFieldFinished(n);                                                                                   \
     }                                                                                                        \
@@ -74,76 +75,23 @@ void dropFocus(CustomLineEdit* edit)
     {                                                                                                        \
         typeChosen(n, value);                                                                                \
     }                                                                                                        \
-    void MainWindow::on_PButton_RemoveEQ_##n##_clicked()                                                     \
+    void MainWindow::on_##cb##_clicked(bool checked)                                                         \
+    {                                                                                                        \
+        enableBoxClicked(n, checked);                                                                        \
+    }                                                                                                        \
+    void MainWindow::on_##rm##_clicked()                                                                     \
     {                                                                                                        \
         removeButtonClicked(n);                                                                              \
     }
 
-KO_BAND_SLOTS(1, 2)
-KO_BAND_SLOTS(2, 3)
-KO_BAND_SLOTS(3, 4)
-KO_BAND_SLOTS(4, 5)
-KO_BAND_SLOTS(5, 6)
-KO_BAND_SLOTS(6, 7)
-KO_BAND_SLOTS(7, 8)
-KO_BAND_SLOTS(8, 9)
-KO_BAND_SLOTS(9, 10)
-KO_BAND_SLOTS(10, 11)
-KO_BAND_SLOTS(11, 12)
+KO_BAND_ROWS(KO_BAND_SLOTS)
 #undef KO_BAND_SLOTS
-
-// The enable boxes are named after the form's objects, not the band.
-void MainWindow::on_checkBox_8_clicked(bool checked)
-{
-    enableBoxClicked(1, checked);
-}
-void MainWindow::on_checkBox_10_clicked(bool checked)
-{
-    enableBoxClicked(2, checked);
-}
-void MainWindow::on_checkBox_9_clicked(bool checked)
-{
-    enableBoxClicked(3, checked);
-}
-void MainWindow::on_checkBox_11_clicked(bool checked)
-{
-    enableBoxClicked(4, checked);
-}
-void MainWindow::on_checkBox_12_clicked(bool checked)
-{
-    enableBoxClicked(5, checked);
-}
-void MainWindow::on_checkBox_13_clicked(bool checked)
-{
-    enableBoxClicked(6, checked);
-}
-void MainWindow::on_checkBox_14_clicked(bool checked)
-{
-    enableBoxClicked(7, checked);
-}
-void MainWindow::on_checkBox_15_clicked(bool checked)
-{
-    enableBoxClicked(8, checked);
-}
-void MainWindow::on_checkBox_16_clicked(bool checked)
-{
-    enableBoxClicked(9, checked);
-}
-void MainWindow::on_checkBox_17_clicked(bool checked)
-{
-    enableBoxClicked(10, checked);
-}
-void MainWindow::on_checkBox_18_clicked(bool checked)
-{
-    enableBoxClicked(11, checked);
-}
 
 // ---- Connections ----
 
-namespace {
-
-// The named slots of one band row, for the connections and the refreshes' direct type calls.
-struct BandRowSlots
+// The named knob, field and type slots of one band row, for the connections
+// and the refreshes' direct type calls.
+struct MainWindow::BandRowSlots
 {
     void (MainWindow::*frequencyKnob)(int);
     void (MainWindow::*gainKnob)(int);
@@ -154,22 +102,22 @@ struct BandRowSlots
     void (MainWindow::*type)(int);
 };
 
-#define KO_ROW_SLOTS(n, row)                                                                                 \
-    {                                                                                                        \
-        &MainWindow::setgb##row##_l1_Value, &MainWindow::setgb##row##_l2_Value,                              \
-            &MainWindow::setgb##row##_l3_Value, &MainWindow::setgb##row##_bl1_Value,                         \
-            &MainWindow::setgb##row##_bl2_Value, &MainWindow::setgb##row##_bl3_Value,                        \
-            &MainWindow::set_cb##n##_type                                                                    \
-    }
+const MainWindow::BandRowSlots& MainWindow::rowSlots(int band)
+{
+#define KO_ROW_SLOTS(n, slotRow, ...)                                                                        \
+    {&MainWindow::setgb##slotRow##_l1_Value,                                                                 \
+     &MainWindow::setgb##slotRow##_l2_Value,                                                                 \
+     &MainWindow::setgb##slotRow##_l3_Value,                                                                 \
+     &MainWindow::setgb##slotRow##_bl1_Value,                                                                \
+     &MainWindow::setgb##slotRow##_bl2_Value,                                                                \
+     &MainWindow::setgb##slotRow##_bl3_Value,                                                                \
+     &MainWindow::set_cb##n##_type},
 
-const BandRowSlots kRowSlots[BandCount] = {
-    KO_ROW_SLOTS(1, 2),  KO_ROW_SLOTS(2, 3),   KO_ROW_SLOTS(3, 4),   KO_ROW_SLOTS(4, 5),
-    KO_ROW_SLOTS(5, 6),  KO_ROW_SLOTS(6, 7),   KO_ROW_SLOTS(7, 8),   KO_ROW_SLOTS(8, 9),
-    KO_ROW_SLOTS(9, 10), KO_ROW_SLOTS(10, 11), KO_ROW_SLOTS(11, 12),
-};
+    // Band n at n - 1, from the band row table.
+    static const BandRowSlots table[BandCount] = {KO_BAND_ROWS(KO_ROW_SLOTS)};
 #undef KO_ROW_SLOTS
-
-} // namespace
+    return table[band - 1];
+}
 
 void MainWindow::connectBandRowSignals()
 {
@@ -178,7 +126,7 @@ void MainWindow::connectBandRowSignals()
     connect(ui->gbox1_BL1, &Balance1::valueChanged, this, &MainWindow::setgb1_l1_Value);
     for (int band = 1; band <= BandCount; ++band) {
         const BandRowWidgets row = ui->bandRow(band);
-        const BandRowSlots& named = kRowSlots[band - 1];
+        const BandRowSlots& named = rowSlots(band);
         connect(row.freqKnob, &Balance2::valueChanged, this, named.frequencyKnob);
         connect(row.gainKnob, &Balance1::valueChanged, this, named.gainKnob);
         connect(row.qKnob, &Balance::valueChanged, this, named.qKnob);
@@ -186,14 +134,14 @@ void MainWindow::connectBandRowSignals()
     connect(ui->gbox1_lineEdit, &CustomLineEdit::editingFinished, this, &MainWindow::setgb1_bl1_Value);
     for (int band = 1; band <= BandCount; ++band) {
         const BandRowWidgets row = ui->bandRow(band);
-        const BandRowSlots& named = kRowSlots[band - 1];
+        const BandRowSlots& named = rowSlots(band);
         connect(row.freqEdit, &CustomLineEdit::editingFinished, this, named.frequencyField);
         connect(row.gainEdit, &CustomLineEdit::editingFinished, this, named.gainField);
         connect(row.qEdit, &CustomLineEdit::editingFinished, this, named.qField);
     }
     for (int band = 1; band <= BandCount; ++band) {
         connect(ui->bandRow(band).typeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                kRowSlots[band - 1].type);
+                rowSlots(band).type);
     }
 }
 
@@ -344,7 +292,7 @@ void MainWindow::on_PButton_AddEQ_clicked()
     const int next = EqBandList::addedBandsInUse(bandsInUse);
     if (next == bandsInUse)
         return;
-    bandsInUse = next;
+    setBandsInUse(next);
     showBandRow(bandsInUse);
 }
 
@@ -352,11 +300,11 @@ void MainWindow::removeButtonClicked(int band)
 {
     if (!EqBandList::canRemove(band, bandsInUse))
         return;
-    removedBand = band;
+    setRemovedBand(band);
     // The last row in use goes; the records close the gap.
     hideBandRow(bandsInUse);
     removeBand();
-    bandsInUse -= 1;
+    setBandsInUse(bandsInUse - 1);
     syncEqToUiAndDevice();
 }
 
@@ -379,13 +327,13 @@ void MainWindow::resetBand(int band)
 
 void MainWindow::resetAllBands()
 {
-    bandsInUse = EqBandList::BandsInUseAfterReset;
+    setBandsInUse(EqBandList::BandsInUseAfterReset);
     EqBandList::resetAllBands(*activeTable().table);
     for (int band = 1; band <= BandCount; ++band)
         ui->bandRow(band).captionCombo->setEnabled(true);
     refreshBandWidgets();
     startEqPush();
-    status_bar_value.eq_num = 0;
+    DeviceState::setEqNum(0);
     showEqNum(0);
 }
 
@@ -396,9 +344,9 @@ void MainWindow::startEqPush()
     if (eachShown)
         redrawEachFilterCurves(table);
     hideBandRows();
-    refreshCheckedCount = 0;
+    setRefreshCheckedCount(0);
     if (active.channels != EditChannels::Both)
-        bandsInUse = qMax(bandsInUse, MinBandsInUse);
+        setBandsInUse(qMax(bandsInUse, MinBandsInUse));
     const int shown = active.channels == EditChannels::Both ? MinBandsInUse : bandsInUse;
     for (int band = 1; band <= shown; ++band)
         setBandEnabled(band);
@@ -415,10 +363,10 @@ void MainWindow::pushEqToUiAndDevice()
 
 void MainWindow::callTypeSlots(const BandTable& table)
 {
-    for (int band = BandEditRows::FirstBand; band <= BandEditRows::LastBand; ++band) {
-        if (!BandEditRows::row(band)->typeSlotCalledByRefresh)
+    for (int band = 1; band <= BandCount; ++band) {
+        if (!ui->bandRow(band).edit->typeSlotCalledByRefresh)
             continue;
-        void (MainWindow::*typeSlot)(int) = kRowSlots[band - 1].type;
+        void (MainWindow::*typeSlot)(int) = rowSlots(band).type;
         (this->*typeSlot)(int(table[band]->type) - 1);
     }
 }

@@ -144,7 +144,7 @@ void MainWindow::drawCombinedResponse()
     setPenIfNew(series, QPen(QColor(255, 85, 0), 3));
     const BandTable& table = *activeTable().table;
     computeCombinedLevels(table, combinedLevels);
-    chartPreampDb = preampLevelDb(table);
+    setChartPreampDb(preampLevelDb(table));
     if (!combinedShown) {
         series->clear();
         return;

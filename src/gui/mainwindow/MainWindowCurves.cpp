@@ -195,7 +195,7 @@ void MainWindow::fre_sltShowAccountInfo(int index, QString accountUserId)
 {
     SystemSettings::Pre_select_fre_index = index;
     saveSystemSettings();
-    sourceCurveChosen = true;
+    setSourceCurveChosen(true);
     for (int row = 0; row < frePopupList->count(); ++row) {
         if (AccountItem* item = rowWidget(frePopupList, row); item && item->getIndex() == index) {
             ui->comboBox->setCurrentIndex(row);
@@ -217,7 +217,7 @@ void MainWindow::tar_sltShowAccountInfo(int index, QString accountUserId)
 {
     SystemSettings::Pre_select_tar_index = index;
     saveSystemSettings();
-    targetCurveChosen = true;
+    setTargetCurveChosen(true);
     for (int row = 0; row < tarPopupList->count(); ++row) {
         if (AccountItem* item = rowWidget(tarPopupList, row); item && item->getIndex() == index) {
             ui->targetComboBox->setCurrentIndex(row);
@@ -289,11 +289,11 @@ void MainWindow::sltRemoveAccount(int index)
     tarSelection = keptTar;
 
     if (kind == kFre) {
-        sourceCurveChosen = false;
+        setSourceCurveChosen(false);
         chartSeries(SourceSeries)->clear();
         sourceFrPoints = flatCurve();
     } else if (kind == kTar) {
-        targetCurveChosen = false;
+        setTargetCurveChosen(false);
         chartSeries(TargetSeries)->clear();
         targetPoints = flatCurve();
     }

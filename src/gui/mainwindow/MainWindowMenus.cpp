@@ -134,7 +134,7 @@ void MainWindow::importCurve(const QString& kind)
     CurvePoints points;
     if (isOwnCurveCsv(path)) {
         points = readCurveText(path);
-        curveGridOk = true;
+        setCurveGridOk(true);
     } else {
         points = interpolateToGrid(DisplayFrequencyGrid.data(), DisplayGridSize, readTwoColumnText(path));
     }

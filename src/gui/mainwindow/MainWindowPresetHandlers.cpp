@@ -90,7 +90,7 @@ void MainWindow::lockBandPanel(bool locked)
         for (int band = 1; band <= BandCount; ++band)
             ui->bandRow(band).enableBox->setChecked(EQ_L[band]->status != 0);
     } else {
-        status_bar_value.eq_max_num = 10;
+        DeviceState::setEqMaxNum(10);
     }
     const bool enable = !locked;
     const QString sheet = QString::fromLatin1(locked ? kLockedEnableSheet : kUnlockedEnableSheet);

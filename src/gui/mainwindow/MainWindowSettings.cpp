@@ -10,7 +10,7 @@
 
 void MainWindow::createSettingsWindow()
 {
-    settingsWindow = new SystemSetting(this);
+    makeSettingsWindow(this);
     connect(settingsWindow, &SystemSetting::language_changed, this, &MainWindow::Language_Change_UI);
     connect(this, &MainWindow::Is_Language, settingsWindow, &SystemSetting::onLanguageLock);
     connect(this, &MainWindow::updata_version, settingsWindow, &SystemSetting::Updata_version);

@@ -1,5 +1,6 @@
 #include "gui/mainwindow/Ui_MainWindow.h"
 
+#include "core/device/BandEditRows.h"
 #include "gui/sidebar/Workspace.h"
 #include "gui/widgets/Balance.h"
 #include "gui/widgets/Balance1.h"
@@ -183,7 +184,7 @@ QHBoxLayout* innerLayout(const char* name)
 }
 
 // Where one band row's members live, with their object names.
-struct BandRowSlots
+struct BandRowMembers
 {
     QGroupBox** gb;
     const char* gbName;
@@ -225,7 +226,7 @@ struct BandRowSlots
     const char* rmName;
 };
 
-void buildBandRow(int band, QWidget* parent, const BandRowSlots& s)
+void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
 {
     QGroupBox* gb = rowBox(parent, s.gbName);
     *s.gb = gb;
@@ -351,14 +352,14 @@ QString tr(const char* text)
 void Ui_MainWindow::setupBandRow(int band)
 {
     switch (band) {
-#define KO_BUILD_BAND_ROW(n, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge, qc, qk, qe, \
-                          rm)                                                                                \
+#define KO_BUILD_BAND_ROW(n, slotRow, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge,    \
+                          qc, qk, qe, rm)                                                                    \
     case n:                                                                                                  \
         buildBandRow(n, scrollAreaWidgetContents,                                                            \
-                     BandRowSlots{&gb,  #gb,  &hl,  #hl,  &hlE, #hlE, &hlF,  #hlF,  &hlG, #hlG,              \
-                                  &hlQ, #hlQ, &num, #num, &cb,  #cb,  &type, #type, &cap, #cap,              \
-                                  &fk,  #fk,  &fe,  #fe,  &gc,  #gc,  &gk,   #gk,   &ge,  #ge,               \
-                                  &qc,  #qc,  &qk,  #qk,  &qe,  #qe,  &rm,   #rm});                          \
+                     BandRowMembers{&gb,  #gb,  &hl,  #hl,  &hlE, #hlE, &hlF,  #hlF,  &hlG, #hlG,            \
+                                    &hlQ, #hlQ, &num, #num, &cb,  #cb,  &type, #type, &cap, #cap,            \
+                                    &fk,  #fk,  &fe,  #fe,  &gc,  #gc,  &gk,   #gk,   &ge,  #ge,             \
+                                    &qc,  #qc,  &qk,  #qk,  &qe,  #qe,  &rm,   #rm});                        \
         break;
         KO_BAND_ROWS(KO_BUILD_BAND_ROW)
 #undef KO_BUILD_BAND_ROW
@@ -370,10 +371,11 @@ void Ui_MainWindow::setupBandRow(int band)
 BandRowWidgets Ui_MainWindow::bandRow(int band) const
 {
     switch (band) {
-#define KO_BAND_ROW_RECORD(n, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge, qc, qk,    \
-                           qe, rm)                                                                           \
+#define KO_BAND_ROW_RECORD(n, slotRow, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge,   \
+                           qc, qk, qe, rm)                                                                   \
     case n:                                                                                                  \
-        return BandRowWidgets{n, gb, num, cb, type, cap, fk, fe, gc, gk, ge, qc, qk, qe, rm};
+        return BandRowWidgets{n,  gb, num, cb, type, cap, fk, fe,                                            \
+                              gc, gk, ge,  qc, qk,   qe,  rm, BandEditRows::row(n)};
         KO_BAND_ROWS(KO_BAND_ROW_RECORD)
 #undef KO_BAND_ROW_RECORD
     default:

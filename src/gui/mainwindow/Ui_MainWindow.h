@@ -25,55 +25,62 @@ class CustomLineEdit;
 class CustomPushButton;
 class CustomScrollArea;
 class Workspace;
+struct BandEditRow;
 
-// The object names of the band rows do not follow the screen order, so every
-// routine that addresses a band goes through this one table. Columns: band,
-// row group box, row layout, the four inner layouts (enable and type,
-// frequency, gain, Q), number label, enable box, type combo, caption combo,
-// frequency knob and field, gain caption, gain knob and field, Q caption,
-// Q knob and field, remove button.
+// The band rows of the window, one line a band: the one table of what belongs
+// to band n on the screen. The object names do not follow the screen order,
+// so every routine that addresses a band goes through it. Columns: band; the
+// number in the names of the row's knob and field slots (setgb<row>_l1_Value
+// and the like); row group box, row layout, the four inner layouts (enable
+// and type, frequency, gain, Q), number label, enable box, type combo,
+// caption combo, frequency knob and field, gain caption, gain knob and field,
+// Q caption, Q knob and field, remove button. The enable box's and the remove
+// button's slots are named after their objects (on_<object>_clicked), the
+// type slot after the band (set_cb<band>_type). What a band's edits send and
+// whether a refresh calls its type slot is the core's table (BandEditRows);
+// bandRow() hands it out with the widgets.
 #define KO_BAND_ROWS(X)                                                                                      \
-    X(1, groupBox_12, horizontalLayout_28, horizontalLayout_11, horizontalLayout_29, horizontalLayout_30,    \
+    X(1, 2, groupBox_12, horizontalLayout_28, horizontalLayout_11, horizontalLayout_29, horizontalLayout_30, \
       horizontalLayout_31, label_6, checkBox_8, comboBox_25, comboBox_26, gbox2_BL1, gbox2_lineEdit1,        \
       label_9, gbox2_BL2, gbox2_lineEdit2, label, gbox2_BL3, gbox2_lineEdit3, PButton_RemoveEQ_1)            \
-    X(2, groupBox_14, horizontalLayout_37, horizontalLayout_38, horizontalLayout_39, horizontalLayout_40,    \
+    X(2, 3, groupBox_14, horizontalLayout_37, horizontalLayout_38, horizontalLayout_39, horizontalLayout_40, \
       horizontalLayout_41, label_7, checkBox_10, comboBox_31, comboBox_32, gbox3_BL1, gbox3_lineEdit1,       \
       label_11, gbox3_BL2, gbox3_lineEdit2, label_28, gbox3_BL3, gbox3_lineEdit3, PButton_RemoveEQ_2)        \
-    X(3, groupBox_13, horizontalLayout_32, horizontalLayout_33, horizontalLayout_34, horizontalLayout_35,    \
+    X(3, 4, groupBox_13, horizontalLayout_32, horizontalLayout_33, horizontalLayout_34, horizontalLayout_35, \
       horizontalLayout_36, label_8, checkBox_9, comboBox_28, comboBox_29, gbox4_BL1, gbox4_lineEdit1,        \
       label_10, gbox4_BL2, gbox4_lineEdit2, label_30, gbox4_BL3, gbox4_lineEdit3, PButton_RemoveEQ_3)        \
-    X(4, groupBox_15, horizontalLayout_42, horizontalLayout_43, horizontalLayout_44, horizontalLayout_45,    \
+    X(4, 5, groupBox_15, horizontalLayout_42, horizontalLayout_43, horizontalLayout_44, horizontalLayout_45, \
       horizontalLayout_46, label_20, checkBox_11, comboBox_34, comboBox_35, gbox3_BL1_2, gbox3_lineEdit1_2,  \
       label_12, gbox3_BL2_2, gbox3_lineEdit2_2, label_31, gbox3_BL3_2, gbox3_lineEdit3_2,                    \
       PButton_RemoveEQ_4)                                                                                    \
-    X(5, groupBox_16, horizontalLayout_47, horizontalLayout_48, horizontalLayout_49, horizontalLayout_50,    \
+    X(5, 6, groupBox_16, horizontalLayout_47, horizontalLayout_48, horizontalLayout_49, horizontalLayout_50, \
       horizontalLayout_51, label_21, checkBox_12, comboBox_37, comboBox_38, gbox3_BL1_3, gbox3_lineEdit1_3,  \
       label_13, gbox3_BL2_3, gbox3_lineEdit2_3, label_32, gbox3_BL3_3, gbox3_lineEdit3_3,                    \
       PButton_RemoveEQ_5)                                                                                    \
-    X(6, groupBox_17, horizontalLayout_52, horizontalLayout_53, horizontalLayout_54, horizontalLayout_55,    \
+    X(6, 7, groupBox_17, horizontalLayout_52, horizontalLayout_53, horizontalLayout_54, horizontalLayout_55, \
       horizontalLayout_56, label_22, checkBox_13, comboBox_40, comboBox_41, gbox3_BL1_4, gbox3_lineEdit1_4,  \
       label_14, gbox3_BL2_4, gbox3_lineEdit2_4, label_33, gbox3_BL3_4, gbox3_lineEdit3_4,                    \
       PButton_RemoveEQ_6)                                                                                    \
-    X(7, groupBox_18, horizontalLayout_57, horizontalLayout_58, horizontalLayout_59, horizontalLayout_60,    \
+    X(7, 8, groupBox_18, horizontalLayout_57, horizontalLayout_58, horizontalLayout_59, horizontalLayout_60, \
       horizontalLayout_61, label_23, checkBox_14, comboBox_43, comboBox_44, gbox3_BL1_5, gbox3_lineEdit1_5,  \
       label_15, gbox3_BL2_5, gbox3_lineEdit2_5, label_34, gbox3_BL3_5, gbox3_lineEdit3_5,                    \
       PButton_RemoveEQ_7)                                                                                    \
-    X(8, groupBox_19, horizontalLayout_62, horizontalLayout_63, horizontalLayout_64, horizontalLayout_65,    \
+    X(8, 9, groupBox_19, horizontalLayout_62, horizontalLayout_63, horizontalLayout_64, horizontalLayout_65, \
       horizontalLayout_66, label_24, checkBox_15, comboBox_46, comboBox_47, gbox3_BL1_6, gbox3_lineEdit1_6,  \
       label_16, gbox3_BL2_6, gbox3_lineEdit2_6, label_35, gbox3_BL3_6, gbox3_lineEdit3_6,                    \
       PButton_RemoveEQ_8)                                                                                    \
-    X(9, groupBox_20, horizontalLayout_67, horizontalLayout_68, horizontalLayout_69, horizontalLayout_70,    \
-      horizontalLayout_71, label_25, checkBox_16, comboBox_49, comboBox_50, gbox3_BL1_7, gbox3_lineEdit1_7,  \
-      label_17, gbox3_BL2_7, gbox3_lineEdit2_7, label_36, gbox3_BL3_7, gbox3_lineEdit3_7,                    \
-      PButton_RemoveEQ_9)                                                                                    \
-    X(10, groupBox_21, horizontalLayout_72, horizontalLayout_73, horizontalLayout_74, horizontalLayout_75,   \
-      horizontalLayout_76, label_26, checkBox_17, comboBox_52, comboBox_53, gbox3_BL1_8, gbox3_lineEdit1_8,  \
-      label_18, gbox3_BL2_8, gbox3_lineEdit2_8, label_37, gbox3_BL3_8, gbox3_lineEdit3_8,                    \
-      PButton_RemoveEQ_10)                                                                                   \
-    X(11, groupBox_22, horizontalLayout_77, horizontalLayout_78, horizontalLayout_79, horizontalLayout_80,   \
-      horizontalLayout_81, label_27, checkBox_18, comboBox_55, comboBox_56, gbox3_BL1_9, gbox3_lineEdit1_9,  \
-      label_19, gbox3_BL2_9, gbox3_lineEdit2_9, label_38, gbox3_BL3_9, gbox3_lineEdit3_9,                    \
-      PButton_RemoveEQ_11)
+    X(9, 10, groupBox_20, horizontalLayout_67, horizontalLayout_68, horizontalLayout_69,                     \
+      horizontalLayout_70, horizontalLayout_71, label_25, checkBox_16, comboBox_49, comboBox_50,             \
+      gbox3_BL1_7, gbox3_lineEdit1_7, label_17, gbox3_BL2_7, gbox3_lineEdit2_7, label_36, gbox3_BL3_7,       \
+      gbox3_lineEdit3_7, PButton_RemoveEQ_9)                                                                 \
+    X(10, 11, groupBox_21, horizontalLayout_72, horizontalLayout_73, horizontalLayout_74,                    \
+      horizontalLayout_75, horizontalLayout_76, label_26, checkBox_17, comboBox_52, comboBox_53,             \
+      gbox3_BL1_8, gbox3_lineEdit1_8, label_18, gbox3_BL2_8, gbox3_lineEdit2_8, label_37, gbox3_BL3_8,       \
+      gbox3_lineEdit3_8, PButton_RemoveEQ_10)                                                                \
+    X(11, 12, groupBox_22, horizontalLayout_77, horizontalLayout_78, horizontalLayout_79,                    \
+      horizontalLayout_80, horizontalLayout_81, label_27, checkBox_18, comboBox_55, comboBox_56,             \
+      gbox3_BL1_9, gbox3_lineEdit1_9, label_19, gbox3_BL2_9, gbox3_lineEdit2_9, label_38, gbox3_BL3_9,       \
+      gbox3_lineEdit3_9, PButton_RemoveEQ_11)
 
 // The widgets of one band row, as the per-band routines use them.
 struct BandRowWidgets
@@ -93,6 +100,8 @@ struct BandRowWidgets
     Balance* qKnob = nullptr;
     CustomLineEdit* qEdit = nullptr;
     CustomPushButton* removeButton = nullptr;
+    // The band's editing facts (register orders, type slot), from the core.
+    const BandEditRow* edit = nullptr;
 };
 
 // The main-window form: one member per object, each named as the object.
@@ -161,8 +170,8 @@ public:
     Balance1* gbox1_BL1 = nullptr;
     CustomLineEdit* gbox1_lineEdit = nullptr;
 
-#define KO_DECLARE_BAND_ROW(n, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge, qc, qk,   \
-                            qe, rm)                                                                          \
+#define KO_DECLARE_BAND_ROW(n, slotRow, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge,  \
+                            qc, qk, qe, rm)                                                                  \
     QGroupBox* gb = nullptr;                                                                                 \
     QHBoxLayout* hl = nullptr;                                                                               \
     QHBoxLayout* hlE = nullptr;                                                                              \

@@ -27,9 +27,15 @@
 SystemSetting* settingsWindow = nullptr;
 bool manualUpdateCheck = false;
 
+SystemSetting* makeSettingsWindow(QWidget* parent)
+{
+    settingsWindow = new SystemSetting(parent);
+    return settingsWindow;
+}
+
 namespace {
 
-struct WindowText
+struct SettingsText
 {
     const char* object;
     const char* english;
@@ -37,7 +43,7 @@ struct WindowText
 };
 
 // The window's captions; the four version lines follow them.
-const WindowText kTexts[] = {
+const SettingsText kTexts[] = {
     {"label_Head1", "System Setting", "系统设置"},
     {"label_Head3", "Version Information", "版本信息"},
     {"label_language", "Language selection:", "语言选择:"},
@@ -143,7 +149,7 @@ void SystemSetting::applyLanguage()
     if (!knownLanguage())
         return;
     const bool english = SystemSettings::Language == 1;
-    for (const WindowText& text : kTexts) {
+    for (const SettingsText& text : kTexts) {
         if (QObject* object = findChild<QObject*>(QLatin1String(text.object)))
             object->setProperty("text", QString::fromUtf8(english ? text.english : text.chinese));
     }

@@ -73,6 +73,8 @@ private:
 
 // The one settings window, created by the main window; null before and after it.
 extern SystemSetting* settingsWindow;
+// Makes it (owned by `parent`) and keeps it in settingsWindow.
+SystemSetting* makeSettingsWindow(QWidget* parent);
 
 // Set by a manual update check, cleared by the next manifest read to the end:
 // the update window then shows whatever the result.

@@ -1,25 +1,12 @@
 #include "core/curves/ResponseComputation.h"
 #include "core/model/BandTables.h"
+#include "support/OwnTable.h"
 
 #include <QtTest>
 
 #include <cmath>
 
 namespace {
-
-// A table over records of its own, so no test touches the process-wide tables.
-struct OwnTable
-{
-    std::array<BandRecord, BandTableSize> records{};
-    BandTable table{};
-    OwnTable()
-    {
-        for (int k = 0; k < BandTableSize; ++k) {
-            records[k] = DefaultBandRecord;
-            table[k] = &records[k];
-        }
-    }
-};
 
 GridLevels combinedLevels(const BandTable& table)
 {

@@ -5,7 +5,9 @@
 #include "core/device/DeviceConfigReports.h"
 #include "core/device/kv_hid_new_recv.h"
 #include "core/model/ValueEncodings.h"
+#include "support/DeviceThreads.h"
 #include "support/EmulatorSettle.h"
+#include "support/Restore.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -123,10 +125,7 @@ private slots:
         log = nullptr;
         delete conv;
         conv = nullptr;
-        poller->setRunning(false);
-        poller->wait();
-        emu().unplug();
-        receiver->wait();
+        endDeviceThreads(poller, receiver);
         emu().reset();
         QCoreApplication::processEvents();
     }
@@ -369,6 +368,8 @@ private slots:
         QVERIFY(conv->formatCheck()->formatCheckTimer()->isActive());
         QCOMPARE(conv->formatCheck()->formatCheckTimer()->interval(), 3000);
         // A device configuration is selected and edited.
+        const Restore keepLeft(EQ_L);
+        const Restore keepRight(EQ_R);
         selectedConfigIndex = 101;
         bindBandTables(deviceConfigs[1]->bands, deviceConfigs_R[1]->bands);
         const BandRecord rightBefore = *EQ_R[1];

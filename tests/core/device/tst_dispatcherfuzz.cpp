@@ -3,6 +3,7 @@
 #include "core/device/DeviceConfigReports.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cmath>
@@ -57,6 +58,7 @@ private slots:
         connect(conv.dispatcher(), &ReportDispatcher::device_config_upload, this, [&] { ++stored; });
         connect(conv.dispatcher(), &ReportDispatcher::moren_device_config_upload, this, [&] { ++factory; });
         const QtMessageHandler previous = qInstallMessageHandler(quietDebug);
+        auto loud = qScopeGuard([previous] { qInstallMessageHandler(previous); });
 
         QRandomGenerator rng(seed);
         const quint32 codes[] = {0x1101, 0x1104, 0x1105, 0x1106, 0x1106, 0x1106, 0x1107, 0x110E, 0x1112,
@@ -109,7 +111,6 @@ private slots:
             if (device_config_num < 0 || device_config_num > DeviceConfigSlots || currentDeviceConfig < -1 ||
                 currentDeviceConfig >= DeviceConfigSlots || receivedConfigCount < 0 ||
                 receivedConfigCount > 11) {
-                qInstallMessageHandler(previous);
                 QFAIL(qPrintable(QString("frame %1 (0x%2 data %3 total %4 current %5) left num %6 current %7 "
                                          "received %8")
                                      .arg(i)
@@ -122,7 +123,6 @@ private slots:
                                      .arg(receivedConfigCount)));
             }
         }
-        qInstallMessageHandler(previous);
 
         // The decoders were reached, not only the guards.
         QVERIFY(stored > 0);

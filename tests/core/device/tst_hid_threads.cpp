@@ -7,10 +7,12 @@
 #include "core/device/kv_hid_new_recv.h"
 #include "core/model/DeviceState.h"
 #include "core/shell/SystemSettings.h"
+#include "support/DeviceThreads.h"
 #include "support/LogCapture.h"
 
 #include <EmulatedDevice.h>
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <chrono>
@@ -127,6 +129,7 @@ private slots:
                         SLOT(onFrame(kv_hid_new::CustomHidFrameInfo))));
         QSignalSpy lost(&receiver, &kv_hid_new_recv::HidDeviceDisconnected);
         receiver.start(QThread::InheritPriority);
+        auto endThread = qScopeGuard([&receiver] { endDeviceThreads(nullptr, &receiver); });
 
         emu.injectFrame(0x1207, 0, 1, 1);
         emu.injectReport(
@@ -168,6 +171,7 @@ private slots:
         kv_hid_new_recv receiver;
         QSignalSpy lost(&receiver, &kv_hid_new_recv::HidDeviceDisconnected);
         receiver.start(QThread::InheritPriority);
+        auto endThread = qScopeGuard([&receiver] { endDeviceThreads(nullptr, &receiver); });
         QVERIFY(emu.waitForBlockedReader(2000));
 
         emu.unplug();
@@ -187,14 +191,18 @@ private slots:
     {
         ConnectThread poller;
         kv_hid_new_recv receiver;
+        // The test's connections; they go right after the threads have ended,
+        // with any call still queued, so nothing restarts a thread late.
+        QObject wiring;
+        auto endThreads = qScopeGuard([&] { endDeviceThreads(&poller, &receiver); });
         int connects = 0, disconnects = 0, maxHandles = 0;
-        connect(&poller, &ConnectThread::Connected_Success, this, [&] {
+        connect(&poller, &ConnectThread::Connected_Success, &wiring, [&] {
             ++connects;
             poller.setRunning(false);
             receiver.wait(); // a finished run must have ended before the next start
             receiver.start(QThread::InheritPriority);
         });
-        connect(&receiver, &kv_hid_new_recv::HidDeviceDisconnected, this, [&] {
+        connect(&receiver, &kv_hid_new_recv::HidDeviceDisconnected, &wiring, [&] {
             ++disconnects;
             poller.setRunning(true);
             poller.start(QThread::InheritPriority);

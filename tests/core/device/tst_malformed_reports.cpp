@@ -3,10 +3,12 @@
 #include "core/device/kv_hid_new.h"
 #include "core/device/kv_hid_new_recv.h"
 #include "core/model/DeviceState.h"
+#include "support/DeviceThreads.h"
 #include "support/LogCapture.h"
 
 #include <EmulatedDevice.h>
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <random>
@@ -99,6 +101,7 @@ private slots:
                 [&](kv_hid_new::CustomHidFrameInfo f) { got.append(f.cmd ^ ((f.data & 0xFF) << 16)); });
         QSignalSpy lost(&receiver, &kv_hid_new_recv::HidDeviceDisconnected);
         receiver.start(QThread::InheritPriority);
+        auto endThread = qScopeGuard([&receiver] { endDeviceThreads(nullptr, &receiver); });
         QTRY_VERIFY_WITH_TIMEOUT(emu.pendingReports() == 0, 120000);
         QTRY_COMPARE_WITH_TIMEOUT(got.size(), expected.size(), 30000);
         QCOMPARE(got, expected);

@@ -1,25 +1,9 @@
 #include "core/eq/BandPanelRules.h"
+#include "support/OwnTable.h"
 
 #include <QtTest>
 
 #include <limits>
-
-namespace {
-
-struct OwnTable
-{
-    std::array<BandRecord, BandTableSize> records{};
-    BandTable table{};
-    OwnTable()
-    {
-        for (int k = 0; k < BandTableSize; ++k) {
-            records[k] = DefaultBandRecord;
-            table[k] = &records[k];
-        }
-    }
-};
-
-} // namespace
 
 class tst_bandpanelrules : public QObject
 {

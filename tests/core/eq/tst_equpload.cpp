@@ -2,6 +2,7 @@
 #include "core/model/BandTables.h"
 #include "core/model/DeviceState.h"
 #include "support/EmulatedLink.h"
+#include "support/OwnBandTables.h"
 
 #include <QtTest>
 
@@ -18,17 +19,17 @@ class tst_equpload : public QObject
 {
     Q_OBJECT
 
-    BandRecord left[BandTableSize];
-    BandRecord right[BandTableSize];
+    OwnBandTables own;
+    BandRecord (&left)[BandTableSize] = own.left;
+    BandRecord (&right)[BandTableSize] = own.right;
 
     void tables(int leftStatus, int rightStatus)
     {
         for (int i = 0; i < BandTableSize; ++i) {
             left[i] = BandRecord{quint8(leftStatus), FilterPeaking, 1000 + i, -1.0, 0.707};
             right[i] = BandRecord{quint8(rightStatus), FilterHighShelf, 2000 + i, 1.5, 2.0};
-            EQ_L[i] = &left[i];
-            EQ_R[i] = &right[i];
         }
+        own.bind();
     }
 
     static ActiveBandTable side(const QString& mode)

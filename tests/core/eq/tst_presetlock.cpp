@@ -1,6 +1,7 @@
 #include "core/eq/PresetLock.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "support/Restore.h"
 
 #include <QtTest>
 
@@ -47,6 +48,9 @@ private slots:
         QFETCH(bool, locked);
         QCOMPARE(isPresetLocked(supported, marker, name), locked);
 
+        const Restore keepSupported(deviceConfigSupported);
+        const Restore keepMarker(biaozhi_name);
+        const Restore keepName(selectedDeviceConfigName);
         deviceConfigSupported = supported;
         biaozhi_name = marker;
         selectedDeviceConfigName = name;

@@ -1,25 +1,11 @@
 #include "core/device/DeviceCommand.h"
 #include "core/eq/EqUpload.h"
 #include "core/model/DeviceState.h"
+#include "support/OwnTable.h"
 
 #include <QtTest>
 
 namespace {
-
-struct OwnTable
-{
-    std::array<BandRecord, BandTableSize> records{};
-    BandTable table{};
-    OwnTable()
-    {
-        for (int k = 0; k < BandTableSize; ++k) {
-            records[k] = DefaultBandRecord;
-            table[k] = &records[k];
-        }
-        records[0].status = 0;
-        records[0].gain = 0.0;
-    }
-};
 
 using Frames = QVector<kv_hid_new::CustomHidFrameInfo>;
 

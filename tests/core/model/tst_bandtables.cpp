@@ -1,4 +1,5 @@
 #include "core/model/BandTables.h"
+#include "support/Restore.h"
 
 #include <QtTest>
 
@@ -70,6 +71,8 @@ private slots:
     {
         static const BandTable left = newBandRecords();
         static const BandTable right = newBandRecords();
+        const Restore keepLeft(EQ_L);
+        const Restore keepRight(EQ_R);
         bindBandTables(left, right);
         for (int i = 0; i < BandTableSize; ++i) {
             QCOMPARE(EQ_L[i], left[i]);

@@ -10,7 +10,7 @@
 // textbook prototypes, at grid frequencies.
 namespace {
 
-enum Kind
+enum FilterKind
 {
     Peaking,
     LowPass,

@@ -4,6 +4,7 @@
 #include "core/model/DeviceState.h"
 #include "core/presets/DeviceConfigBlock.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cstring>
@@ -12,7 +13,7 @@ namespace {
 
 using Frame = kv_hid_new::CustomHidFrameInfo;
 
-struct Recorder
+struct FrameRecorder
 {
     QVector<Frame> frames;
     DeviceConfigBlock::FrameSender sender()
@@ -196,7 +197,7 @@ private slots:
         QCOMPARE(deviceConfigBlock.bytes, EQConfigArray_t{}.bytes);
         QCOMPARE(deviceConfigBlock2.bytes, EQConfigArray_t2{}.bytes);
         sendEnabled = 1;
-        Recorder r;
+        FrameRecorder r;
         QCOMPARE(DeviceConfigBlock::sendNew(r.sender()), 0);
         QVERIFY(r.frames.isEmpty());
     }
@@ -217,7 +218,7 @@ private slots:
         setDefaultConfig(*deviceConfigs_R[0], "Default");
         QVERIFY(DeviceConfigBlock::buildNew("Default"));
 
-        Recorder r;
+        FrameRecorder r;
         sendEnabled = 0; // not connected: built, but nothing sent
         QCOMPARE(DeviceConfigBlock::sendNew(r.sender()), 0);
         QVERIFY(r.frames.isEmpty());
@@ -266,6 +267,13 @@ private slots:
         device.plug();
         hid_device* handle = hid_open(0x2B47, 0x7C51, nullptr);
         QVERIFY(handle != nullptr);
+        // Closed and unplugged whatever the outcome.
+        auto detach = qScopeGuard([&] {
+            sendEnabled = 0;
+            currentHidDevice = nullptr;
+            hid_close(handle);
+            device.reset();
+        });
         currentHidDevice = handle;
         sendEnabled = 1;
         gainInTenthDb = true;
@@ -292,11 +300,6 @@ private slots:
         QCOMPARE(stored.bands[0][1].qCode, 9000);
         if (twoChannel)
             QCOMPARE(stored.preampCode[1], quint32(0x01009B95)); // -6 dB on the right
-
-        sendEnabled = 0;
-        currentHidDevice = nullptr;
-        hid_close(handle);
-        device.reset();
     }
 
     void storeLimitsAreKept()

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSharedMemory>
 #include <QSignalSpy>
 #include <QtTest>
@@ -152,6 +153,12 @@ private slots:
             worker.quit();
         });
         worker.start();
+        // The later start gives up within its own timeouts; never leave the
+        // thread running when a check fails.
+        auto endWorker = qScopeGuard([&worker] {
+            if (!worker.wait(10000))
+                qFatal("the later start did not end");
+        });
         QTRY_VERIFY_WITH_TIMEOUT(worker.isFinished(), 5000);
         QCOMPARE(role, SingleInstance::LaterInstance);
         QTRY_COMPARE(activated.count(), 1);

@@ -10,7 +10,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A one-shot gate a task can wait on.
+// A one-shot gate a task can wait on. A gate nobody opened opens as it goes
+// (its promise is abandoned, which readies the future): declared after the
+// pool, it lets a blocked worker go before the pool joins it, so a failed
+// check ends the test instead of hanging it. For the same reason whatever a
+// task writes to is declared before the pool: a worker may still run a queued
+// task until the pool has joined it.
 struct Gate
 {
     std::promise<void> promise;
@@ -72,9 +77,9 @@ private slots:
 
     void commitBeforeStartIsDropped()
     {
+        std::atomic<int> runs{0};
         ThreadPool pool(2, 8);
         QVERIFY(!pool.isRunning());
-        std::atomic<int> runs{0};
         std::future<void> dropped = pool.commit([&runs] { ++runs; });
         QVERIFY(!dropped.valid());
         // Starting later does not bring the dropped task back.
@@ -87,12 +92,12 @@ private slots:
 
     void commitAfterStopIsDropped()
     {
+        std::atomic<bool> ran{false};
         ThreadPool pool(2, 8);
         pool.start();
         QVERIFY(pool.isRunning());
         pool.stop();
         QVERIFY(!pool.isRunning());
-        std::atomic<bool> ran{false};
         std::future<void> dropped = pool.commit([&ran] { ran = true; });
         QVERIFY(!dropped.valid());
         std::this_thread::sleep_for(50ms);
@@ -101,10 +106,10 @@ private slots:
 
     void stopLetsTheRunningTaskFinish()
     {
+        std::promise<void> started;
         ThreadPool pool(1, 8);
         pool.start();
         Gate gate;
-        std::promise<void> started;
         std::future<void> running = pool.commit([&started, f = gate.future] {
             started.set_value();
             f.wait();
@@ -119,16 +124,16 @@ private slots:
     // A task still queued when the pool stops waits; it is not run while stopped.
     void queuedTaskWaitsWhileStopped()
     {
+        std::promise<void> started;
+        std::atomic<bool> ran{false};
         ThreadPool pool(1, 8);
         pool.start();
         Gate gate;
-        std::promise<void> started;
         std::future<void> busy = pool.commit([&started, f = gate.future] {
             started.set_value();
             f.wait();
         });
         QCOMPARE(started.get_future().wait_for(10s), std::future_status::ready);
-        std::atomic<bool> ran{false};
         std::future<void> queued = pool.commit([&ran] { ran = true; });
         QVERIFY(queued.valid());
         pool.stop();
@@ -140,9 +145,9 @@ private slots:
 
     void oneWorkerRunsInCommitOrder()
     {
+        std::vector<int> order;
         ThreadPool pool(1, 8);
         pool.start();
-        std::vector<int> order;
         std::vector<std::future<void>> futures;
         for (int i = 0; i < 200; ++i)
             futures.push_back(pool.commit([&order, i] { order.push_back(i); }));
@@ -159,11 +164,13 @@ private slots:
     // workers come free.
     void queuedTasksStartInCommitOrder()
     {
+        std::mutex m;
+        std::vector<int> order;
+        std::promise<void> started1, started2;
         ThreadPool pool(2, 2);
         QCOMPARE(int(pool.workerCount()), 2);
         pool.start();
         Gate gate1, gate2;
-        std::promise<void> started1, started2;
         std::future<void> first = pool.commit([&started1, f = gate1.future] {
             started1.set_value();
             f.wait();
@@ -175,8 +182,6 @@ private slots:
         QCOMPARE(started1.get_future().wait_for(10s), std::future_status::ready);
         QCOMPARE(started2.get_future().wait_for(10s), std::future_status::ready);
 
-        std::mutex m;
-        std::vector<int> order;
         std::future<void> third = pool.commit([&] {
             std::lock_guard<std::mutex> lock(m);
             order.push_back(3);
@@ -201,10 +206,10 @@ private slots:
 
     void failingTaskReportsThroughItsFuture()
     {
+        std::atomic<bool> ran{false};
         ThreadPool pool(1, 8);
         pool.start();
         std::future<void> failed = pool.commit(std::function<void()>()); // an empty callable fails when run
-        std::atomic<bool> ran{false};
         std::future<void> next = pool.commit([&ran] { ran = true; });
         QVERIFY(failed.valid());
         bool threw = false;

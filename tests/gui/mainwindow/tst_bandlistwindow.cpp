@@ -1,4 +1,5 @@
 #include "support/BandWindowFixture.h"
+#include "support/Restore.h"
 
 #include "core/eq/BandPanelRules.h"
 #include "core/eq/PresetLock.h"
@@ -6,6 +7,25 @@
 #include "gui/mainwindow/StatusLabels.h"
 
 #include <QLabel>
+#include <QTimer>
+
+#include <atomic>
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+// Every thread the process starts (QThread, std::thread, pools) passes here:
+// counted, then started by the system's own function.
+static std::atomic<int> threadsStarted{0};
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*),
+                              void* arg) noexcept
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Create next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    ++threadsStarted;
+    return next(thread, attr, start, arg);
+}
 
 // The band list through the main window: adding and removing rows, counting
 // the enabled bands, resetting bands, the whole-equalizer upload and its
@@ -63,6 +83,26 @@ class tst_bandlistwindow : public QObject
         return EmulatedLink::device()
             .registerValue(kvemu::code::bandRegister(band, param))
             .value_or(0xDEADBEEF);
+    }
+
+    // The right channel of a cleared table as an upload writes it (the left
+    // one not, the device in the one-channel state): the status registers
+    // only, or every register.
+    static QString clearedRightUpload(bool everyRegister)
+    {
+        QStringList t{QStringLiteral("9E01:1")};
+        if (everyRegister)
+            t << QStringLiteral("9C03:0x02000000");
+        t << QStringLiteral("9C04:0");
+        for (int b = 1; b <= BandCount; ++b) {
+            const QString h = QString::number(0x90 + b, 16).toUpper();
+            if (everyRegister)
+                t << h + QStringLiteral("06:1") << h + QStringLiteral("07:632") << h + QStringLiteral("08:0")
+                  << h + QStringLiteral("09:7070");
+            t << h + QStringLiteral("0A:0");
+        }
+        t << QStringLiteral("9E01:0");
+        return t.join(QLatin1Char(' '));
     }
 
     // Lays the panel out for the table, as a preset switch does, and forgets what it sent.
@@ -299,6 +339,44 @@ private slots:
         }
     }
 
+    // Two deferred calls issued within one event run after it, in the order
+    // issued, on the GUI thread: a right-side refresh defers its upload by
+    // status, "Clear all filters" its upload of every register. Nothing is
+    // written while the issuing event runs, and no thread is started.
+    void deferredCallsRunInIssueOrder_data()
+    {
+        QTest::addColumn<bool>("refreshFirst");
+        QTest::newRow("refresh, then clear all") << true;
+        QTest::newRow("clear all, then refresh") << false;
+    }
+    void deferredCallsRunInIssueOrder()
+    {
+        QFETCH(bool, refreshFirst);
+        bandsInUseTable(6);
+        layOut(QStringLiteral("R"));
+        const int threadsBefore = threadsStarted.load();
+
+        size_t writtenInTheEvent = 1;
+        QTimer::singleShot(0, w(), [this, refreshFirst, &writtenInTheEvent] {
+            if (refreshFirst)
+                w()->config_update_ui();
+            w()->resetAllBands();
+            if (!refreshFirst)
+                w()->config_update_ui();
+            writtenInTheEvent = EmulatedLink::device().writtenCount();
+        });
+        QTRY_COMPARE(batches(frames()), 4);
+
+        QCOMPARE(writtenInTheEvent, size_t(0));
+        // Both ran on the right side's table as it was by then: cleared.
+        const QString byStatus = clearedRightUpload(false);
+        const QString everyRegister = clearedRightUpload(true);
+        QCOMPARE(EmulatedLink::writtenFrames(),
+                 EmulatedLink::frames(refreshFirst ? byStatus + ' ' + everyRegister
+                                                   : everyRegister + ' ' + byStatus));
+        QCOMPARE(threadsStarted.load(), threadsBefore);
+    }
+
     // A refresh fills every widget with sends held: the slots it sets off
     // (gain knobs, type combos, the direct type calls) write nothing, and a
     // pass band's gain is dropped by its type slot even when the combo does
@@ -348,6 +426,8 @@ private slots:
     // (and uploaded) but its panel takes no edit.
     void lockedPresetIsAppliedButNotEdited()
     {
+        const Restore keepMarker(biaozhi_name);
+        const Restore keepName(selectedDeviceConfigName);
         bandsInUseTable(3);
         layOut(QStringLiteral("L+R"));
         deviceConfigSupported = false;
@@ -386,8 +466,6 @@ private slots:
         bandwindow::notch(r.gainKnob, 1);
         QCOMPARE(f.left[2].gain, before.gain + 0.5);
         QCOMPARE(frames().size(), size_t(6));
-        biaozhi_name = QStringLiteral("xxxx");
-        selectedDeviceConfigName.clear();
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QtCharts/QSplineSeries>
 #include <QtTest>
@@ -27,7 +28,8 @@ class tst_bandpanel : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<MainWindow> w;
+    MainWindowFixture f;
+    std::unique_ptr<MainWindow>& w = f.w;
 
     void blankTable()
     {
@@ -57,15 +59,10 @@ private:
 private slots:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(resources);
-        DeviceState::resetAll();
-        writeSettingsWithLanguage(1);
-        w = std::make_unique<MainWindow>();
-        w->show();
+        f.start();
         QCoreApplication::processEvents();
     }
-
-    void cleanupTestCase() { w.reset(); }
+    void cleanupTestCase() { f.stop(); }
 
     void init()
     {
@@ -152,6 +149,11 @@ private slots:
 
     void rightChannelIsShownOnlyOutsideBothChannelsMode()
     {
+        const BandRecord right3 = *EQ_R[3];
+        auto restore = qScopeGuard([&] {
+            w->rightChannelButton->setChecked(false);
+            *EQ_R[3] = right3;
+        });
         *EQ_R[3] = BandRecord{1, FilterPeaking, 2000, 2.0, 1.0};
         w->rightChannelButton->setChecked(true);
         w->config_update_ui(); // "L+R": the left table whatever the switch says
@@ -164,8 +166,6 @@ private slots:
         QCOMPARE(bandsInUse, 3);
         // the right side fills its widgets once the current event is done
         QTRY_COMPARE(w->ui->bandRow(3).freqEdit->text(), QStringLiteral("2000Hz"));
-        w->rightChannelButton->setChecked(false);
-        *EQ_R[3] = DefaultBandRecord;
     }
 
     void storedLayersAreAppliedAfterEveryRefresh()
@@ -215,6 +215,12 @@ private slots:
         SystemSettings::Filtered_Mark = true;
         const CurveRows source = w->sourceFrPoints;
         const CurveRows target = w->targetPoints;
+        const BandRecord left2 = *EQ_L[2];
+        auto restore = qScopeGuard([&] {
+            w->sourceFrPoints = source;
+            w->targetPoints = target;
+            *EQ_L[2] = left2;
+        });
         w->sourceFrPoints.resize(10); // a short source curve
         w->targetPoints.clear();      // and no target at all
         w->config_update_ui();
@@ -230,9 +236,6 @@ private slots:
             for (const QPointF& p : points)
                 QVERIFY(std::isfinite(p.y()));
         }
-        w->sourceFrPoints = source;
-        w->targetPoints = target;
-        *EQ_L[2] = DefaultBandRecord;
     }
 
     void showAndHideSingleRows()

@@ -1,9 +1,14 @@
+#include "support/BandEditCases.h"
 #include "support/BandText.h"
 #include "support/BandWindowFixture.h"
+#include "support/Restore.h"
 
 #include "core/eq/BandEditor.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
+#include <utility>
 
 // Every kind of band edit made through the main window's own widgets, read
 // back from the emulated device: the frames in order, then the record, the
@@ -29,7 +34,7 @@ class tst_bandwindow : public QObject
             *shown = row.freqEdit->text();
             *knob = row.freqKnob->knob().value;
         } else if (kind == QLatin1String("gainKnob")) {
-            turnTo(row.gainKnob, input.toInt(), -24, &Balance1::Line_setValue);
+            turnTo(row.gainKnob, input.toInt() / 10, -24, &Balance1::Line_setValue); // ten per notch
             *shown = row.gainEdit->text();
             *knob = row.gainKnob->knob().value;
         } else if (kind == QLatin1String("gainText")) {
@@ -55,7 +60,7 @@ class tst_bandwindow : public QObject
             *shown = QString::number(row.captionCombo->currentIndex());
             *knob = INT_MIN;
         } else if (kind == QLatin1String("preampKnob")) {
-            turnTo(w->ui->gbox1_BL1, input.toInt(), -24, &Balance1::Line_setValue);
+            turnTo(w->ui->gbox1_BL1, input.toInt() / 10, -24, &Balance1::Line_setValue);
             *shown = w->ui->gbox1_lineEdit->text();
             *knob = w->ui->gbox1_BL1->knob().value;
         } else if (kind == QLatin1String("preampText")) {
@@ -83,139 +88,8 @@ private slots:
 
     void edit_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("band");
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<bool>("tenthDb");
-        QTest::addColumn<int>("eqStatus");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("shown"); // field text; caption index for type and enable
-        QTest::addColumn<int>("knob");      // knob position (the gain knob for type); INT_MIN: none
-        QTest::addColumn<QString>("frames");
-        QTest::addColumn<QString>("after");
-
-        // unit "half", "tenth" or "any" (a row for each).
-        const auto row = [](const char* kind, int band, const char* mode, const char* unit, int eqStatus,
-                            int status, const char* input, const char* shown, int knob, const char* frames,
-                            const char* after) {
-            for (bool tenth : {false, true}) {
-                if ((tenth && qstrcmp(unit, "half") == 0) || (!tenth && qstrcmp(unit, "tenth") == 0))
-                    continue;
-                QTest::addRow("%s b%d %s %s eq%d st%d '%s'", kind, band, mode, tenth ? "tenth" : "half",
-                              eqStatus, status, input)
-                    << QString(kind) << band << QString(mode) << tenth << eqStatus << status << QString(input)
-                    << QString(shown) << knob << QString(frames) << QString(after);
-            }
-        };
-        const int none = INT_MIN;
-
-        // Frequency knob: band 2 sends the frequency first.
-        row("freqKnob", 2, "L+R", "any", 0, 1, "56", "1026Hz", 56,
-            "9202:1026 9201:1 9205:1 9207:1026 9206:1 920A:1", "1 1 1026 -3 0.707");
-        row("freqKnob", 2, "R", "any", 0, 1, "56", "1026Hz", 56, "9207:1026 9206:4 920A:1", "1 4 1026 2 1");
-        row("freqKnob", 9, "L", "any", 0, 0, "-1", "20Hz", -1, "9901:1 9902:20 9905:0", "0 1 20 -3 0.707");
-        // Frequency field: stored as typed, the knob at the nearest table entry.
-        row("freqText", 3, "L+R", "any", 0, 1, "0001250hz", "1250Hz", 59,
-            "9301:1 9302:1250 9305:1 9306:1 9307:1250 930A:1", "1 1 1250 -3 0.707");
-        row("freqText", 3, "R", "any", 0, 1, "30000", "22000Hz", 100, "9306:4 9307:22000 930A:1",
-            "1 4 22000 2 1");
-        row("freqText", 11, "L", "any", 0, 1, "19", "632Hz", 49, "9B01:1 9B02:632 9B05:1",
-            "1 1 632 -3 0.707");
-
-        // Gain knob one notch: band 1 sends the gain first.
-        row("gainKnob", 1, "L+R", "half", 0, 1, "1", "0.5dB", 1, "9103:1 9101:1 9105:1 9108:1 9106:1 910A:1",
-            "1 1 1000 0.5 0.707");
-        row("gainKnob", 1, "L+R", "tenth", 0, 1, "1", "0.5dB", 1, "9103:5 9101:1 9105:1 9108:5 9106:1 910A:1",
-            "1 1 1000 0.5 0.707");
-        row("gainKnob", 1, "R", "half", 0, 1, "1", "0.5dB", 1, "9108:1 9106:4 910A:1", "1 4 2000 0.5 1");
-        row("gainKnob", 1, "R", "tenth", 0, 1, "1", "0.5dB", 1, "9108:5 9106:4 910A:1", "1 4 2000 0.5 1");
-        row("gainKnob", 2, "L", "half", 0, 1, "-24", "-12.0dB", -24, "9201:1 9203:-24 9205:1",
-            "1 1 1000 -12 0.707");
-        row("gainKnob", 2, "L", "tenth", 0, 1, "-24", "-12.0dB", -24, "9201:1 9203:-120 9205:1",
-            "1 1 1000 -12 0.707");
-        row("gainKnob", 11, "L", "tenth", 0, 1, "6", "3.0dB", 6, "9B01:1 9B03:30 9B05:1", "1 1 1000 3 0.707");
-
-        // Gain field: the knob's run, then the field's own (gain first).
-        row("gainText", 4, "L+R", "half", 0, 1, "-10.0000dB", "-10.0dB", -20,
-            "9401:1 9403:-20 9405:1 9406:1 9408:-20 940A:1 9403:-20 9401:1 9405:1 9408:-20 9406:1 940A:1",
-            "1 1 1000 -10 0.707");
-        row("gainText", 4, "L+R", "tenth", 0, 1, "-10.0000dB", "-10.0dB", -20,
-            "9401:1 9403:-100 9405:1 9406:1 9408:-100 940A:1 9403:-100 9401:1 9405:1 9408:-100 9406:1 940A:1",
-            "1 1 1000 -10 0.707");
-        row("gainText", 4, "R", "tenth", 0, 1, "20dB", "12.0dB", 24,
-            "9406:4 9408:120 940A:1 9408:120 9406:4 940A:1", "1 4 2000 12 1");
-        // A half-dB device holds no 5.4: the typed gain goes to its nearest step everywhere.
-        row("gainText", 5, "L", "half", 0, 1, "5.37", "5.5dB", 11,
-            "9501:1 9503:11 9505:1 9503:11 9501:1 9505:1", "1 1 1000 5.5 0.707");
-        row("gainText", 5, "L", "half", 0, 1, "5.2", "5.0dB", 10,
-            "9501:1 9503:10 9505:1 9503:10 9501:1 9505:1", "1 1 1000 5 0.707");
-        row("gainText", 5, "L", "tenth", 0, 1, "5.37", "5.4dB", 10,
-            "9501:1 9503:54 9505:1 9503:54 9501:1 9505:1", "1 1 1000 5.4 0.707");
-
-        // Q knob: band 1 sends Q first.
-        row("qKnob", 1, "L+R", "any", 0, 1, "45", "15.0000", 45,
-            "9104:150000 9101:1 9105:1 9109:150000 9106:1 910A:1", "1 1 1000 -3 15");
-        row("qKnob", 1, "R", "any", 0, 1, "45", "15.0000", 45, "9109:150000 9106:4 910A:1", "1 4 2000 2 15");
-        row("qKnob", 8, "L", "any", 0, 1, "24", "1.1642", 24, "9801:1 9804:11642 9805:1",
-            "1 1 1000 -3 1.1642");
-        // Q field.
-        row("qText", 6, "L+R", "any", 0, 1, "0.57", "0.5700", 20,
-            "9601:1 9604:5700 9605:1 9606:1 9609:5700 960A:1", "1 1 1000 -3 0.57");
-        row("qText", 6, "R", "any", 0, 1, "abc", "0.7070", 22, "9606:4 9609:7070 960A:1", "1 4 2000 2 0.707");
-
-        // Type: a pass type drops the gain through the gain knob's run first.
-        row("type", 1, "L+R", "any", 0, 1, "1", "1", 0,
-            "9103:0 9101:2 9105:1 9108:0 9106:2 910A:1 "
-            "9101:2 9102:1000 9103:0 9104:7070 9105:1 9106:2 9107:1000 9108:0 9109:7070 910A:1",
-            "1 2 1000 0 0.707");
-        row("type", 1, "L", "half", 0, 1, "1", "1", 0,
-            "9103:0 9101:2 9105:1 9101:2 9102:1000 9103:0 9104:7070 9105:1", "1 2 1000 0 0.707");
-        row("type", 1, "R", "tenth", 0, 1, "1", "1", 0,
-            "9108:0 9106:2 910A:1 9106:2 9107:2000 9108:0 9109:10000 910A:1", "1 2 2000 0 1");
-        row("type", 3, "L+R", "tenth", 0, 1, "3", "1", -6,
-            "9301:4 9302:1000 9303:-30 9304:7070 9305:1 9306:4 9307:1000 9308:-30 9309:7070 930A:1",
-            "1 4 1000 -3 0.707");
-        row("type", 3, "R", "half", 0, 0, "4", "1", 4, "9306:5 9307:2000 9308:4 9309:10000 930A:0",
-            "0 5 2000 2 1");
-        // Band 11 keeps its gain on a pass type.
-        row("type", 11, "R", "tenth", 0, 1, "2", "1", 4, "9B06:3 9B07:2000 9B08:20 9B09:10000 9B0A:1",
-            "1 3 2000 2 1");
-
-        // Enable boxes: on sends the five registers, off the status.
-        row("enable", 2, "L+R", "half", 0, 0, "on", "0", none,
-            "9201:1 9202:1000 9203:-6 9204:7070 9205:1 9206:1 9207:1000 9208:-6 9209:7070 920A:1",
-            "1 1 1000 -3 0.707");
-        row("enable", 2, "L+R", "tenth", 0, 0, "on", "0", none,
-            "9201:1 9202:1000 9203:-30 9204:7070 9205:1 9206:1 9207:1000 9208:-30 9209:7070 920A:1",
-            "1 1 1000 -3 0.707");
-        row("enable", 2, "L+R", "any", 0, 1, "off", "0", none, "9205:0 920A:0", "0 1 1000 -3 0.707");
-        row("enable", 5, "R", "half", 0, 0, "on", "1", none, "9506:4 9507:2000 9508:4 9509:10000 950A:1",
-            "1 4 2000 2 1");
-        row("enable", 5, "R", "any", 0, 1, "off", "1", none, "950A:0", "0 4 2000 2 1");
-        row("enable", 5, "L", "tenth", 0, 0, "on", "0", none, "9501:1 9502:1000 9503:-30 9504:7070 9505:1",
-            "1 1 1000 -3 0.707");
-        row("enable", 10, "L", "any", 0, 1, "off", "0", none, "9A05:0", "0 1 1000 -3 0.707");
-
-        // Preamp knob one notch down; the other channel only in the two-channel-on state.
-        row("preampKnob", 0, "L+R", "any", 129, 1, "-1", "-0.5dB", -1,
-            "9C01:0x01E35BD5 9C02:1 9C03:0x01E35BD5 9C04:1", "1 -0.5");
-        row("preampKnob", 0, "L", "any", 129, 1, "-1", "-0.5dB", -1,
-            "9C01:0x01E35BD5 9C02:1 9C03:0x01009B95 9C04:1", "1 -0.5");
-        row("preampKnob", 0, "R", "any", 193, 1, "-1", "-0.5dB", -1,
-            "9C01:0x016A77C4 9C02:1 9C03:0x01E35BD5 9C04:1", "1 -0.5");
-        row("preampKnob", 0, "R", "any", 192, 1, "-1", "-0.5dB", -1, "9C03:0x01E35BD5 9C04:1", "1 -0.5");
-        // Preamp field: the knob's run, then its own; the left side sends nothing more while off.
-        row("preampText", 0, "L+R", "any", 0, 1, "3.27", "3.3dB", 6,
-            "9C01:0x02ECA276 9C02:1 9C03:0x02ECA276 9C04:1 9C01:0x02ECA276 9C02:1 9C03:0x02ECA276 9C04:1",
-            "1 3.3");
-        row("preampText", 0, "L", "any", 0, 0, "3.27", "3.3dB", 6, "9C01:0x02ECA276 9C02:0", "0 3.3");
-        row("preampText", 0, "R", "any", 0, 1, "3.27", "3.3dB", 6,
-            "9C03:0x02ECA276 9C04:1 9C03:0x02ECA276 9C04:1", "1 3.3");
-        // Preamp enable box.
-        row("preampEnable", 0, "L+R", "any", 0, 0, "on", "", none,
-            "9C01:0x016A77C4 9C02:1 9C03:0x016A77C4 9C04:1", "1 -3");
-        row("preampEnable", 0, "R", "any", 0, 1, "off", "", none, "9C04:0", "0 -6");
+        bandedits::addColumns();
+        bandedits::addRows(bandedits::Window);
     }
 
     void edit()
@@ -284,6 +158,52 @@ private slots:
         }
     }
 
+    // The band row table: every control of every row edits its own band's
+    // record and nothing else, and the device hears of that band only.
+    void everyControlReachesItsOwnBand_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("input");
+        const std::pair<const char*, const char*> edits[] = {
+            {"freqKnob", "30"}, {"freqText", "250"}, {"gainKnob", "60"}, {"gainText", "4.5"},
+            {"qKnob", "30"},    {"qText", "2.5"},    {"type", "3"},      {"enable", "off"}};
+        for (int band = 1; band <= BandCount; ++band) {
+            for (const auto& edit : edits)
+                QTest::addRow("band %d %s", band, edit.first)
+                    << band << QString(edit.first) << QString(edit.second);
+        }
+    }
+    void everyControlReachesItsOwnBand()
+    {
+        QFETCH(int, band);
+        QFETCH(QString, kind);
+        QFETCH(QString, input);
+        MainWindow* w = f.w.get();
+        bandwindow::selectMode(w, QStringLiteral("L"));
+        f.fillTables(1);
+        gainInTenthDb = false;
+        status_bar_value.device_eq_status = 0;
+        for (int b = 1; b <= BandCount; ++b)
+            f.row(b).row->show();
+        w->refreshBandWidgets();
+        EmulatedLink::device().clearWritten();
+        BandRecord before[BandTableSize];
+        std::copy(std::begin(f.left), std::end(f.left), before);
+
+        QString shown;
+        int knob = INT_MIN;
+        drive(kind, band, input, &shown, &knob);
+
+        const QString written = EmulatedLink::writtenFrames();
+        QVERIFY(!written.isEmpty());
+        const QString bandCode = QString::number(0x90 + band, 16).toUpper();
+        for (const QString& frame : written.split(QLatin1Char(' ')))
+            QVERIFY2(frame.startsWith(bandCode), qPrintable(written));
+        for (int b = 0; b < BandTableSize; ++b)
+            QVERIFY2((f.left[b] == before[b]) == (b != band), qPrintable(QStringLiteral("record %1").arg(b)));
+    }
+
     // Return in a focused field ends the editing once: the focus the slot takes
     // away does not run the edit a second time.
     void returnInAFocusedFieldEditsOnce()
@@ -314,11 +234,13 @@ private slots:
         f.fillTables(1);
         w->refreshBandWidgets();
         EmulatedLink::device().clearWritten();
-        sendEnabled = 0;
-        bandwindow::typeInto(f.row(2).gainEdit, QStringLiteral("4"));
-        bandwindow::turnTo(f.row(2).qKnob, 28, -1, &Balance::Q_setValue);
-        f.row(2).typeCombo->setCurrentIndex(4);
-        sendEnabled = 1;
+        {
+            const Restore keepGate(sendEnabled);
+            sendEnabled = 0;
+            bandwindow::typeInto(f.row(2).gainEdit, QStringLiteral("4"));
+            bandwindow::turnTo(f.row(2).qKnob, 28, -1, &Balance::Q_setValue);
+            f.row(2).typeCombo->setCurrentIndex(4);
+        }
         QCOMPARE(EmulatedLink::writtenFrames(), QString());
         QCOMPARE(describeBand(f.left[2], false), QStringLiteral("1 5 1000 4 2.0213"));
         QCOMPARE(f.row(2).gainEdit->text(), QStringLiteral("4.0dB"));

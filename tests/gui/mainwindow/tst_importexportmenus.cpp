@@ -25,7 +25,7 @@
 #include <cmath>
 
 // Catches the addresses the program hands to the desktop.
-class UrlCatcher : public QObject
+class HelpUrlCatcher : public QObject
 {
     Q_OBJECT
 public:
@@ -197,7 +197,7 @@ private slots:
         settingsWindow->ui->comboBox->setCurrentIndex(0); // Chinese
         QCOMPARE(SystemSettings::Language, 0);
         QCOMPARE(w()->helpMenu->actions().value(1)->text(), QStringLiteral("问题反馈"));
-        UrlCatcher catcher;
+        HelpUrlCatcher catcher;
         const QString scheme = QUrl(QStringLiteral(KO_HELP_FEEDBACK_ZH_URL)).scheme();
         QDesktopServices::setUrlHandler(scheme, &catcher, "open");
         auto restore = qScopeGuard([scheme] { QDesktopServices::unsetUrlHandler(scheme); });
@@ -670,7 +670,7 @@ private slots:
         QFETCH(QString, address);
         startWindow(1); // the menu's texts are English; the language of the moment decides
         SystemSettings::Language = language;
-        UrlCatcher catcher;
+        HelpUrlCatcher catcher;
         const QString scheme = QUrl(address).scheme();
         QDesktopServices::setUrlHandler(scheme, &catcher, "open");
         auto restore = qScopeGuard([scheme] { QDesktopServices::unsetUrlHandler(scheme); });

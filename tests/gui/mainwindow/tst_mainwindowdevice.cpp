@@ -26,7 +26,8 @@ class tst_mainwindowdevice : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<MainWindow> w;
+    MainWindowFixture f;
+    std::unique_ptr<MainWindow>& w = f.w;
     static EmulatedDevice& emu() { return EmulatedDevice::instance(); }
 
     static bool settle() { return emulatorSettled(); }
@@ -42,24 +43,16 @@ class tst_mainwindowdevice : public QObject
 private slots:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(resources);
-        DeviceState::resetAll();
         emu().reset();
         emu().setModel(Model::Rodel);
         emu().setSampleRate(352800);
         emu().plug();
-        writeSettingsWithLanguage(1);
-        w = std::make_unique<MainWindow>();
-        w->show();
+        f.start();
     }
 
     void cleanupTestCase()
     {
-        w.reset();
-        connectThread->setRunning(false);
-        connectThread->wait();
-        emu().unplug();
-        hidReceiver->wait();
+        f.stop();
         emu().reset();
     }
 

@@ -3,6 +3,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "support/MainWindowFixture.h"
 #include "support/ModalAnswers.h"
+#include "support/Restore.h"
 #include "support/TestFiles.h"
 
 #include "core/device/ConnectThread.h"
@@ -50,12 +51,6 @@ Q_DECLARE_METATYPE(QSystemTrayIcon::ActivationReason)
 namespace {
 
 constexpr int kNoQuit = 77;
-
-// Puts a process-wide value back when the test ends, whatever its outcome.
-template <class T> auto keep(T& value)
-{
-    return qScopeGuard([&value, old = value] { value = old; });
-}
 
 std::unique_ptr<MainWindow> makeWindow(int language, bool autoRun)
 {
@@ -552,9 +547,9 @@ private slots:
         QFETCH(QString, marker);
         QFETCH(QString, name);
         QFETCH(bool, locked);
-        const auto g1 = keep(deviceConfigSupported);
-        const auto g2 = keep(biaozhi_name);
-        const auto g3 = keep(selectedDeviceConfigName);
+        const Restore g1(deviceConfigSupported);
+        const Restore g2(biaozhi_name);
+        const Restore g3(selectedDeviceConfigName);
         deviceConfigSupported = supported;
         biaozhi_name = marker;
         selectedDeviceConfigName = name;
@@ -573,9 +568,9 @@ private slots:
     // selected while it is open is not reset by the choice made afterwards.
     void presetLockedWhileTheMenuIsOpen()
     {
-        const auto g1 = keep(deviceConfigSupported);
-        const auto g2 = keep(biaozhi_name);
-        const auto g3 = keep(selectedDeviceConfigName);
+        const Restore g1(deviceConfigSupported);
+        const Restore g2(biaozhi_name);
+        const Restore g3(selectedDeviceConfigName);
         deviceConfigSupported = false;
         biaozhi_name = QStringLiteral("xxxx");
         fillBands();
@@ -675,14 +670,14 @@ private slots:
         QFETCH(bool, withButton);
         QFETCH(bool, saves);
         QFETCH(bool, inField);
-        const auto button = keep(w->saveButton);
+        const Restore button(w->saveButton);
         if (!withButton)
             w->saveButton = nullptr;
         selectedConfigIndex = selected;
         const QByteArray leftBefore = fileBytes(eqConfigFilePath);
         const QByteArray rightBefore = fileBytes(eqConfigFilePath_R);
-        const auto g1 = keep(*localConfigs[0]->bands[3]);
-        const auto g2 = keep(*localConfigs_R[0]->bands[3]);
+        const Restore g1(*localConfigs[0]->bands[3]);
+        const Restore g2(*localConfigs_R[0]->bands[3]);
         // values no earlier row has written
         static int run = 0;
         ++run;

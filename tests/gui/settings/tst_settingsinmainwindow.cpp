@@ -59,7 +59,8 @@ class tst_settingsinmainwindow : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<MainWindow> w;
+    MainWindowFixture f;
+    std::unique_ptr<MainWindow>& w = f.w;
     static EmulatedDevice& emu() { return EmulatedDevice::instance(); }
 
     // As the settings button opens it: version lines first, then shown.
@@ -79,25 +80,18 @@ private slots:
             QVERIFY(installApplicationFont(
                 QStringLiteral(":ThirdPartyResources/fonts/SourceHanSansCN-Bold.ttf")));
         }
-        DeviceState::resetAll();
         emu().reset(); // absent until a test plugs it
         emu().setModel(Model::Rodel);
         emu().setFirmware(0x102, 0x149);
         emu().setMuteSetting(1);
-        writeSettingsWithLanguage(1);
-        w = std::make_unique<MainWindow>();
+        f.start();
         w->move(120, 90);
-        w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
 
     void cleanupTestCase()
     {
-        w.reset();
-        connectThread->setRunning(false);
-        connectThread->wait();
-        emu().unplug();
-        hidReceiver->wait();
+        f.stop();
         emu().reset();
     }
 

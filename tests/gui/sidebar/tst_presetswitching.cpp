@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -60,7 +61,8 @@ class tst_presetswitching : public QObject
 {
     Q_OBJECT
 private:
-    std::unique_ptr<MainWindow> w;
+    MainWindowFixture f;
+    std::unique_ptr<MainWindow>& w = f.w;
 
     Workspace* sidebar() const { return w->ui->widget; }
     CustomRadioButton* radio(int row) const { return sidebar()->localRadios().at(row); }
@@ -75,11 +77,7 @@ private:
 private slots:
     void initTestCase()
     {
-        Q_INIT_RESOURCE(resources);
-        DeviceState::resetAll();
-        writeSettingsWithLanguage(1);
-        w = std::make_unique<MainWindow>();
-        w->show();
+        f.start();
         QCoreApplication::processEvents();
 
         // a second configuration, made from the first, with ten bands in use
@@ -94,7 +92,7 @@ private slots:
         QVERIFY(tablesBoundTo(0));
     }
 
-    void cleanupTestCase() { w.reset(); }
+    void cleanupTestCase() { f.stop(); }
 
     void switchWritesThePreviousBackAndBindsTheChosen()
     {
@@ -134,6 +132,10 @@ private slots:
     void withoutAutoSaveNothingIsWritten()
     {
         autoSaveEnabled = false;
+        auto restore = qScopeGuard([this] {
+            radio(0)->setChecked(true);
+            autoSaveEnabled = true;
+        });
         EQ_L[1]->gain = 4.0;
         const QByteArray left = readAll(leftFile);
         const QByteArray right = readAll(rightFile);
@@ -141,13 +143,19 @@ private slots:
         QCOMPARE(selectedConfigIndex, 1);
         QCOMPARE(readAll(leftFile), left);
         QCOMPARE(readAll(rightFile), right);
-        radio(0)->setChecked(true);
-        autoSaveEnabled = true;
     }
 
     void withADeviceTheDeviceIsToldAndTheWholeEqualizerUploaded()
     {
         auto& device = kvemu::EmulatedDevice::instance();
+        // Back to the first configuration and no device, whatever the outcome.
+        auto detach = qScopeGuard([this, &device] {
+            radio(0)->setChecked(true);
+            deviceConnected = 0;
+            sendEnabled = 0;
+            kv_hid_new::releaseDevice(currentHidDevice.load());
+            device.unplug();
+        });
         // No configurations of its own: the switch between local ones is all that runs.
         device.setAutoAnnounce(false);
         device.plug();
@@ -175,12 +183,6 @@ private slots:
         QCOMPARE(sendEnabled.load(), 1);
         // band 10 of the chosen configuration went out
         QCOMPARE(device.registerValue(kvemu::code::bandRegister(10, 2)).value_or(0), 1000u);
-
-        radio(0)->setChecked(true);
-        deviceConnected = 0;
-        sendEnabled = 0;
-        kv_hid_new::releaseDevice(currentHidDevice.load());
-        device.unplug();
     }
 
     void checkingTheCheckedRadioDoesNothing()

@@ -9,7 +9,7 @@
 namespace {
 
 // A frameless window that counts the mouse events reaching its own handlers.
-class Frame : public QWidget
+class CountingFrame : public QWidget
 {
 public:
     int ownMouseEvents = 0;
@@ -27,7 +27,7 @@ class TstFrameless : public QObject
 {
     Q_OBJECT
 
-    Frame* w = nullptr;
+    CountingFrame* w = nullptr;
     FramelessHelper* helper = nullptr;
     QSignalSpy* maxSpy = nullptr;
     const QRect start{100, 100, 400, 300};
@@ -50,7 +50,7 @@ class TstFrameless : public QObject
 private slots:
     void init()
     {
-        w = new Frame;
+        w = new CountingFrame;
         w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         w->setMinimumSize(200, 150);
         w->setGeometry(start);
@@ -75,7 +75,7 @@ private slots:
     {
         QTest::addColumn<QPoint>("point");
         QTest::addColumn<QString>("edges");
-        // Frame 100,100 400x300: x + w = 500, y + h = 400.
+        // CountingFrame 100,100 400x300: x + w = 500, y + h = 400.
         QTest::newRow("5 outside left") << QPoint(95, 200) << "left";
         QTest::newRow("5 inside left") << QPoint(105, 200) << "left";
         QTest::newRow("6 outside left") << QPoint(94, 200) << "";

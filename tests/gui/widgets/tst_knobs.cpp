@@ -17,7 +17,7 @@
 namespace {
 
 // A top-level host that counts context menus reaching it.
-class Host : public QWidget
+class MenuHost : public QWidget
 {
 public:
     int contextMenus = 0;
@@ -128,7 +128,7 @@ class TstKnobs : public QObject
 {
     Q_OBJECT
 
-    Host* host = nullptr;
+    MenuHost* host = nullptr;
 
     template <class Knob> void check()
     {
@@ -162,7 +162,7 @@ class TstKnobs : public QObject
 private slots:
     void init()
     {
-        host = new Host;
+        host = new MenuHost;
         host->resize(200, 200);
         host->show();
     }

@@ -17,7 +17,7 @@
 namespace {
 
 // Top-level parent that records which events come up to it.
-class Recorder : public QWidget
+class EventRecorder : public QWidget
 {
 public:
     QList<QEvent::Type> seen;
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, parentSees);
 
-        Recorder parent;
+        EventRecorder parent;
         parent.resize(300, 300);
         parent.setMouseTracking(true);
         QWidget* w = make(kind, &parent);
@@ -166,7 +166,7 @@ private slots:
 
     void checkBoxDoesNotFollowThePointer()
     {
-        Recorder parent;
+        EventRecorder parent;
         parent.resize(300, 300);
         auto* box = new CustomCheckBox(&parent);
         box->setText(QStringLiteral("Box"));
@@ -182,7 +182,7 @@ private slots:
 
     void pushButtonStillClicks()
     {
-        Recorder parent;
+        EventRecorder parent;
         parent.resize(300, 300);
         auto* button = new CustomPushButton(&parent);
         button->setGeometry(50, 50, 25, 25);

@@ -1,0 +1,189 @@
+#pragma once
+
+// What the window benchmarks share: a fresh working folder, the chart layers
+// turned on through their boxes, a check that the series really hold the
+// curves, a way to wait for the chart to be painted, and the figures of a
+// set of timed rounds.
+
+#include "core/model/BandTables.h"
+#include "core/model/FilterMath.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/widgets/CustomCheckBox.h"
+#include "gui/widgets/CustomComboBox.h"
+#include "gui/widgets/ModalSeam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QMessageBox>
+#include <QObject>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtCharts/QChartView>
+#include <QtCharts/QSplineSeries>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace benchkit {
+
+// The program keeps its files in the current directory; a benchmark runs in
+// a temporary one, as a first start does, and keeps the log-in entry the
+// window writes out of the real home.
+inline void enterWorkingFolder(const QTemporaryDir& dir)
+{
+    QDir::setCurrent(dir.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
+    for (const char* name : {"Workspace_Config", "Target", "Frequency"})
+        QDir::current().mkdir(QString::fromLatin1(name));
+}
+
+// Picks "L+R" on the channel-mode selector as a user does; the question
+// whether the right channel's filters may go is answered OK. False if the
+// selector does not show "L+R" afterwards.
+inline bool chooseBothChannels(MainWindow& w)
+{
+    ModalSeam::DialogHook previous = ModalSeam::setDialogHook([](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (box && box->button(QMessageBox::Yes))
+            box->button(QMessageBox::Yes)->click();
+        else
+            dialog->reject();
+        return dialog->result();
+    });
+    w.channelModeCombo->setCurrentIndex(0);
+    ModalSeam::setDialogHook(std::move(previous));
+    QCoreApplication::processEvents();
+    return w.channelModeCombo->currentText() == QLatin1String("L+R");
+}
+
+// The layers of the chart a benchmark draws.
+struct Layers
+{
+    bool combined = true;  // "Combined Filter": the combined response
+    bool each = false;     // each band's own curve
+    bool filtered = false; // "Filtered FR": the source corrected by the filters
+};
+
+// Ticks or clears the layer boxes as a user does (a click each: pressed,
+// released, clicked, toggled), leaving alone the ones already right. The
+// window's start-up set them from its settings file, so this comes after it.
+inline void setLayers(MainWindow& w, const Layers& layers)
+{
+    const std::pair<CustomCheckBox*, bool> boxes[] = {
+        {w.ui->checkBox_EQ, layers.combined},
+        {w.ui->checkBox_each, layers.each},
+        {w.ui->checkBox_combined, layers.filtered},
+    };
+    for (const auto& box : boxes) {
+        if (box.first->isChecked() != box.second)
+            box.first->click();
+    }
+    QCoreApplication::processEvents();
+}
+
+// Empty when every layer that should show holds a curve of the whole display
+// grid (and every other one holds none); else what is wrong.
+inline QString checkSeries(MainWindow& w, const Layers& layers)
+{
+    QStringList wrong;
+    const auto expect = [&](int series, bool shown, const char* name) {
+        const int points = w.chartSeries(series)->count();
+        const int wanted = shown ? DisplayGridSize : 0;
+        if (points != wanted)
+            wrong << QStringLiteral("%1: %2 points, not %3").arg(QLatin1String(name)).arg(points).arg(wanted);
+    };
+    if (w.combinedShown != layers.combined || w.eachShown != layers.each ||
+        w.filteredShown != layers.filtered)
+        wrong << QStringLiteral("the window's layer marks differ from the boxes");
+    expect(MainWindow::CombinedSeries, layers.combined, "combined");
+    expect(MainWindow::FilteredSeries, layers.filtered, "filtered");
+    const BandTable& table = EQ_L;
+    for (int band = 1; band <= BandCount; ++band) {
+        const QByteArray name = QByteArray("band ") + QByteArray::number(band);
+        expect(MainWindow::FirstBandSeries + band - 1, layers.each && table[band]->status == 1,
+               name.constData());
+    }
+    return wrong.join(QStringLiteral("; "));
+}
+
+// Counts the paint events of the chart's viewport.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(MainWindow& w) : viewport(w.chartView->viewport())
+    {
+        viewport->installEventFilter(this);
+    }
+    ~PaintCounter() override { viewport->removeEventFilter(this); }
+
+    int paints = 0;
+
+    // Runs the event loop until the chart has been painted once more (at most
+    // a second); false if it was not.
+    bool waitForPaint()
+    {
+        const int before = paints;
+        QElapsedTimer clock;
+        clock.start();
+        while (paints == before && clock.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return paints > before;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == viewport && event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget* viewport;
+};
+
+// Minimum, median and maximum of per-round figures.
+struct Figures
+{
+    double min = 0, median = 0, max = 0;
+};
+
+inline Figures figuresOf(std::vector<double> rounds)
+{
+    std::sort(rounds.begin(), rounds.end());
+    const size_t n = rounds.size();
+    if (n == 0)
+        return {};
+    const double median = n % 2 ? rounds[n / 2] : (rounds[n / 2 - 1] + rounds[n / 2]) / 2.0;
+    return {rounds.front(), median, rounds.back()};
+}
+
+inline void printFigures(const char* what, const Figures& f, const char* unit, int rounds, int perRound)
+{
+    std::printf("%-48s min %9.1f  median %9.1f  max %9.1f %s  (%d rounds of %d)\n", what, f.min, f.median,
+                f.max, unit, rounds, perRound);
+}
+
+// Times `rounds` rounds of `perRound` calls of `step` (after one warm-up
+// call); the figure of a round is its time per call in microseconds.
+template <class F> Figures timeRounds(int rounds, int perRound, F&& step)
+{
+    step();
+    std::vector<double> perCall;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < perRound; ++i)
+            step();
+        perCall.push_back(clock.nsecsElapsed() / 1e3 / perRound);
+    }
+    return figuresOf(perCall);
+}
+
+} // namespace benchkit
