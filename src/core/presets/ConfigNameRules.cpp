@@ -1,7 +1,6 @@
 #include "core/presets/ConfigNameRules.h"
 
 #include "core/model/ConfigStores.h"
-#include "core/presets/DeviceConfigList.h"
 
 #include <QRegExp>
 
@@ -95,7 +94,8 @@ QString ConfigNameRules::plain(const QString& stored)
 
 QString ConfigNameRules::doubled(const QString& plain)
 {
-    return DeviceConfigList::doubledAmpersands(plain);
+    QString text = plain;
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QString ConfigNameRules::localStoredForm(const QString& typed)

@@ -92,9 +92,7 @@ QString DeviceConfigList::namedLabel(int slot, const QString& name)
 
 QString DeviceConfigList::doubledAmpersands(const QString& text)
 {
-    QString doubled = text;
-    doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return doubled;
+    return ConfigNameRules::doubled(text);
 }
 
 QString DeviceConfigList::radioName(int slot)
