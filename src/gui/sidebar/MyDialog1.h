@@ -1,27 +1,11 @@
 #pragma once
 
-#include "gui/sidebar/RenameDialogForm.h"
-
-#include <QDialog>
-#include <QString>
+#include "gui/sidebar/RenameDialog.h"
 
 // Asks for the new name of a local configuration.
-class MyDialog1 : public QDialog
+class MyDialog1 : public RenameDialog
 {
     Q_OBJECT
 public:
     explicit MyDialog1(QWidget* parent = nullptr);
-    ~MyDialog1() override;
-
-    QLineEdit* lineEdit = nullptr;
-
-signals:
-    // OK: the field's text, which may be empty.
-    void accepted(QString text);
-
-public slots:
-    void acceptClicked();
-
-private:
-    RenameDialogForm form;
 };

@@ -1,27 +1,14 @@
 #pragma once
 
-#include "gui/sidebar/RenameDialogForm.h"
-
-#include <QDialog>
-#include <QString>
+#include "gui/sidebar/RenameDialog.h"
 
 // Asks for the new name of a device configuration.
-class MyDialog2 : public QDialog
+class MyDialog2 : public RenameDialog
 {
     Q_OBJECT
 public:
     explicit MyDialog2(QWidget* parent = nullptr);
-    ~MyDialog2() override;
-
-    QLineEdit* lineEdit = nullptr;
-
-signals:
-    // OK: the field's text, which may be empty.
-    void accepted(QString text);
 
 public slots:
-    void acceptClicked();
-
-private:
-    RenameDialogForm form;
+    void acceptClicked() override;
 };
