@@ -144,6 +144,9 @@ private:
     // True the first time only: the editor's commit runs once, however it came.
     bool takeEditor(CustomLineEdit* editor);
     void closeEditor(CustomLineEdit* editor);
+    // Takes a committed editor's name (`fallback` when left empty), logs it
+    // and closes the editor; false when it was committed before.
+    bool takeName(CustomLineEdit* editor, const QString& fallback, const char* logLabel, QString* name);
     // The device's family is known (it decides the block and the lists).
     bool deviceFamilyKnown() const;
     // A new local configuration named `typed`, made unique, selected. False

@@ -115,6 +115,19 @@ void Workspace::closeEditor(CustomLineEdit* editor)
     editor->deleteLater();
 }
 
+bool Workspace::takeName(CustomLineEdit* editor, const QString& fallback, const char* logLabel, QString* name)
+{
+    if (!takeEditor(editor))
+        return false;
+    if (editor->text().isEmpty() && !fallback.isEmpty())
+        editor->setText(fallback);
+    *name = editor->text();
+    if (logLabel)
+        qDebug() << logLabel << *name;
+    closeEditor(editor);
+    return true;
+}
+
 bool Workspace::deviceFamilyKnown() const
 {
     return deviceFamilyTag == QLatin1String("QAZWS") || deviceFamilyTag == QLatin1String("ABCD");
@@ -162,13 +175,9 @@ bool Workspace::commitLocalName(const QString& typed)
 
 void Workspace::onLocalConfigNamed(CustomLineEdit* editor)
 {
-    if (!takeEditor(editor))
+    QString typed;
+    if (!takeName(editor, ConfigNameRules::newLocalDefault(localConfigCount), "lineEdit", &typed))
         return;
-    if (editor->text().isEmpty())
-        editor->setText(ConfigNameRules::newLocalDefault(localConfigCount));
-    const QString typed = editor->text();
-    qDebug() << "lineEdit" << typed;
-    closeEditor(editor);
     commitLocalName(typed);
     ui->PButton_Add->setEnabled(true);
 }
@@ -195,10 +204,9 @@ void Workspace::daorutianjian(int flag)
 
 void Workspace::onImportedLocalConfigNamed(CustomLineEdit* editor, int flag)
 {
-    if (!takeEditor(editor))
+    QString typed;
+    if (!takeName(editor, QString(), nullptr, &typed))
         return;
-    const QString typed = editor->text();
-    closeEditor(editor);
     // An empty name cancels the import's new configuration.
     const bool made = !typed.isEmpty() && commitLocalName(typed);
     ui->PButton_Add->setEnabled(true);
@@ -271,13 +279,9 @@ bool Workspace::commitDeviceName(const QString& typed, bool imported)
 
 void Workspace::onDeviceConfigNamed(CustomLineEdit* editor)
 {
-    if (!takeEditor(editor))
+    QString typed;
+    if (!takeName(editor, ConfigNameRules::deviceDefault(device_config_count), "lineEdit:", &typed))
         return;
-    if (editor->text().isEmpty())
-        editor->setText(ConfigNameRules::deviceDefault(device_config_count));
-    const QString typed = editor->text();
-    qDebug() << "lineEdit:" << typed;
-    closeEditor(editor);
     commitDeviceName(typed, false);
     ui->PButton_Add_2->setEnabled(true);
 }
@@ -311,13 +315,9 @@ void Workspace::daorutianjia2(int flag)
 
 void Workspace::onImportedDeviceConfigNamed2(CustomLineEdit* editor, int flag)
 {
-    if (!takeEditor(editor))
+    QString typed;
+    if (!takeName(editor, ConfigNameRules::deviceDefault(device_config_count), "lineEdit:", &typed))
         return;
-    if (editor->text().isEmpty())
-        editor->setText(ConfigNameRules::deviceDefault(device_config_count));
-    const QString typed = editor->text();
-    qDebug() << "lineEdit:" << typed;
-    closeEditor(editor);
     if (commitDeviceName(typed, true) && flag == 1)
         emit workspace_finish();
 }
@@ -354,10 +354,9 @@ void Workspace::Device_Radio_Config_Input(int index)
 
 void Workspace::onImportedDeviceConfigNamed(CustomLineEdit* editor, int row)
 {
-    if (!takeEditor(editor))
+    QString typed;
+    if (!takeName(editor, QString(), nullptr, &typed))
         return;
-    const QString typed = editor->text();
-    closeEditor(editor);
     // An empty name cancels; so does the copied configuration's removal.
     if (typed.isEmpty() || row < 0 || row >= localConfigCount)
         return;
