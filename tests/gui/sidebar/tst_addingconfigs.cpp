@@ -54,14 +54,6 @@ class tst_addingconfigs : public QObject
         return editors.size() == 1 ? editors.first() : nullptr;
     }
 
-    QStringList localTexts() const
-    {
-        QStringList texts;
-        for (CustomRadioButton* radio : sidebar()->localRadios())
-            texts << radio->text();
-        return texts;
-    }
-
 private slots:
     void cleanup() { f.stop(); }
 
@@ -128,7 +120,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
 
-        QCOMPARE(localTexts(), QStringList(names) << shown);
+        QCOMPARE(f.localRadioTexts(), QStringList(names) << shown);
         QVERIFY(sidebar()->localRadios().last()->isChecked());
         QCOMPARE(sidebar()->localRadios().last()->objectName(), QStringLiteral("RadioButton_%1").arg(row));
         QCOMPARE(namesIn(fileBytes(eqConfigFilePath)), QStringList(names) << stored);
@@ -182,7 +174,7 @@ private slots:
         editor->clear();
         QTest::mouseClick(sidebar(), Qt::LeftButton, Qt::NoModifier, QPoint(5, sidebar()->height() - 5));
         QCoreApplication::processEvents();
-        QCOMPARE(localTexts(), (QStringList{"Default", "Warm"}));
+        QCOMPARE(f.localRadioTexts(), (QStringList{"Default", "Warm"}));
         QCOMPARE(fileBytes(eqConfigFilePath), left);
         QCOMPARE(fileBytes(eqConfigFilePath_R), right);
         QCOMPARE(sidebar()->localNameEditor.data(), editor);

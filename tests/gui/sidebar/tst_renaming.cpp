@@ -115,14 +115,6 @@ class tst_renaming : public QObject
         rightClick(radio);
     }
 
-    QStringList localTexts() const
-    {
-        QStringList texts;
-        for (CustomRadioButton* radio : sidebar()->localRadios())
-            texts << radio->text();
-        return texts;
-    }
-
 private slots:
     void cleanup() { f.stop(); }
 
@@ -192,7 +184,7 @@ private slots:
         QList<DialogSeen> seen;
         answers.answerDialog(answerRename(typed, QStringLiteral("ok"), &seen));
         rename(sidebar()->localRadios().at(1), answers);
-        QCOMPARE(localTexts(), (QStringList{"Default", kept}));
+        QCOMPARE(f.localRadioTexts(), (QStringList{"Default", kept}));
     }
 
     // A local rename: the one duplicate rule against the other local names,
@@ -248,7 +240,7 @@ private slots:
         QStringList expected = names;
         expected[row] = stored;
         QCOMPARE(seen.size(), 1);
-        QCOMPARE(localTexts(), expected);
+        QCOMPARE(f.localRadioTexts(), expected);
         QCOMPARE(namesIn(fileBytes(eqConfigFilePath)), expected);
         QCOMPARE(namesIn(fileBytes(eqConfigFilePath_R)), expected);
         QCOMPARE(localConfigs[row]->config_name, stored);

@@ -6,6 +6,7 @@
 
 #include "support/DeviceWindowFixture.h"
 #include "support/LocalHttpsServer.h"
+#include "support/QuitLoop.h"
 #include "support/UpdatePackages.h"
 #include "support/UpdateTestKit.h"
 
@@ -84,21 +85,11 @@ private slots:
             QObject::disconnect(qApp, &QCoreApplication::aboutToQuit, f.w.get(), &MainWindow::onAboutToQuit);
             QDir(QDir::current().filePath(QStringLiteral("UpdateProgram"))).removeRecursively();
         });
-        bool timedOut = false;
-        QTimer guard; // a loop that does not quit must not hang the test
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, [&timedOut] {
-            timedOut = true;
-            QCoreApplication::exit(1);
-        });
-        guard.start(15000);
 
         update->showUpdateAvailable(QStringLiteral("V1.15"), QStringLiteral("V1.2"), QString(), QString());
         update->setSoftwareUrl(server.url(QStringLiteral("/dl/pkg.zip")));
         update->show();
-        QTimer::singleShot(0, [update] { QTest::mouseClick(update->ui->pushButton_Update, Qt::LeftButton); });
-        QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(!timedOut);
+        QVERIFY(runUntilQuit([update] { QTest::mouseClick(update->ui->pushButton_Update, Qt::LeftButton); }));
 
         QCOMPARE(events, (QStringList{QStringLiteral("start setup.exe"), QStringLiteral("quit commands 0")}));
         QVERIFY(emulatorSettled());
