@@ -147,6 +147,9 @@ private:
     // Takes a committed editor's name (`fallback` when left empty), logs it
     // and closes the editor; false when it was committed before.
     bool takeName(CustomLineEdit* editor, const QString& fallback, const char* logLabel, QString* name);
+    // Whether a new device configuration may be named now; says why not (the
+    // three-slot models offer their chooser at the limit where asked).
+    bool roomForNewDeviceConfig(const char* caller, bool chooserOnThreeSlots);
     // The device's family is known (it decides the block and the lists).
     bool deviceFamilyKnown() const;
     // A new local configuration named `typed`, made unique, selected. False

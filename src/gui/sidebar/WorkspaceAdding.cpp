@@ -214,26 +214,32 @@ void Workspace::onImportedLocalConfigNamed(CustomLineEdit* editor, int flag)
         emit workspace_finish();
 }
 
+bool Workspace::roomForNewDeviceConfig(const char* caller, bool chooserOnThreeSlots)
+{
+    if (sendEnabled.load() == 0) {
+        showReminder(Reminder::NoDevice);
+        return false;
+    }
+    if (!deviceFamilyKnown()) {
+        // Until the device has announced its family there is nothing to add to.
+        qDebug() << caller << "device family unknown";
+        return false;
+    }
+    if (DeviceConfigList::limitReached()) {
+        if (chooserOnThreeSlots && DeviceConfigList::threeSlotModel())
+            runUserSlotChooser();
+        else
+            showReminder(Reminder::LimitReached);
+        return false;
+    }
+    return true;
+}
+
 void Workspace::on_PButton_Add_2_clicked()
 {
     qDebug() << "on_PButton_Add_2_clicked:" << sendEnabled.load();
     ui->PButton_Add_2->setEnabled(false);
-    if (sendEnabled.load() == 0) {
-        showReminder(Reminder::NoDevice);
-        ui->PButton_Add_2->setEnabled(true);
-        return;
-    }
-    if (!deviceFamilyKnown()) {
-        // Until the device has announced its family there is nothing to add to.
-        qDebug() << "on_PButton_Add_2_clicked: device family unknown";
-        ui->PButton_Add_2->setEnabled(true);
-        return;
-    }
-    if (DeviceConfigList::limitReached()) {
-        if (DeviceConfigList::threeSlotModel())
-            runUserSlotChooser();
-        else
-            showReminder(Reminder::LimitReached);
+    if (!roomForNewDeviceConfig("on_PButton_Add_2_clicked", true)) {
         ui->PButton_Add_2->setEnabled(true);
         return;
     }
@@ -289,18 +295,8 @@ void Workspace::onDeviceConfigNamed(CustomLineEdit* editor)
 void Workspace::daorutianjia2(int flag)
 {
     qDebug() << "daorutianjia2" << sendEnabled.load();
-    if (sendEnabled.load() == 0) {
-        showReminder(Reminder::NoDevice);
+    if (!roomForNewDeviceConfig("daorutianjia2", false))
         return;
-    }
-    if (!deviceFamilyKnown()) {
-        qDebug() << "daorutianjia2: device family unknown";
-        return;
-    }
-    if (DeviceConfigList::limitReached()) {
-        showReminder(Reminder::LimitReached);
-        return;
-    }
     CustomLineEdit* editor =
         openNameEditor(ui->verticalLayout_2, ConfigNameRules::deviceDefault(device_config_count));
     connect(editor, &QLineEdit::editingFinished, this,
@@ -325,21 +321,8 @@ void Workspace::onImportedDeviceConfigNamed2(CustomLineEdit* editor, int flag)
 void Workspace::Device_Radio_Config_Input(int index)
 {
     qDebug() << "Device_Radio_Config_Input:" << index;
-    if (sendEnabled.load() == 0) {
-        showReminder(Reminder::NoDevice);
+    if (!roomForNewDeviceConfig("Device_Radio_Config_Input", true))
         return;
-    }
-    if (!deviceFamilyKnown()) {
-        qDebug() << "Device_Radio_Config_Input: device family unknown";
-        return;
-    }
-    if (DeviceConfigList::limitReached()) {
-        if (DeviceConfigList::threeSlotModel())
-            runUserSlotChooser();
-        else
-            showReminder(Reminder::LimitReached);
-        return;
-    }
     if (index < 0 || index >= localConfigCount)
         return;
     CustomLineEdit* editor =
