@@ -140,6 +140,14 @@ public:
         return names;
     }
 
+    QStringList localRadioTexts() const
+    {
+        QStringList texts;
+        for (CustomRadioButton* radio : sidebar()->localRadios())
+            texts << radio->text();
+        return texts;
+    }
+
     QStringList deviceRadioTexts() const
     {
         QStringList texts;

@@ -215,6 +215,16 @@ void newDeviceConfigBit(int slot)
     sendMask(lrModeMask, 7);
 }
 
+void userSlotBit(int slot)
+{
+    if (!sending())
+        return;
+    lrModeMask = maskWithSlot(lrModeMask, slot, channelMode == SeparateChannels);
+    // Confirmed with the send, so a later selection resends this mask, not the one before.
+    tem_ui_biao = lrModeMask;
+    sendMask(lrModeMask, 8);
+}
+
 void deviceSlotRemoved(int slot)
 {
     const int mask = maskAfterSlotRemoved(tem_ui_biao, slot);

@@ -97,6 +97,9 @@ void localSelected(int row, const QString& name);
 void deviceSelected(int slot, const QString& name);
 // A new device configuration's bit follows the current mode; sent while connected.
 void newDeviceConfigBit(int slot);
+// A user slot of a three-slot model was overwritten: while connected its bit
+// follows the last selector change and the mask is sent.
+void userSlotBit(int slot);
 // A device slot was deleted: its bit leaves the mask; sent while connected.
 void deviceSlotRemoved(int slot);
 // The settings window's high-sample-rate mute switch, sent while connected.

@@ -2,6 +2,7 @@
 
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/presets/ConfigNameRules.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -91,9 +92,7 @@ QString DeviceConfigList::namedLabel(int slot, const QString& name)
 
 QString DeviceConfigList::doubledAmpersands(const QString& text)
 {
-    QString doubled = text;
-    doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    return doubled;
+    return ConfigNameRules::doubled(text);
 }
 
 QString DeviceConfigList::radioName(int slot)
@@ -101,14 +100,36 @@ QString DeviceConfigList::radioName(int slot)
     return QStringLiteral("RadioButton_") + QString::number(RadioNumberBase + slot);
 }
 
-int DeviceConfigList::slotLimit()
+bool DeviceConfigList::threeSlotModel()
 {
     const QString& model = status_bar_value.device_name;
-    if (deviceConfigSupported && (model == QLatin1String("Lunet") || model == QLatin1String("Pavis")))
+    return model == QLatin1String("Lunet") || model == QLatin1String("Pavis");
+}
+
+bool DeviceConfigList::limitReached()
+{
+    return device_config_count >= slotLimit();
+}
+
+int DeviceConfigList::slotLimit()
+{
+    if (deviceConfigSupported && threeSlotModel())
         return 3;
     if (twoChannels())
         return deviceConfigSupported ? DeviceConfigCapacity : FactoryFirstSlot;
     if (oneChannel())
         return OneChannelListed;
     return 0;
+}
+
+QString DeviceConfigList::renameSlot(int slot, const QString& typed)
+{
+    if ((!oneChannel() && !twoChannels()) || slot < 0 || slot >= DeviceConfigCapacity || typed.isEmpty())
+        return QString();
+    const QString name = ConfigNameRules::unique(typed, ConfigNameRules::forDeviceRename(slot));
+    for (EqConfig* config : {deviceConfigs[slot], deviceConfigs_R[slot]}) {
+        if (config)
+            config->config_name = name;
+    }
+    return name;
 }

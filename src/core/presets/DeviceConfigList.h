@@ -50,4 +50,15 @@ public:
     // models with named configurations, 5 for one channel, 10 for two with
     // named configurations and 5 without; 0 while the family is unknown.
     static int slotLimit();
+    // No room for another device configuration: as many are listed as the
+    // device keeps (also when several editors were opened below the limit).
+    static bool limitReached();
+    // "Lunet" and "Pavis": three user slots, overwritten through the chooser.
+    static bool threeSlotModel();
+
+    // Gives device slot `slot` the name as typed, made unique among the
+    // family's other device names, in both stores (single "&", as the device
+    // gets it). Returns that name; empty (nothing changed) while the family
+    // is unknown or for a slot outside the stores.
+    static QString renameSlot(int slot, const QString& typed);
 };

@@ -1,6 +1,7 @@
 #include "core/presets/LocalConfigFiles.h"
 
 #include "core/model/ConfigStores.h"
+#include "core/presets/ConfigNameRules.h"
 #include "core/presets/UiConfigMap.h"
 #include "core/shell/JsonValues.h"
 #include "core/shell/SafeFile.h"
@@ -436,4 +437,17 @@ void removeLocalConfiguration(int row)
         setConfig(k - 1, uiConfigMap.value(k, 0));
     removeConfig(before - 1);
     followLocalRowRemoval(row);
+}
+
+QString renameLocalConfiguration(int row, const QString& typed)
+{
+    if (row < 0 || row >= localConfigCount || row >= localConfigCount_R || typed.isEmpty())
+        return QString();
+    const QString stored = ConfigNameRules::localStoredForm(
+        ConfigNameRules::unique(typed, ConfigNameRules::forLocalRename(row)));
+    renameEqConfig(row, stored);
+    renameEqConfig_R(row, stored);
+    localConfigs[row]->config_name = stored;
+    localConfigs_R[row]->config_name = stored;
+    return stored;
 }

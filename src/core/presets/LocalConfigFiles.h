@@ -62,3 +62,7 @@ bool removeEqConfig_R(int index);
 // with its configuration; the removed row itself leaves nothing selected).
 bool addLocalConfiguration(const QString& name);
 void removeLocalConfiguration(int row);
+// Gives local row `row` the name as typed, made unique among the other local
+// names and stored with every "&" doubled, in both files and both stores.
+// Returns the stored name; empty (nothing changed) for a row not in use.
+QString renameLocalConfiguration(int row, const QString& typed);

@@ -180,6 +180,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
 MainWindow::~MainWindow()
 {
+    // Hiding the window below takes the focus from an open name editor.
+    if (ui && ui->widget)
+        ui->widget->dropNameEditors();
     delete ui;
     ui = nullptr;
     if (connectThread) {

@@ -96,9 +96,9 @@ void MainWindow::connectMenus()
 void MainWindow::connectCurveImportToSidebar()
 {
     connect(ui->widget, &Workspace::workspace_finish, this, &MainWindow::recive_workspace_finish);
-    // send_tianjia -> Workspace::daorutianjian and send_tianjia2 ->
-    // Workspace::daorutianjia2 are connected here once the sidebar can add
-    // configurations; until then a "New Configuration" answer reaches no one.
+    // "New Configuration": the sidebar's name editor makes the configuration, then reports it.
+    connect(this, &MainWindow::send_tianjia, ui->widget, &Workspace::daorutianjian);
+    connect(this, &MainWindow::send_tianjia2, ui->widget, &Workspace::daorutianjia2);
 }
 
 void MainWindow::showFileError(const QString& englishText, const QString& chineseText)

@@ -1,6 +1,9 @@
 #include "gui/sidebar/CustomRadioButton.h"
 
+#include "core/presets/ConfigNameRules.h"
+#include "core/presets/LocalConfigFiles.h"
 #include "core/shell/SystemSettings.h"
+#include "gui/sidebar/MyDialog1.h"
 #include "gui/widgets/ModalSeam.h"
 
 #include <QAction>
@@ -50,9 +53,33 @@ void CustomRadioButton::importActionTriggered()
 
 void CustomRadioButton::renameActionTriggered()
 {
-    // The rename dialog is not built yet: the entry is there, the rename is not.
-    qDebug() << "rename of local configuration" << numberOf(currentRightClickedRadioButton)
-             << "is not available yet";
+    // The dialog's loop may outlive this radio (its row removed meanwhile).
+    const QPointer<CustomRadioButton> self(this);
+    openDialog();
+    if (!self)
+        return;
+    const QString typed = receivedText;
+    receivedText.clear();
+    CustomRadioButton* target = currentRightClickedRadioButton;
+    if (typed.isEmpty() || !target)
+        return;
+    const QString stored = renameLocalConfiguration(numberOf(target), typed);
+    if (!stored.isEmpty())
+        target->setText(ConfigNameRules::localLabel(stored));
+}
+
+void CustomRadioButton::openDialog()
+{
+    QPointer<MyDialog1> dialog = new MyDialog1(this);
+    connect(dialog.data(), &MyDialog1::accepted, this, &CustomRadioButton::receiveDialogInput);
+    ModalSeam::exec(dialog);
+    delete dialog.data();
+}
+
+void CustomRadioButton::receiveDialogInput(QString name)
+{
+    qDebug() << "Received text from dialog: " << name;
+    receivedText = name;
 }
 
 void CustomRadioButton::deleteActionTriggered()

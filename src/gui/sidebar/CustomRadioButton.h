@@ -33,9 +33,13 @@ signals:
 
 public slots:
     void importActionTriggered();
-    // The rename dialog of a local configuration is opened from here.
+    // Asks for a new name and gives it to the local configuration whose menu
+    // was opened: both files, both stores and the radio's text.
     void renameActionTriggered();
     void deleteActionTriggered();
+    // The rename dialog, run modally; its name arrives in receivedText.
+    void openDialog();
+    void receiveDialogInput(QString name);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

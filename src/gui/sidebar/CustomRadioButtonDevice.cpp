@@ -2,13 +2,16 @@
 
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/presets/DeviceConfigList.h"
 #include "core/shell/SystemSettings.h"
 #include "gui/sidebar/CustomRadioButton.h"
+#include "gui/sidebar/MyDialog2.h"
 #include "gui/widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -44,11 +47,61 @@ int CustomRadioButtonDevice::slotOf(const QObject* radio)
     return number >= DeviceSelectionBase ? number - DeviceSelectionBase : -1;
 }
 
+void CustomRadioButtonDevice::setLabel(const QString& label, bool fit)
+{
+    QString text = label;
+    if (fit) {
+        ensurePolished();
+        const QFontMetrics metrics(font());
+        const int width = metrics.horizontalAdvance(label);
+        qDebug() << "zifuchangdu1:" << width;
+        if (width > DeviceConfigList::LabelWidth)
+            text = metrics.elidedText(label, Qt::ElideRight, DeviceConfigList::LabelWidth);
+        qDebug() << "zifuchangdu2:" << metrics.horizontalAdvance(text);
+    }
+    setText(DeviceConfigList::doubledAmpersands(text));
+}
+
 void CustomRadioButtonDevice::renameActionTriggered()
 {
-    // The rename dialog is not built yet: the entry is there, the rename is not.
-    qDebug() << "rename of device configuration" << slotOf(currentRightClickedRadioButton)
-             << "is not available yet";
+    // The dialog's loop may outlive this radio (the device pulled out meanwhile).
+    const QPointer<CustomRadioButtonDevice> self(this);
+    openDialog();
+    if (!self)
+        return;
+    const QString typed = receivedText;
+    CustomRadioButtonDevice* target = currentRightClickedRadioButton;
+    const int slot = slotOf(target);
+    const QString name = typed.isEmpty() || !target ? QString() : DeviceConfigList::renameSlot(slot, typed);
+    if (!name.isEmpty()) {
+        qDebug() << "****************************************************************rename config:" << slot;
+        // The name as typed is kept and sent; only the label doubles an "&".
+        if (target->named) {
+            target->setLabel(DeviceConfigList::namedLabel(slot, name), true);
+            target->setToolTip(name);
+        } else {
+            target->setLabel(name, false);
+        }
+        emit target->device_radio_rename(slot, name);
+    }
+    if (self) {
+        qDebug() << "after:" << font().pixelSize();
+        receivedText.clear();
+    }
+}
+
+void CustomRadioButtonDevice::openDialog()
+{
+    QPointer<MyDialog2> dialog = new MyDialog2(this);
+    connect(dialog.data(), &MyDialog2::accepted, this, &CustomRadioButtonDevice::receiveDialogInput);
+    ModalSeam::exec(dialog);
+    delete dialog.data();
+}
+
+void CustomRadioButtonDevice::receiveDialogInput(QString name)
+{
+    qDebug() << "Received text from dialog: " << name;
+    receivedText = name;
 }
 
 void CustomRadioButtonDevice::deleteActionTriggered()

@@ -45,14 +45,23 @@ public:
     // The radio whose context menu was opened last; reads as none once it is destroyed.
     static QPointer<CustomRadioButtonDevice> currentRightClickedRadioButton;
 
+    // Shows `label`, elided at the right to the list's width when `fit`,
+    // every "&" doubled so that it shows.
+    void setLabel(const QString& label, bool fit);
+
 signals:
     void radio_remove(int index);
     void device_radio_rename(int index, QString configname);
 
 public slots:
-    // The rename dialog of a device configuration is opened from here.
+    // Asks for a new name and gives it to the device configuration whose menu
+    // was opened: the stores and the radio's text and tool tip at once, the
+    // device through device_radio_rename.
     void renameActionTriggered();
     void deleteActionTriggered();
+    // The rename dialog, run modally; its name arrives in receivedText.
+    void openDialog();
+    void receiveDialogInput(QString name);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -2,16 +2,20 @@
 
 #include "core/model/BandTables.h"
 #include "core/model/ConfigStores.h"
+#include "core/presets/ConfigNameRules.h"
 #include "core/presets/LocalConfigFiles.h"
 #include "core/shell/SystemSettings.h"
 #include "core/shell/ThreadPool.h"
+#include "gui/sidebar/CustomDialog.h"
 #include "gui/sidebar/CustomRadioButton.h"
+#include "gui/widgets/CustomLineEdit.h"
 #include "gui/widgets/CustomPushButton.h"
 #include "gui/widgets/CustomScrollArea.h"
 
 #include <QDebug>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -52,6 +56,8 @@ Workspace::Workspace(QWidget* parent) : QWidget(parent), ui(new Ui_Workspace)
     else
         initDefaultBands(); // the pool was stopped between the two calls: bind here
 
+    userSlotChooser = new CustomDialog(this);
+
     if (SystemSettings::Language == 0 || SystemSettings::Language == 1)
         Language_Change_WorkSpaceUi();
 
@@ -70,7 +76,7 @@ Workspace::~Workspace()
 void Workspace::Local_Radio_Add(int row, const QString& name)
 {
     auto* radio = new CustomRadioButton(this);
-    radio->setText(name);
+    radio->setText(ConfigNameRules::localLabel(name));
     radio->setStyleSheet(radioStyleSheet());
     radio->setObjectName(QStringLiteral("RadioButton_%1").arg(row));
     ui->verticalLayout->addWidget(radio);
@@ -80,12 +86,6 @@ void Workspace::Local_Radio_Add(int row, const QString& name)
     connect(radio, &CustomRadioButton::Input_Index, this, &Workspace::Device_Radio_Config_Input);
     radio->setChecked(row == 0);
     lastAddedLocalRadio = radio;
-}
-
-void Workspace::Device_Radio_Config_Input(int index)
-{
-    // Copying a local configuration into the device is not built yet.
-    qDebug() << "Device_Radio_Config_Input:" << index << "is not available yet";
 }
 
 void Workspace::Local_Radio_Remove(int index)
@@ -148,6 +148,8 @@ void Workspace::Language_Change_WorkSpaceUi()
         ui->label_2->setText(QStringLiteral("User Config"));
         ui->PButton_Add_2->setToolTip(QStringLiteral("Input"));
     }
+    if (userSlotChooser)
+        userSlotChooser->Language_Change_CustomDialog(SystemSettings::Language);
 }
 
 void Workspace::Device_Family_Set(QString str)
@@ -157,6 +159,16 @@ void Workspace::Device_Family_Set(QString str)
 
 bool Workspace::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress && localNameEditor && watched != localNameEditor) {
+        // A press elsewhere in the sidebar names the new local configuration;
+        // an empty name keeps the editor open.
+        CustomLineEdit* editor = localNameEditor;
+        // Installed on the sidebar only: the press is in its coordinates.
+        const QPoint inEditor = editor->mapFrom(this, static_cast<QMouseEvent*>(event)->pos());
+        if (!editor->rect().contains(inEditor) && !editor->text().isEmpty())
+            onLocalConfigNamed(editor);
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Left:

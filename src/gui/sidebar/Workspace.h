@@ -6,9 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
+class CustomDialog;
+class CustomLineEdit;
 class CustomRadioButton;
 class CustomRadioButtonDevice;
 class QRadioButton;
+class QVBoxLayout;
 
 // The preset sidebar: "Local Config" and "User Config", one radio per
 // configuration; checking a radio switches the current band tables to it.
@@ -20,6 +23,10 @@ public:
     ~Workspace() override;
 
     Ui_Workspace* ui = nullptr;
+    // The user-slot chooser of the three-slot models, shown for each use.
+    CustomDialog* userSlotChooser = nullptr;
+    // The name editor of a new local configuration while it is open.
+    QPointer<CustomLineEdit> localNameEditor;
 
     // Every configuration radio's style sheet.
     static QString radioStyleSheet();
@@ -43,6 +50,10 @@ public:
     // A radio for local row `row` copied into the next device slot; its block
     // goes to the device. Refused (false) when the device has no room for it.
     bool Device_Radio_Import_Add(int row, const QString& name);
+
+    // Open name editors name nothing any more: the window is going, and its
+    // focus leaving an editor must not make a configuration.
+    void dropNameEditors();
 
     // The block of the current family for a configuration being added (the
     // store rows just behind the listed ones), for one being saved, and its
@@ -73,8 +84,28 @@ public slots:
     void Language_Change_WorkSpaceUi();
     void Device_Family_Set(QString str);
 
-    // "Store to device" on a local radio: copies that local configuration into a user slot.
+    // The "+" buttons: a name editor for a new local or device configuration,
+    // a copy of the current bands. The device's needs a device with room for
+    // another; a three-slot model at its limit opens the user-slot chooser.
+    void on_PButton_Add_clicked();
+    void on_PButton_Add_2_clicked();
+    // "New Configuration" of a filter import: the same editors; once the new
+    // configuration is selected, workspace_finish (flag 1) applies the file.
+    void daorutianjian(int flag);
+    void daorutianjia2(int flag);
+
+    // "Store to device" on a local radio: a name editor for a copy of local
+    // row `index` as a new device configuration, or the user-slot chooser.
     void Device_Radio_Config_Input(int index);
+
+    // The name commits, once per editor (Return, Enter or the focus leaving
+    // it; for a new local configuration also a press elsewhere in the sidebar).
+    void onLocalConfigNamed(CustomLineEdit* editor);
+    void onImportedLocalConfigNamed(CustomLineEdit* editor, int flag);
+    void onDeviceConfigNamed(CustomLineEdit* editor);
+    void onImportedDeviceConfigNamed2(CustomLineEdit* editor, int flag);
+    // `row` is the copied local configuration's row at commit time, -1 once it is gone.
+    void onImportedDeviceConfigNamed(CustomLineEdit* editor, int row);
 
     // The User Config list.
     void Device_Radio_Init();
@@ -101,6 +132,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Reminder
+    {
+        NoDevice,
+        LimitReached,
+    };
+    // The warning box with one "OK", in the interface language.
+    void showReminder(Reminder which);
+    // The sidebar's inline name editor at the end of `list`, holding `text`.
+    CustomLineEdit* openNameEditor(QVBoxLayout* list, const QString& text);
+    // True the first time only: the editor's commit runs once, however it came.
+    bool takeEditor(CustomLineEdit* editor);
+    void closeEditor(CustomLineEdit* editor);
+    // Takes a committed editor's name (`fallback` when left empty), logs it
+    // and closes the editor; false when it was committed before.
+    bool takeName(CustomLineEdit* editor, const QString& fallback, const char* logLabel, QString* name);
+    // Whether a new device configuration may be named now; says why not (the
+    // three-slot models offer their chooser at the limit where asked).
+    bool roomForNewDeviceConfig(const char* caller, bool chooserOnThreeSlots);
+    // The device's family is known (it decides the block and the lists).
+    bool deviceFamilyKnown() const;
+    // A new local configuration named `typed`, made unique, selected. False
+    // (a reminder shown, nothing made) when the local stores are full.
+    bool commitLocalName(const QString& typed);
+    // A new device configuration in the next slot, selected and sent. False
+    // (a reminder shown, nothing made) without a device or without room.
+    bool commitDeviceName(const QString& typed, bool imported);
+    // The three user slots' chooser; the chosen one takes the current bands.
+    void runUserSlotChooser();
+
     // The previous configuration goes back to its store before the tables move on.
     void writeBackPrevious(int previous);
     // The two-stage device switch, up to the emission of qiehuan_radio_Change2.

@@ -14,7 +14,6 @@
 #include "gui/widgets/CustomPushButton.h"
 
 #include <QDebug>
-#include <QFontMetrics>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,17 +59,7 @@ CustomRadioButtonDevice* Workspace::newDeviceRadio(int slot)
 
 void Workspace::setDeviceRadioText(CustomRadioButtonDevice* radio, const QString& label, bool fit)
 {
-    QString text = label;
-    if (fit) {
-        radio->ensurePolished();
-        const QFontMetrics metrics(radio->font());
-        const int width = metrics.horizontalAdvance(label);
-        qDebug() << "zifuchangdu1:" << width;
-        if (width > DeviceConfigList::LabelWidth)
-            text = metrics.elidedText(label, Qt::ElideRight, DeviceConfigList::LabelWidth);
-        qDebug() << "zifuchangdu2:" << metrics.horizontalAdvance(text);
-    }
-    radio->setText(DeviceConfigList::doubledAmpersands(text));
+    radio->setLabel(label, fit);
 }
 
 void Workspace::placeDeviceRadio(CustomRadioButtonDevice* radio)

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPointer>
 
 #include <utility>
 
@@ -19,9 +20,12 @@ int exec(QDialog* dialog)
 {
     if (!dialogHook)
         return dialog->exec();
+    // The answer may take the dialog with it (its parent gone meanwhile).
+    const QPointer<QDialog> alive(dialog);
     dialog->show();
     const int result = dialogHook(dialog);
-    dialog->hide();
+    if (alive)
+        dialog->hide();
     return result;
 }
 

@@ -371,9 +371,9 @@ private slots:
         QCOMPARE(answers.asked.size(), 1);
     }
 
-    // "New Configuration": the sidebar makes and selects the configuration
-    // (here as it will: a new local row, then workspace_finish); both tables
-    // get the file, the device the 116-frame batch, each channel from its table.
+    // "New Configuration": the sidebar's name editor makes and selects a new
+    // local row, then reports it; both tables get the file, the device the
+    // 116-frame batch, each channel from its table.
     void filtersIntoANewConfiguration_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -393,30 +393,36 @@ private slots:
         QCoreApplication::processEvents();
         const filterfiles::Fixture file = filterfiles::byName(fixture);
         const QString path = userFile("eq.txt", file.text);
+        // the right channel differs where the file sets nothing; the new
+        // configuration starts as a copy of the current one
+        EQ_R[0]->gain = -7.5;
+        EQ_R[0]->status = 1;
 
-        int newRow = -1;
-        connect(w(), &MainWindow::send_tianjia, sidebar(), [this, &newRow](int id) {
-            QCOMPARE(id, 1);
-            newRow = localConfigCount;
-            QVERIFY(addLocalConfiguration(QStringLiteral("Imported")));
-            sidebar()->Local_Radio_Add(newRow, QStringLiteral("Imported"));
-            sidebar()->localRadios().at(newRow)->setChecked(true);
-            // the right channel of the new configuration differs where the file sets nothing
-            EQ_R[0]->gain = -7.5;
-            EQ_R[0]->status = 1;
-            EmulatedLink::device().clearWritten();
-            emit sidebar()->workspace_finish();
-        });
+        const int newRow = localConfigCount;
+        // what the device gets from the new configuration's selection on
+        QMetaObject::Connection fromSwitch =
+            connect(sidebar(), &Workspace::radio_Change, this, [] { EmulatedLink::device().clearWritten(); });
+        auto disconnectSwitch = qScopeGuard([fromSwitch] { QObject::disconnect(fromSwitch); });
+        QSignalSpy finished(sidebar(), &Workspace::workspace_finish);
         QSignalSpy deviceSave(w(), &MainWindow::close_device_save_config);
         ModalAnswers answers;
         answers.answerFile(path);
         answers.clickButton(QMessageBox::Ok);
         trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        const QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
+        QCOMPARE(editors.size(), 1);
+        QCOMPARE(editors.first()->text(), QStringLiteral("Imported1"));
+        QCOMPARE(finished.count(), 0); // nothing applied before the name
+        QTest::keyClick(editors.first(), Qt::Key_Return);
         const QStringList written = EmulatedLink::writtenFrames().split(' ');
         QCoreApplication::processEvents(); // the right side's deferred push
         const QStringList later = EmulatedLink::writtenFrames().split(' ', Qt::SkipEmptyParts);
 
+        QCOMPARE(finished.count(), 1);
         QCOMPARE(newRow, 1);
+        QCOMPARE(localConfigCount, 2);
+        QCOMPARE(sidebar()->localRadios().at(newRow)->text(), QStringLiteral("Imported1"));
+        QVERIFY(sidebar()->localRadios().at(newRow)->isChecked());
         QCOMPARE(selectedConfigIndex, newRow);
         for (int k = 0; k < BandTableSize; ++k) {
             QCOMPARE(EQ_L[k], localConfigs[newRow]->bands[k]);
@@ -452,32 +458,77 @@ private slots:
         QCOMPARE(deviceSave.count(), 0); // a local configuration: nothing to store in the device
     }
 
-    // A new device configuration was stored before the import; it is stored again after it.
+    // "New Configuration" while a device configuration is active: the
+    // sidebar's editor makes the next device slot, stores it in the device,
+    // selects it and reports it; the filters go into its records and the slot
+    // is stored again with them.
     void aNewDeviceConfigurationIsStoredAfterTheImport()
     {
         startWindow();
+        QVERIFY(f.attach());
         const int selected = selectedConfigIndex;
         const QString kind = biaozhi_name;
+        const QString family = deviceFamilyTag;
+        const bool supported = deviceConfigSupported;
         auto restore = qScopeGuard([=] {
             selectedConfigIndex = selected;
             biaozhi_name = kind;
+            setDeviceFamilyTag(family);
+            deviceConfigSupported = supported;
+            setDeviceConfigCounts(0, 0);
             bindLocalConfig(0);
         });
+        setDeviceFamilyTag(QStringLiteral("ABCD"));
+        deviceConfigSupported = true;
         biaozhi_name = QStringLiteral("yyyy");
-        connect(w(), &MainWindow::send_tianjia2, sidebar(), [this](int) {
-            QVERIFY(bindDeviceConfig(0));
-            selectedConfigIndex = DeviceSelectionBase;
-            emit sidebar()->workspace_finish();
-        });
+        QSignalSpy finished(sidebar(), &Workspace::workspace_finish);
         QSignalSpy deviceSave(w(), &MainWindow::close_device_save_config);
         ModalAnswers answers;
         answers.answerFile(userFile("eq.txt", filterfiles::toolFileWithPreamp().text));
         answers.clickButton(QMessageBox::Ok);
         trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
+        QCOMPARE(editors.size(), 1);
+        QCOMPARE(editors.first()->text(), QStringLiteral("DevConfig1"));
+        QTest::keyClick(editors.first(), Qt::Key_Return);
+
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(selectedConfigIndex, DeviceSelectionBase);
+        QCOMPARE(device_config_count, 1);
         QCOMPARE(deviceSave.count(), 1);
         QCOMPARE(deviceSave.at(0).at(0).toInt(), DeviceSelectionBase);
+        QCOMPARE(deviceConfigs[0]->config_name, QStringLiteral("DevConfig1"));
         QCOMPARE(deviceConfigs[0]->bands[1]->center_frequency, 105);
         QCOMPARE(deviceConfigs_R[0]->bands[9]->type, int(FilterHighShelf));
+        // the device got the new slot, then the slot again with the filters
+        const QString frames = EmulatedLink::writtenFrames();
+        QVERIFY(frames.contains(QStringLiteral("110E:0")));
+        QVERIFY(frames.indexOf(QStringLiteral("110F:0")) > frames.indexOf(QStringLiteral("110E:0")));
+    }
+
+    // An empty name cancels the import's new local configuration: nothing is
+    // made, nothing applied.
+    void anEmptyNameCancelsTheNewConfiguration()
+    {
+        startWindow();
+        const QStringList left = describe(EQ_L);
+        const QByteArray file = fileBytes(eqConfigFilePath);
+        QSignalSpy finished(sidebar(), &Workspace::workspace_finish);
+        ModalAnswers answers;
+        answers.answerFile(userFile("eq.txt", filterfiles::toolFileWithPreamp().text));
+        answers.clickButton(QMessageBox::Ok);
+        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
+        QCOMPARE(editors.size(), 1);
+        QVERIFY(!sidebar()->ui->PButton_Add->isEnabled());
+        editors.first()->clear();
+        QTest::keyClick(editors.first(), Qt::Key_Return);
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(localConfigCount, 1);
+        QCOMPARE(sidebar()->localRadios().size(), 1);
+        QCOMPARE(fileBytes(eqConfigFilePath), file);
+        QCOMPARE(describe(EQ_L), left);
+        QVERIFY(sidebar()->ui->PButton_Add->isEnabled());
     }
 
     // "Export filter FR" writes the curve the chart shows, whatever the channel and the preamp.

@@ -3,6 +3,7 @@
 #include "gui/widgets/CustomLineEdit.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/QuitLoop.h"
 #include "support/TestFiles.h"
 
 #include <QJsonArray>
@@ -157,17 +158,7 @@ private slots:
         QFile::remove(settingsFile);
         DeviceWindowFixture::commands();
 
-        bool timedOut = false;
-        QTimer guard; // a loop that does not quit must not hang the test
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, [&timedOut] {
-            timedOut = true;
-            QCoreApplication::exit(1);
-        });
-        guard.start(10000);
-        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
-        QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(!timedOut);
+        QVERIFY(runUntilQuit([] { std::raise(SIGTERM); }));
         QObject::disconnect(qApp, &QCoreApplication::aboutToQuit, f.w.get(), &MainWindow::onAboutToQuit);
 
         QVERIFY(emulatorSettled());

@@ -421,8 +421,8 @@ private slots:
         QCOMPARE(answers.menusShown, entries.isEmpty() ? QList<QStringList>() : QList<QStringList>{entries});
     }
 
-    // "Store to device" names the right-clicked row; "Rename" reaches its
-    // slot without changing anything yet.
+    // "Store to device" names the right-clicked row; "Rename" with its dialog
+    // left unanswered changes nothing.
     void localEntriesNameTheirRow()
     {
         f.start(1, {{eqConfigFilePath, localFile({"a", "b", "c"})},

@@ -1,0 +1,3 @@
+#include "gui/sidebar/MyDialog1.h"
+
+MyDialog1::MyDialog1(QWidget* parent) : RenameDialog(parent) {}
