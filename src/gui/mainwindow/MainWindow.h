@@ -16,6 +16,7 @@
 #include <array>
 
 class QAction;
+class QGraphicsObject;
 class QCheckBox;
 class QCloseEvent;
 class QKeyEvent;
@@ -138,6 +139,11 @@ private:
     static void clearSeries(QtCharts::QSplineSeries* series);
     // Unchanged curves are not drawn again when another one changes.
     void cacheSeriesDrawings();
+    // Pictures kept at a whole-number screen scale only, where they are the
+    // same pixels as the curves drawn directly.
+    void keepSeriesPictures();
+    // The chart's drawing of each series, by series index; empty if not found.
+    QVector<QGraphicsObject*> seriesDrawings;
 
 signals:
     void device_config_upload();

@@ -210,15 +210,17 @@ void MainWindow::cacheSeriesDrawings()
             return;
         drawingOf << hidden->toGraphicsObject();
     }
+    seriesDrawings = drawingOf;
     for (int i = 0; i < ChartSeriesCount; ++i) {
         QGraphicsObject* drawing = drawingOf[i];
-        drawing->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
         // The picture is dropped whole: a curve reaching far outside the plot
         // is kept in part, and a mere update() would refresh only some of it.
         // The drawing is the receiver: the connections go with it.
         const auto repaint = [drawing] {
-            drawing->setCacheMode(QGraphicsItem::NoCache);
-            drawing->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+            if (drawing->cacheMode() != QGraphicsItem::NoCache) {
+                drawing->setCacheMode(QGraphicsItem::NoCache);
+                drawing->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+            }
             drawing->update();
         };
         QSplineSeries* series = chartSeries(i);
@@ -231,6 +233,23 @@ void MainWindow::cacheSeriesDrawings()
         connect(chart, &QChart::plotAreaChanged, drawing, repaint);
         connect(axisX, &QLogValueAxis::rangeChanged, drawing, repaint);
         connect(axisY, &QValueAxis::rangeChanged, drawing, repaint);
+    }
+    keepSeriesPictures();
+}
+
+void MainWindow::keepSeriesPictures()
+{
+    // At a fractional screen scale a kept picture lands on other pixels than
+    // the curve drawn directly; there every curve is drawn directly.
+    const qreal scale = chartView->devicePixelRatioF();
+    const bool keep = qFuzzyCompare(scale, qreal(qRound(scale)));
+    const QGraphicsItem::CacheMode mode =
+        keep ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
+    for (QGraphicsObject* drawing : qAsConst(seriesDrawings)) {
+        if (drawing->cacheMode() != mode) {
+            drawing->setCacheMode(mode);
+            drawing->update();
+        }
     }
 }
 
