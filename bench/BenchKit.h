@@ -2,8 +2,9 @@
 
 // What the window benchmarks share: a fresh working folder, the chart layers
 // turned on through their boxes, a check that the series really hold the
-// curves, a way to wait for the chart to be painted, and the figures of a
-// set of timed rounds.
+// curves, a way to wait for the chart to be painted, the figures of a set of
+// timed rounds (wall or process CPU time), and the reference chart timed the
+// same way.
 
 #include "core/model/BandTables.h"
 #include "core/model/FilterMath.h"
@@ -26,8 +27,11 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QSplineSeries>
 
+#include "ReferenceChart.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace benchkit {
@@ -116,7 +120,8 @@ inline QString checkSeries(MainWindow& w, const Layers& layers)
 class PaintCounter : public QObject
 {
 public:
-    explicit PaintCounter(MainWindow& w) : viewport(w.chartView->viewport())
+    explicit PaintCounter(MainWindow& w) : PaintCounter(w.chartView->viewport()) {}
+    explicit PaintCounter(QWidget* chartViewport) : viewport(chartViewport)
     {
         viewport->installEventFilter(this);
     }
@@ -184,6 +189,60 @@ template <class F> Figures timeRounds(int rounds, int perRound, F&& step)
         perCall.push_back(clock.nsecsElapsed() / 1e3 / perRound);
     }
     return figuresOf(perCall);
+}
+
+// The CPU time this process has used (every thread), in microseconds.
+inline double processCpuUs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+// As timeRounds, counting the process's CPU time instead of the clock's.
+template <class F> Figures cpuRounds(int rounds, int perRound, F&& step)
+{
+    step();
+    std::vector<double> perCall;
+    for (int r = 0; r < rounds; ++r) {
+        const double start = processCpuUs();
+        for (int i = 0; i < perRound; ++i)
+            step();
+        perCall.push_back((processCpuUs() - start) / perRound);
+    }
+    return figuresOf(perCall);
+}
+
+// The reference chart in a window of `size`, shown while it is timed: one
+// notch and the events processed until its view has painted. Figures per
+// notch in microseconds, of the clock or (cpu) of the process; -1 figures if
+// a notch was not painted.
+inline Figures timeReferenceNotches(const QSize& size, int bands, const Layers& layers, int rounds,
+                                    int perRound, bool cpu)
+{
+    ReferenceChart reference(bands, layers.combined, layers.each, layers.filtered);
+    reference.view->resize(size);
+    reference.view->show();
+    QCoreApplication::processEvents();
+    PaintCounter painted(reference.view->viewport());
+    painted.waitForPaint();
+    int missed = 0;
+    const auto step = [&] {
+        reference.notch();
+        missed += painted.waitForPaint() ? 0 : 1;
+    };
+    const Figures f = cpu ? cpuRounds(rounds, perRound, step) : timeRounds(rounds, perRound, step);
+    reference.view->hide();
+    QCoreApplication::processEvents();
+    return missed == 0 ? f : Figures{-1, -1, -1};
+}
+
+inline void printRatio(const char* what, const Figures& program, const Figures& reference)
+{
+    if (reference.median <= 0)
+        std::printf("%-48s (no reference figure)\n", what);
+    else
+        std::printf("%-48s %6.2f x the reference (medians)\n", what, program.median / reference.median);
 }
 
 } // namespace benchkit

@@ -5,7 +5,9 @@
 // filtered layers; and the same layers with the chart's repaint (events
 // processed until the chart view has painted). The layers are ticked through
 // their boxes after start-up, and each variant checks that the series hold
-// their curves and that every notch wrote its frames.
+// their curves and that every notch wrote its frames. The reference chart
+// (bench/ReferenceChart.h) with the same layers is timed before and after the
+// program's variants, and the repainted variant is given as a ratio to it.
 // Usage: bench_gainnotch [notches per round]
 #include "BenchKit.h"
 
@@ -85,8 +87,18 @@ int main(int argc, char* argv[])
         {"gain notch, combined + each band + filtered", {true, true, true}, false},
         {"gain notch, all those layers and the repaint", {true, true, true}, true},
     };
+    const benchkit::Layers all{true, true, true};
+    const QSize chartSize = w.chartView->size();
+    const int refPerRound = std::max(1, perRound / 4);
+    const benchkit::Figures refBefore =
+        benchkit::timeReferenceNotches(chartSize, 6, all, rounds, refPerRound, false);
+    benchkit::Figures repainted;
     int failures = 0;
     for (const Variant& v : variants) {
+        // The knob swings from 0 dB up and back, clear of its end stops (a
+        // notch there changes nothing and draws nothing).
+        EQ_L[3]->gain = 0.0;
+        w.config_update_ui();
         benchkit::setLayers(w, v.layers);
         size_t frames = 0;
         int missed = 0;
@@ -106,6 +118,19 @@ int main(int argc, char* argv[])
             ++failures;
         }
         benchkit::printFigures(v.name, f, "us", rounds, perRound);
+        if (v.repaint)
+            repainted = f;
+    }
+    const benchkit::Figures refAfter =
+        benchkit::timeReferenceNotches(chartSize, 6, all, rounds, refPerRound, false);
+    benchkit::printFigures("reference chart notch and repaint, before", refBefore, "us", rounds, refPerRound);
+    benchkit::printFigures("reference chart notch and repaint, after", refAfter, "us", rounds, refPerRound);
+    benchkit::Figures ref = refBefore;
+    ref.median = (refBefore.median + refAfter.median) / 2.0;
+    benchkit::printRatio("layers and the repaint", repainted, ref);
+    if (refBefore.median < 0 || refAfter.median < 0) {
+        std::fprintf(stderr, "the reference chart was not painted after a notch\n");
+        ++failures;
     }
 
     EmulatedLink::disconnect();

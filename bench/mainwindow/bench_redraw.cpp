@@ -4,7 +4,9 @@
 // redraw (refreshResponseCurves after a gain change: the combined, filtered
 // and edited band's curves into their series), and the same redraw followed
 // by the chart's repaint (events processed until the chart view has painted).
-// Each series is checked to hold its curve before timing starts.
+// Each series is checked to hold its curve before timing starts. The
+// reference chart (bench/ReferenceChart.h) with the same layers is timed
+// before and after, and the repainted redraw is given as a ratio to it.
 // Usage: bench_mainwindow_redraw [calls per round]
 #include "BenchKit.h"
 
@@ -50,6 +52,9 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    const QSize chartSize = w.chartView->size();
+    const benchkit::Figures refBefore =
+        benchkit::timeReferenceNotches(chartSize, 6, all, rounds, perRound, false);
     const auto flipGain = [] { EQ_L[3]->gain = EQ_L[3]->gain > 0 ? -2.0 : 2.0; };
     const benchkit::Figures refresh = benchkit::timeRounds(rounds, perRound, [&] { w.config_update_ui(); });
     const benchkit::Figures redraw = benchkit::timeRounds(rounds, perRound * 5, [&] {
@@ -64,7 +69,13 @@ int main(int argc, char* argv[])
         missed += painted.waitForPaint() ? 0 : 1;
     });
 
+    const benchkit::Figures refAfter =
+        benchkit::timeReferenceNotches(chartSize, 6, all, rounds, perRound, false);
     const QString after = benchkit::checkSeries(w, all);
+    if (refBefore.median < 0 || refAfter.median < 0) {
+        std::fprintf(stderr, "the reference chart was not painted after a notch\n");
+        return 1;
+    }
     if (!after.isEmpty() || missed > 0) {
         std::fprintf(stderr, "after the runs: %s; %d redraws not painted\n", qPrintable(after), missed);
         return 1;
@@ -74,6 +85,11 @@ int main(int argc, char* argv[])
     benchkit::printFigures("full band-panel refresh", refresh, "us", rounds, perRound);
     benchkit::printFigures("response redraw (series only)", redraw, "us", rounds, perRound * 5);
     benchkit::printFigures("response redraw and chart repaint", repainted, "us", rounds, perRound);
+    benchkit::printFigures("reference chart notch and repaint, before", refBefore, "us", rounds, perRound);
+    benchkit::printFigures("reference chart notch and repaint, after", refAfter, "us", rounds, perRound);
+    benchkit::Figures ref = refBefore;
+    ref.median = (refBefore.median + refAfter.median) / 2.0;
+    benchkit::printRatio("redraw and repaint", repainted, ref);
     QDir::setCurrent(QDir::tempPath());
     return 0;
 }

@@ -29,6 +29,10 @@ void createWorkingFolders()
 
 int main(int argc, char* argv[])
 {
+    // Nothing here draws with OpenGL; loading the GL stack under X costs
+    // start-up time and memory. One set from outside is respected.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "1.0");
     qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1.0");
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);

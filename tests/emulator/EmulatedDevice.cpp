@@ -240,7 +240,7 @@ struct EmulatedDevice::State
     std::vector<std::vector<uint8_t>> delivered;
     std::vector<WrittenReport> written;
 
-    int openAttempts = 0, opens = 0, blocked = 0;
+    int openAttempts = 0, opens = 0, blocked = 0, enumerations = 0;
     std::set<Handle*> live;
     struct Scheduled
     {
@@ -647,7 +647,7 @@ void EmulatedDevice::State::resetDefaults()
     saveSlot = renameSlot = -1;
     delivered.clear();
     written.clear();
-    openAttempts = opens = 0;
+    openAttempts = opens = enumerations = 0;
     scheduled.clear();
     applyModel(Model::Rodel);
     cv.notify_all();
@@ -1218,6 +1218,18 @@ int EmulatedDevice::openAttempts() const
 {
     LOCK;
     return d->openAttempts;
+}
+
+int EmulatedDevice::enumerations() const
+{
+    LOCK;
+    return d->enumerations;
+}
+
+void EmulatedDevice::noteEnumeration()
+{
+    LOCK;
+    ++d->enumerations;
 }
 
 int EmulatedDevice::successfulOpens() const

@@ -284,6 +284,7 @@ public:
 
     // ---- Handles ---------------------------------------------------------------
     int openAttempts() const;
+    int enumerations() const; // hid_enumerate calls
     int successfulOpens() const;
     int openHandles() const; // opened and not yet closed
     int blockedReaders() const;
@@ -292,6 +293,7 @@ public:
     struct Handle;
     Handle* open(uint16_t vendorId, uint16_t productId);
     bool matches(uint16_t vendorId, uint16_t productId) const;
+    void noteEnumeration();
     uint16_t vendorId() const;
     uint16_t productId() const;
     std::string modelName() const;

@@ -60,6 +60,7 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short
                                                                   unsigned short product_id)
 {
     EmulatedDevice& emu = EmulatedDevice::instance();
+    emu.noteEnumeration();
     if (!emu.matches(vendor_id, product_id))
         return nullptr;
     auto* info = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));

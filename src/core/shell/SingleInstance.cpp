@@ -1,11 +1,22 @@
 #include "core/shell/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
+
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#endif
 
 const QByteArray SingleInstance::activateMessage("Activate");
 
@@ -21,22 +32,66 @@ void SingleInstance::setTimeouts(int staleAfter, int messageDeadline)
     messageDeadlineMs = messageDeadline;
 }
 
+bool SingleInstance::processGone(OwnerId pid)
+{
+    if (pid <= 0)
+        return false;
+#ifdef Q_OS_WIN
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+#else
+    // EPERM: it runs, as another user.
+    return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
+#endif
+}
+
+SingleInstance::OwnerId SingleInstance::ownerInSegment()
+{
+    // A segment made by an older start holds a single byte and no id.
+    if (memory.size() < int(sizeof(OwnerId)))
+        return 0;
+    OwnerId pid = 0;
+    memory.lock();
+    std::memcpy(&pid, memory.constData(), sizeof pid);
+    memory.unlock();
+    return pid;
+}
+
+void SingleInstance::markAsOwner()
+{
+    if (memory.size() < int(sizeof(OwnerId)))
+        return;
+    const OwnerId pid = QCoreApplication::applicationPid();
+    memory.lock();
+    std::memcpy(memory.data(), &pid, sizeof pid);
+    memory.unlock();
+}
+
 SingleInstance::Role SingleInstance::claim()
 {
     bool attached = memory.attach(QSharedMemory::ReadWrite);
     if (!attached) {
-        if (memory.create(1, QSharedMemory::ReadWrite))
+        if (memory.create(int(sizeof(OwnerId)), QSharedMemory::ReadWrite)) {
+            markAsOwner();
             return FirstInstance;
+        }
         // Another process created it between our attach and create.
         attached = memory.error() == QSharedMemory::AlreadyExists && memory.attach(QSharedMemory::ReadWrite);
         if (!attached)
             return FirstInstance;
     }
-    if (sendActivate())
+    // The owner may still be starting up and not listening yet; a segment
+    // whose owner is gone (killed) needs no waiting for.
+    if (!processGone(ownerInSegment()) && sendActivate())
         return LaterInstance;
     // Nobody listens: the segment outlived a crashed instance. Keep it
     // attached, so it marks this process from now on.
     qWarning() << "single instance: no running instance answers, taking over";
+    markAsOwner();
     return FirstInstance;
 }
 

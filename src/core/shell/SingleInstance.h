@@ -10,8 +10,8 @@ class QLocalServer;
 class QLocalSocket;
 
 // Keeps one instance of the program running: the first holds a shared-memory
-// segment and listens on a local socket; a later start sends "Activate" there
-// and ends.
+// segment (holding its process id) and listens on a local socket; a later
+// start sends "Activate" there and ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -27,8 +27,14 @@ public:
 
     // Marks this process as the running instance, or tells the running one to
     // come to the front. A segment whose owner cannot be reached is stale
-    // (left by a crash): this process then takes over.
+    // (left by a crash): this process then takes over, at once when the
+    // process named in the segment is gone.
     Role claim();
+
+    // The marker's layout: the owner's process id, 0 while unknown.
+    using OwnerId = qint64;
+    // Whether no process of that id runs any more.
+    static bool processGone(OwnerId pid);
 
     // Listens for later instances; a socket left by a crash is removed first.
     bool listen();
@@ -49,6 +55,9 @@ private slots:
 
 private:
     bool sendActivate();
+    // The owner's id in the attached segment; 0 if it holds none.
+    OwnerId ownerInSegment();
+    void markAsOwner();
     void finish(QLocalSocket* socket);
 
     QString serverName;

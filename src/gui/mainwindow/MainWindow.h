@@ -8,12 +8,15 @@
 #include "core/model/FilterMath.h"
 
 #include <QMainWindow>
+#include <QPen>
+#include <QPointF>
 #include <QSystemTrayIcon>
 #include <QVector>
 
 #include <array>
 
 class QAction;
+class QGraphicsObject;
 class QCheckBox;
 class QCloseEvent;
 class QKeyEvent;
@@ -110,6 +113,37 @@ private:
     bool targetShown = false;
     // The combined response in dB of the table drawn last, the preamp not added.
     GridLevels combinedLevels{};
+
+    // Drawing held while a refresh fills the widgets (whose slots would each
+    // redraw); the layers are drawn once when the outermost batch ends.
+    class ChartBatch
+    {
+    public:
+        explicit ChartBatch(MainWindow& window);
+        ~ChartBatch();
+        ChartBatch(const ChartBatch&) = delete;
+        ChartBatch& operator=(const ChartBatch&) = delete;
+
+    private:
+        MainWindow& w;
+    };
+    int chartHold = 0;
+    bool chartStale = false;
+    // True (and the chart marked for the batch's end) while drawing is held.
+    bool chartHeld();
+    // Every computed layer from the tables and the layer marks.
+    void redrawLayers();
+    // Points and pens go to a series only when they differ from what it has.
+    static void setSeriesPen(QtCharts::QSplineSeries* series, const QPen& pen);
+    static void setSeriesPoints(QtCharts::QSplineSeries* series, const QVector<QPointF>& points);
+    static void clearSeries(QtCharts::QSplineSeries* series);
+    // Unchanged curves are not drawn again when another one changes.
+    void cacheSeriesDrawings();
+    // Pictures kept at a whole-number screen scale only, where they are the
+    // same pixels as the curves drawn directly.
+    void keepSeriesPictures();
+    // The chart's drawing of each series, by series index; empty if not found.
+    QVector<QGraphicsObject*> seriesDrawings;
 
 signals:
     void device_config_upload();

@@ -43,6 +43,7 @@ QString gainText(double gain)
 
 void MainWindow::config_update_ui()
 {
+    const ChartBatch batch(*this);
     qDebug() << "123config_update_ui";
     const ActiveBandTable active = activeTable();
     const bool rightPath = active.channels == EditChannels::Second;
@@ -62,6 +63,7 @@ void MainWindow::config_update_ui()
 
 void MainWindow::config_update_ui2()
 {
+    const ChartBatch batch(*this);
     qDebug() << "123config_update_ui2";
     qDebug() << "qiehuan_EQ_config_Device_Update:1" << EQ_R[1]->q;
     const ActiveBandTable active = activeTable();
@@ -174,6 +176,7 @@ void MainWindow::fillGainTexts(const BandTable& table)
 
 void MainWindow::refreshBandWidgets()
 {
+    const ChartBatch batch(*this);
     const BandTable& table = *activeTable().table;
     EqUpload::holdSends();
     if (filteredShown)
@@ -198,6 +201,7 @@ void MainWindow::refreshBandWidgets()
 
 void MainWindow::applyEqToBandWidgets()
 {
+    const ChartBatch batch(*this);
     const BandTable& table = *activeTable().table;
     EqUpload::holdSends();
     fillEnableBoxes(table);
@@ -216,6 +220,7 @@ void MainWindow::syncEqToUiAndDevice()
 
 void MainWindow::uploadWholeEq(bool everyRegister)
 {
+    const ChartBatch batch(*this);
     const ActiveBandTable active = activeTable();
     const BandTable& table = *active.table;
     EqUpload::holdSends();

@@ -276,7 +276,7 @@ void MainWindow::enableBoxClicked(int band, bool checked)
     each_EQ_num = band;
     refreshResponseCurves();
     if (BandEditor::record(active, band).status == 0)
-        chartSeries(band + 3)->clear();
+        clearSeries(chartSeries(band + 3));
 }
 
 void MainWindow::on_checkBox_clicked(bool checked)

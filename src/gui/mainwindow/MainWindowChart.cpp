@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QDebug>
+#include <QGraphicsItem>
+#include <QGraphicsObject>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -43,17 +45,66 @@ const char* const kChannelModeComboSheet =
     "QComboBox QAbstractItemView::item:hover{background-color: gray;}"
     "QComboBox QAbstractItemView::item:selected{background-color: gray;}";
 
-void setPenIfNew(QSplineSeries* series, const QPen& pen)
-{
-    if (series->pen() != pen)
-        series->setPen(pen);
-}
-
 } // namespace
 
 QSplineSeries* MainWindow::chartSeries(int index) const
 {
     return static_cast<QSplineSeries*>(chart->series().at(index));
+}
+
+void MainWindow::setSeriesPen(QSplineSeries* series, const QPen& pen)
+{
+    if (series->pen() != pen)
+        series->setPen(pen);
+}
+
+void MainWindow::setSeriesPoints(QSplineSeries* series, const QVector<QPointF>& points)
+{
+    // A replaced series is laid out and painted again; most refreshes leave
+    // most curves as they were.
+    if (series->count() == points.size() && series->pointsVector() == points)
+        return;
+    series->replace(points);
+}
+
+void MainWindow::clearSeries(QSplineSeries* series)
+{
+    if (series->count() > 0)
+        series->clear();
+}
+
+MainWindow::ChartBatch::ChartBatch(MainWindow& window) : w(window)
+{
+    ++w.chartHold;
+}
+
+MainWindow::ChartBatch::~ChartBatch()
+{
+    if (--w.chartHold == 0 && w.chartStale) {
+        w.chartStale = false;
+        w.redrawLayers();
+    }
+}
+
+bool MainWindow::chartHeld()
+{
+    if (chartHold == 0)
+        return false;
+    chartStale = true;
+    return true;
+}
+
+void MainWindow::redrawLayers()
+{
+    drawCombinedResponse();
+    if (filteredShown)
+        drawFilteredFr();
+    else
+        clearSeries(chartSeries(FilteredSeries));
+    if (eachShown)
+        drawEachFilterCurves();
+    else
+        clearEachFilterCurves();
 }
 
 void MainWindow::setupChart()
@@ -119,12 +170,95 @@ void MainWindow::setupChart()
     ui->widget_3->setLayout(host);
 
     chart->setBackgroundBrush(QBrush(QColor(0, 0, 0)));
+    cacheSeriesDrawings();
 
     drawCombinedResponse();
 }
 
+void MainWindow::cacheSeriesDrawings()
+{
+    // A change to one curve repaints the plot area and every curve in it, each
+    // antialiased (most of them dashed) curve stroked again though unchanged.
+    // Kept as a picture per curve, an unchanged one is only copied. The
+    // picture is dropped whenever the curve's drawing may change: its points,
+    // the plot area, an axis range. A series' drawing is the chart's line item
+    // that hides with it; if that does not single out one item per series,
+    // every curve is drawn directly as before.
+    QList<QGraphicsItem*> drawings;
+    QList<QGraphicsItem*> pending = chart->childItems();
+    while (!pending.isEmpty()) {
+        QGraphicsItem* item = pending.takeLast();
+        pending += item->childItems();
+        const QGraphicsObject* object = item->toGraphicsObject();
+        if (object && object->inherits("QtCharts::XYChart"))
+            drawings << item;
+    }
+    QVector<QGraphicsObject*> drawingOf;
+    for (int i = 0; i < ChartSeriesCount; ++i) {
+        QSplineSeries* series = chartSeries(i);
+        series->setVisible(false);
+        QGraphicsItem* hidden = nullptr;
+        int hiddenCount = 0;
+        for (QGraphicsItem* item : drawings) {
+            if (!item->isVisible()) {
+                hidden = item;
+                ++hiddenCount;
+            }
+        }
+        series->setVisible(true);
+        if (hiddenCount != 1)
+            return;
+        drawingOf << hidden->toGraphicsObject();
+    }
+    seriesDrawings = drawingOf;
+    for (int i = 0; i < ChartSeriesCount; ++i) {
+        QGraphicsObject* drawing = drawingOf[i];
+        // The picture is dropped whole: a curve reaching far outside the plot
+        // is kept in part, and a mere update() would refresh only some of it.
+        // The drawing is the receiver: the connections go with it.
+        const auto repaint = [drawing] {
+            if (drawing->cacheMode() != QGraphicsItem::NoCache) {
+                drawing->setCacheMode(QGraphicsItem::NoCache);
+                drawing->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+            }
+            drawing->update();
+        };
+        QSplineSeries* series = chartSeries(i);
+        connect(series, &QXYSeries::pointsReplaced, drawing, repaint);
+        connect(series, &QXYSeries::pointsRemoved, drawing, repaint);
+        connect(series, &QXYSeries::pointRemoved, drawing, repaint);
+        connect(series, &QXYSeries::pointAdded, drawing, repaint);
+        connect(series, &QXYSeries::pointReplaced, drawing, repaint);
+        connect(series, &QXYSeries::penChanged, drawing, repaint);
+        connect(chart, &QChart::plotAreaChanged, drawing, repaint);
+        connect(axisX, &QLogValueAxis::rangeChanged, drawing, repaint);
+        connect(axisY, &QValueAxis::rangeChanged, drawing, repaint);
+    }
+    keepSeriesPictures();
+}
+
+void MainWindow::keepSeriesPictures()
+{
+    // At a fractional screen scale a kept picture lands on other pixels than
+    // the curve drawn directly; there every curve is drawn directly.
+    const qreal scale = chartView->devicePixelRatioF();
+    const bool keep = qFuzzyCompare(scale, qreal(qRound(scale)));
+    const QGraphicsItem::CacheMode mode =
+        keep ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
+    for (QGraphicsObject* drawing : qAsConst(seriesDrawings)) {
+        if (drawing->cacheMode() != mode) {
+            drawing->setCacheMode(mode);
+            drawing->update();
+        }
+    }
+}
+
 void MainWindow::refreshResponseCurves()
 {
+    if (chartHeld()) {
+        restartIdleTimer();
+        return;
+    }
     drawCombinedResponse();
     if (filteredShown)
         drawFilteredFr();
@@ -140,65 +274,76 @@ void MainWindow::refreshResponseCurves()
 void MainWindow::drawCombinedResponse()
 {
     restartIdleTimer();
+    if (chartHeld())
+        return;
     QSplineSeries* series = chartSeries(CombinedSeries);
-    setPenIfNew(series, QPen(QColor(255, 85, 0), 3));
+    setSeriesPen(series, QPen(QColor(255, 85, 0), 3));
     const BandTable& table = *activeTable().table;
     computeCombinedLevels(table, combinedLevels);
     setChartPreampDb(preampLevelDb(table));
     if (!combinedShown) {
-        series->clear();
+        clearSeries(series);
         return;
     }
-    series->replace(gridPoints(combinedLevels, chartPreampDb));
+    setSeriesPoints(series, gridPoints(combinedLevels, chartPreampDb));
 }
 
 void MainWindow::drawFilteredFr()
 {
+    if (chartHeld())
+        return;
     QSplineSeries* series = chartSeries(FilteredSeries);
-    setPenIfNew(series, QPen(QColor(0, 255, 255), 2));
+    setSeriesPen(series, QPen(QColor(0, 255, 255), 2));
     GridLevels levels;
     computeFilteredLevels(combinedLevels, chartPreampDb, sourceFrPoints, targetPoints, compensatedView,
                           SystemSettings::Filtered_FR_alignment, levels);
-    series->replace(gridPoints(levels));
+    setSeriesPoints(series, gridPoints(levels));
 }
 
 void MainWindow::drawBandResponse(int band)
 {
-    if (band < 1 || band > BandCount)
+    if (band < 1 || band > BandCount || chartHeld())
         return;
     GridLevels levels;
     computeBandLevels(*(*activeTable().table)[band], levels);
-    chartSeries(band + 3)->replace(gridPoints(levels));
+    setSeriesPoints(chartSeries(band + 3), gridPoints(levels));
 }
 
 void MainWindow::drawEachFilterCurves()
 {
+    if (chartHeld())
+        return;
     const BandTable& table = *activeTable().table;
     for (int band = 1; band <= BandCount; ++band) {
         QSplineSeries* series = chartSeries(band + 3);
-        setPenIfNew(series, QPen(QBrush(kBandColours[band - 1]), 2, Qt::DashLine));
+        setSeriesPen(series, QPen(QBrush(kBandColours[band - 1]), 2, Qt::DashLine));
         if (table[band]->status != 1) {
-            series->clear();
+            clearSeries(series);
             continue;
         }
         GridLevels levels;
         computeBandLevels(*table[band], levels);
-        series->replace(gridPoints(levels));
+        setSeriesPoints(series, gridPoints(levels));
     }
 }
 
 void MainWindow::clearEachFilterCurves()
 {
+    if (chartHeld())
+        return;
     for (int band = 1; band <= BandCount; ++band)
-        chartSeries(band + 3)->clear();
+        clearSeries(chartSeries(band + 3));
 }
 
 void MainWindow::redrawEachFilterCurves(const BandTable& table)
 {
-    clearEachFilterCurves();
+    if (chartHeld())
+        return;
     for (int band = 1; band <= BandCount; ++band) {
         if (table[band]->status == 1)
             drawBandResponse(band);
+        else
+            clearSeries(chartSeries(band + 3));
     }
 }
 
@@ -210,7 +355,7 @@ void MainWindow::on_checkBox_target_clicked(bool checked)
     if (checked)
         tar_csv_draw(targetPoints);
     else
-        chartSeries(TargetSeries)->clear();
+        clearSeries(chartSeries(TargetSeries));
     qDebug() << "on_checkBox_target_clicked:" << checked;
 }
 
@@ -222,7 +367,7 @@ void MainWindow::on_checkBox_frequency_clicked(bool checked)
     if (checked)
         fre_csv_draw(sourceFrPoints);
     else
-        chartSeries(SourceSeries)->clear();
+        clearSeries(chartSeries(SourceSeries));
 }
 
 void MainWindow::on_checkBox_each_clicked(bool checked)
@@ -242,7 +387,7 @@ void MainWindow::on_checkBox_EQ_clicked(bool checked)
     if (checked)
         refreshResponseCurves();
     else
-        chartSeries(CombinedSeries)->clear();
+        clearSeries(chartSeries(CombinedSeries));
     qDebug() << "on_checkBox_EQ_clicked:" << checked;
 }
 
@@ -252,7 +397,7 @@ void MainWindow::on_checkBox_combined_clicked(bool checked)
     filteredShown = checked;
     refreshResponseCurves();
     if (!checked)
-        chartSeries(FilteredSeries)->clear();
+        clearSeries(chartSeries(FilteredSeries));
 }
 
 void MainWindow::on_checkBox_open_clicked(bool checked)
@@ -281,10 +426,26 @@ void MainWindow::CheckBox_Change_UI()
     ui->checkBox_frequency->setChecked(SystemSettings::Source_Mark);
     ui->checkBox_target->setChecked(SystemSettings::Target_Mark);
 
-    on_checkBox_target_clicked(SystemSettings::Target_Mark);
-    on_checkBox_each_clicked(SystemSettings::Each_Mark);
-    on_checkBox_combined_clicked(SystemSettings::Filtered_Mark);
-    on_checkBox_open_clicked(SystemSettings::Raw_Mark);
-    on_checkBox_frequency_clicked(SystemSettings::Source_Mark);
-    on_checkBox_EQ_clicked(SystemSettings::Combined_Mark);
+    // What the six box handlers leave behind, with each curve drawn once.
+    targetShown = SystemSettings::Target_Mark;
+    eachShown = SystemSettings::Each_Mark;
+    filteredShown = SystemSettings::Filtered_Mark;
+    compensatedView = SystemSettings::Raw_Mark;
+    sourceShown = SystemSettings::Source_Mark;
+    combinedShown = SystemSettings::Combined_Mark;
+    const bool english = SystemSettings::Language == 1;
+    if (compensatedView)
+        ui->checkBox_open->setText(english ? QStringLiteral("Compensated") : QStringLiteral("补偿"));
+    else
+        ui->checkBox_open->setText(english ? QStringLiteral("Raw") : QStringLiteral("原始"));
+    if (!chartHeld())
+        redrawLayers();
+    if (sourceShown)
+        fre_csv_draw(sourceFrPoints);
+    else
+        clearSeries(chartSeries(SourceSeries));
+    if (targetShown)
+        tar_csv_draw(targetPoints);
+    else
+        clearSeries(chartSeries(TargetSeries));
 }

@@ -123,6 +123,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
 
+    // The chart's kept pictures depend on the screen's scale.
+    if (watched == chartView && (type == QEvent::Show || type == QEvent::ScreenChangeInternal))
+        keepSeriesPictures();
+
     // A combo box under the pointer is drawn highlighted (its style sheet tests "hasFocus").
     if (watched->isWidgetType()) {
         if (auto* combo = qobject_cast<QComboBox*>(watched)) {

@@ -240,16 +240,16 @@ void MainWindow::tar_sltShowAccountInfo(int index, QString accountUserId)
 void MainWindow::fre_csv_draw(CurveRows points)
 {
     QSplineSeries* series = chartSeries(SourceSeries);
-    series->setPen(QPen(QColor(255, 0, 0), 2));
-    series->replace(curveChartPoints(points, compensatedView, targetPoints));
+    setSeriesPen(series, QPen(QColor(255, 0, 0), 2));
+    setSeriesPoints(series, curveChartPoints(points, compensatedView, targetPoints));
 }
 
 void MainWindow::tar_csv_draw(CurveRows points)
 {
     qDebug() << "tar_csv_draw:" << points;
     QSplineSeries* series = chartSeries(TargetSeries);
-    series->setPen(QPen(QColor(216, 216, 216), 2));
-    series->replace(curveChartPoints(points, compensatedView, targetPoints));
+    setSeriesPen(series, QPen(QColor(216, 216, 216), 2));
+    setSeriesPoints(series, curveChartPoints(points, compensatedView, targetPoints));
 }
 
 void MainWindow::redrawCurveLayers()
@@ -290,11 +290,11 @@ void MainWindow::sltRemoveAccount(int index)
 
     if (kind == kFre) {
         setSourceCurveChosen(false);
-        chartSeries(SourceSeries)->clear();
+        clearSeries(chartSeries(SourceSeries));
         sourceFrPoints = flatCurve();
     } else if (kind == kTar) {
         setTargetCurveChosen(false);
-        chartSeries(TargetSeries)->clear();
+        clearSeries(chartSeries(TargetSeries));
         targetPoints = flatCurve();
     }
 

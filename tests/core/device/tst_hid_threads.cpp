@@ -70,9 +70,10 @@ private slots:
         ConnectThread poller;
         QSignalSpy connected(&poller, &ConnectThread::Connected_Success);
         poller.start(QThread::InheritPriority);
-        // It keeps trying while nothing is plugged in.
-        QVERIFY(QTest::qWaitFor([this] { return emu.openAttempts() >= 2; }, 2000));
+        // It keeps looking while nothing is plugged in, without opening.
+        QVERIFY(QTest::qWaitFor([this] { return emu.enumerations() >= 2; }, 2000));
         QCOMPARE(connected.count(), 0);
+        QCOMPARE(emu.openAttempts(), 0);
 
         const auto plugged = std::chrono::steady_clock::now();
         emu.plug();
@@ -86,6 +87,80 @@ private slots:
         QVERIFY(poller.running); // left as it was
         QTRY_COMPARE(connected.count(), 1);
         QCOMPARE(emu.successfulOpens(), 1);
+    }
+
+    // Each poll lists the device's ids; nothing is opened until it is listed,
+    // and the device is opened once it is.
+    void pollingListsAndOpensOnlyWhatIsThere()
+    {
+        ConnectThread poller;
+        QSignalSpy connected(&poller, &ConnectThread::Connected_Success);
+        auto endThread = qScopeGuard([&poller] { endDeviceThreads(&poller, nullptr); });
+        poller.start(QThread::InheritPriority);
+        QVERIFY(QTest::qWaitFor([this] { return emu.enumerations() >= 10; }, 2000));
+        QCOMPARE(emu.openAttempts(), 0);
+
+        emu.schedulePlug(true, 30);
+        QVERIFY(poller.wait(2000));
+        QCOMPARE(emu.openAttempts(), 1);
+        QCOMPARE(emu.successfulOpens(), 1);
+        QTRY_COMPARE(connected.count(), 1);
+    }
+
+    // A device listed from the first poll on is opened by that poll.
+    void deviceAlreadyThereOpensAtOnce()
+    {
+        emu.plug();
+        ConnectThread poller;
+        auto endThread = qScopeGuard([&poller] { endDeviceThreads(&poller, nullptr); });
+        poller.start(QThread::InheritPriority);
+        QVERIFY(poller.wait(2000));
+        QCOMPARE(emu.enumerations(), 1);
+        QCOMPARE(emu.successfulOpens(), 1);
+        QVERIFY(currentHidDevice.load());
+    }
+
+    // The label hears of the text once per polling run, not once per poll;
+    // a new run (after a connection was lost) tells it again.
+    void disconnectedTextIsSentOncePerRun()
+    {
+        ConnectThread poller;
+        QStringList shown;
+        connect(&poller, &ConnectThread::connectionTextChanged, this,
+                [&shown](const QString& text) { shown << text; });
+        auto endThread = qScopeGuard([&poller] { endDeviceThreads(&poller, nullptr); });
+        const QString label = DeviceState::labelText(QStringLiteral("Disconnected"));
+        QStringList expected;
+        for (int run = 1; run <= 2; ++run) {
+            expected << label;
+            poller.setRunning(true);
+            poller.start(QThread::InheritPriority);
+            // Well past the periodic check of the text.
+            const int polls = emu.enumerations();
+            QTest::qWait(ConnectThread::TextCheckIntervalMs + 300);
+            QVERIFY(emu.enumerations() - polls >= 5);
+            QCOMPARE(shown, expected);
+            poller.setRunning(false);
+            QVERIFY(poller.wait(2000));
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // A change of language while polling reaches the label at the next check.
+    void changedTextIsSentAgain()
+    {
+        ConnectThread poller;
+        QStringList shown;
+        connect(&poller, &ConnectThread::connectionTextChanged, this,
+                [&shown](const QString& text) { shown << text; });
+        auto endThread = qScopeGuard([&poller] { endDeviceThreads(&poller, nullptr); });
+        poller.start(QThread::InheritPriority);
+        QTRY_COMPARE(shown.size(), 1);
+        SystemSettings::Language = 0;
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 3 * ConnectThread::TextCheckIntervalMs);
+        QCOMPARE(shown.last(), DeviceState::labelText(QStringLiteral("未连接")));
+        QTest::qWait(ConnectThread::TextCheckIntervalMs + 200);
+        QCOMPARE(shown.size(), 2);
     }
 
     void pollingShowsTheDisconnectedText_data()

@@ -3,11 +3,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSharedMemory>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <cstring>
 
 class TstSingleInstance : public QObject
 {
@@ -134,6 +137,76 @@ private slots:
         SingleInstance later(key, server);
         QCOMPARE(later.claim(), SingleInstance::LaterInstance);
         QTRY_COMPARE(activated.count(), 1);
+    }
+
+    // A marker left by a killed instance is taken over without waiting for an
+    // answer; one whose owner still runs (or names no owner) is asked as long
+    // as before.
+    void markerOwnerDecidesTheWait_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("owner killed") << "killed" << false;
+        QTest::newRow("owner alive, not answering") << "alive" << true;
+        QTest::newRow("older marker without an owner") << "none" << true;
+    }
+    void markerOwnerDecidesTheWait()
+    {
+        QFETCH(QString, owner);
+        QFETCH(bool, waits);
+        SingleInstance::OwnerId pid = 0;
+        if (owner == QLatin1String("killed")) {
+            QProcess victim;
+            victim.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+            QVERIFY(victim.waitForStarted());
+            pid = victim.processId();
+            victim.kill();
+            QVERIFY(victim.waitForFinished());
+            QVERIFY(SingleInstance::processGone(pid));
+        } else if (owner == QLatin1String("alive")) {
+            pid = QCoreApplication::applicationPid();
+            QVERIFY(!SingleInstance::processGone(pid));
+        }
+        QSharedMemory leftover(key);
+        QVERIFY(leftover.create(owner == QLatin1String("none") ? 1 : int(sizeof pid)));
+        if (owner != QLatin1String("none"))
+            std::memcpy(leftover.data(), &pid, sizeof pid);
+        {
+            QFile stale(QDir::tempPath() + QLatin1Char('/') + server);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+        }
+
+        const int staleAfterMs = 1500;
+        SingleInstance next(key, server);
+        next.setTimeouts(staleAfterMs, 300);
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(next.claim(), SingleInstance::FirstInstance);
+        const qint64 waited = t.elapsed();
+        if (waits)
+            QVERIFY2(waited >= staleAfterMs, qPrintable(QString::number(waited)));
+        else
+            QVERIFY2(waited < staleAfterMs / 2, qPrintable(QString::number(waited)));
+        QVERIFY(next.listen());
+
+        // The new owner answers a later start like any first instance.
+        QSignalSpy activated(&next, &SingleInstance::activateRequested);
+        SingleInstance later(key, server);
+        QCOMPARE(later.claim(), SingleInstance::LaterInstance);
+        QTRY_COMPARE(activated.count(), 1);
+    }
+
+    // The owner's id in the marker is this process's once it holds it.
+    void ownerWritesItsProcessId()
+    {
+        SingleInstance first(key, server);
+        QCOMPARE(first.claim(), SingleInstance::FirstInstance);
+        QSharedMemory view(key);
+        QVERIFY(view.attach(QSharedMemory::ReadOnly));
+        QCOMPARE(view.size() >= int(sizeof(SingleInstance::OwnerId)), true);
+        SingleInstance::OwnerId pid = 0;
+        std::memcpy(&pid, view.constData(), sizeof pid);
+        QCOMPARE(pid, SingleInstance::OwnerId(QCoreApplication::applicationPid()));
     }
 
     void firstInstanceStillStartingIsWaitedFor()
