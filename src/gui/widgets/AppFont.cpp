@@ -3,13 +3,35 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
+
+#include <limits>
 
 AppFont gFont;
 
+namespace {
+
+int addFont(const QString& path)
+{
+    // A compiled-in font is handed over where it lies: read through its path
+    // it is copied whole here, and again each time a font engine opens it.
+    if (path.startsWith(QLatin1Char(':'))) {
+        const QResource resource(path);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression &&
+            resource.size() > 0 && resource.size() <= std::numeric_limits<int>::max()) {
+            return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(resource.data()), int(resource.size())));
+        }
+    }
+    return QFontDatabase::addApplicationFont(path);
+}
+
+} // namespace
+
 bool AppFont::loadFont(const QString& path)
 {
-    const int id = QFontDatabase::addApplicationFont(path);
+    const int id = addFont(path);
     if (id == -1)
         return false;
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
