@@ -6,6 +6,7 @@
 // timed rounds (wall or process CPU time), and the reference chart timed the
 // same way.
 
+#include "core/device/ConnectThread.h"
 #include "core/model/BandTables.h"
 #include "core/model/FilterMath.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -13,7 +14,9 @@
 #include "gui/widgets/CustomCheckBox.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/ModalSeam.h"
+#include "support/EmulatedLink.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtCharts/QChartView>
 #include <QtCharts/QSplineSeries>
 
@@ -64,6 +68,39 @@ inline bool chooseBothChannels(MainWindow& w)
     ModalSeam::setDialogHook(std::move(previous));
     QCoreApplication::processEvents();
     return w.channelModeCombo->currentText() == QLatin1String("L+R");
+}
+
+inline void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// One wheel notch on a knob, as a mouse wheel sends it.
+inline void wheelNotch(QWidget* knob, int direction)
+{
+    const QPointF at(knob->width() / 2.0, knob->height() / 2.0);
+    QWheelEvent event(at, knob->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120 * direction), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(knob, &event);
+}
+
+// A shown window on the emulated device, its polling stopped and the log
+// quiet, with bands 1..`bands` in use and "L+R"; the panel refreshed. False,
+// said on stderr, when that cannot be set up.
+inline bool prepareNotchWindow(MainWindow& w, int bands)
+{
+    connectThread->setRunning(false);
+    connectThread->wait();
+    qInstallMessageHandler(dropMessage);
+    if (!EmulatedLink::connectReady()) {
+        std::fprintf(stderr, "the emulated device did not open\n");
+        return false;
+    }
+    for (int band = 1; band <= bands; ++band)
+        *EQ_L[band] = BandRecord{1, FilterPeaking, 100 * band * band, band % 2 ? 3.0 : -4.5, 1.2};
+    if (!chooseBothChannels(w)) {
+        std::fprintf(stderr, "the channel mode did not change to \"L+R\"\n");
+        return false;
+    }
+    w.config_update_ui();
+    return true;
 }
 
 // The layers of the chart a benchmark draws.

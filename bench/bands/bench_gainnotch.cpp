@@ -27,20 +27,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-void notch(QWidget* knob, int direction)
-{
-    const QPointF at(knob->width() / 2.0, knob->height() / 2.0);
-    QWheelEvent event(at, knob->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120 * direction), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(knob, &event);
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,23 +41,9 @@ int main(int argc, char* argv[])
     MainWindow w;
     w.show();
     QCoreApplication::processEvents();
-    connectThread->setRunning(false);
-    connectThread->wait();
-    qInstallMessageHandler(dropMessage);
-
-    if (!EmulatedLink::connectReady()) {
-        std::fprintf(stderr, "the emulated device did not open\n");
+    if (!benchkit::prepareNotchWindow(w, 6))
         return 1;
-    }
     kvemu::EmulatedDevice& device = EmulatedLink::device();
-
-    for (int band = 1; band <= 6; ++band)
-        *EQ_L[band] = BandRecord{1, FilterPeaking, 100 * band * band, band % 2 ? 3.0 : -4.5, 1.2};
-    if (!benchkit::chooseBothChannels(w)) {
-        std::fprintf(stderr, "the channel mode did not change to \"L+R\"\n");
-        return 1;
-    }
-    w.config_update_ui();
     QCoreApplication::processEvents();
     Balance1* knob = w.ui->bandRow(3).gainKnob;
     benchkit::PaintCounter painted(w);
@@ -105,7 +77,7 @@ int main(int argc, char* argv[])
         int i = 0;
         device.clearWritten();
         const benchkit::Figures f = benchkit::timeRounds(rounds, perRound, [&] {
-            notch(knob, (i++ / 8) % 2 == 0 ? 1 : -1); // up and down across a few dB
+            benchkit::wheelNotch(knob, (i++ / 8) % 2 == 0 ? 1 : -1); // up and down across a few dB
             if (v.repaint)
                 missed += painted.waitForPaint() ? 0 : 1;
         });

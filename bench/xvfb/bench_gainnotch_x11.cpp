@@ -26,16 +26,6 @@
 
 namespace {
 
-void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-void notch(QWidget* knob, int direction)
-{
-    const QPointF at(knob->width() / 2.0, knob->height() / 2.0);
-    QWheelEvent event(at, knob->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120 * direction), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(knob, &event);
-}
-
 // Lets the window settle: events until a quiet 200 ms.
 void settle()
 {
@@ -66,22 +56,9 @@ int main(int argc, char* argv[])
     MainWindow w;
     w.show();
     settle();
-    connectThread->setRunning(false);
-    connectThread->wait();
-    qInstallMessageHandler(dropMessage);
-
-    if (!EmulatedLink::connectReady()) {
-        std::fprintf(stderr, "the emulated device did not open\n");
+    if (!benchkit::prepareNotchWindow(w, bands))
         return 1;
-    }
     kvemu::EmulatedDevice& device = EmulatedLink::device();
-    for (int band = 1; band <= bands; ++band)
-        *EQ_L[band] = BandRecord{1, FilterPeaking, 100 * band * band, band % 2 ? 3.0 : -4.5, 1.2};
-    if (!benchkit::chooseBothChannels(w)) {
-        std::fprintf(stderr, "the channel mode did not change to \"L+R\"\n");
-        return 1;
-    }
-    w.config_update_ui();
     settle();
     Balance1* knob = w.ui->bandRow(3).gainKnob;
     benchkit::PaintCounter painted(w);
@@ -115,7 +92,7 @@ int main(int argc, char* argv[])
         int i = 0;
         device.clearWritten();
         const benchkit::Figures f = benchkit::cpuRounds(rounds, perRound, [&] {
-            notch(knob, (i++ / 8) % 2 == 0 ? 1 : -1); // up and down across a few dB
+            benchkit::wheelNotch(knob, (i++ / 8) % 2 == 0 ? 1 : -1); // up and down across a few dB
             if (v.chartPaints)
                 missed += painted.waitForPaint() ? 0 : 1;
             QCoreApplication::processEvents();
