@@ -544,6 +544,9 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     scrollAreaWidgetContents->setObjectName(QString::fromUtf8("scrollAreaWidgetContents"));
     scrollAreaWidgetContents->setGeometry(QRect(0, 0, 892, 784));
     scrollAreaWidgetContents->setStyleSheet(QString::fromLatin1(kBandPanelSheet));
+    // In the scroll area before the rows are made: moved there afterwards,
+    // every widget of every row would be styled a second time.
+    scrollArea->setWidget(scrollAreaWidgetContents);
     verticalLayout = new QVBoxLayout(scrollAreaWidgetContents);
     verticalLayout->setSpacing(0);
     verticalLayout->setObjectName(QString::fromUtf8("verticalLayout"));
@@ -617,7 +620,6 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     verticalLayout->addLayout(horizontalLayout_13);
     verticalLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    scrollArea->setWidget(scrollAreaWidgetContents);
     splitter->addWidget(scrollArea);
     gridLayout->addWidget(splitter, 0, 1, 2, 1);
 
