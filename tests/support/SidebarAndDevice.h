@@ -8,6 +8,7 @@
 #include "EmulatedDevice.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/presets/ConfigNameRules.h"
 #include "core/presets/DeviceConfigBlock.h"
 #include "core/presets/DeviceConfigList.h"
 #include "gui/sidebar/CustomRadioButtonDevice.h"
@@ -126,7 +127,7 @@ inline QString differences(Workspace* sidebar)
         const QString name = deviceConfigs[slot]->config_name;
         const QString label = radio->named ? DeviceConfigList::namedLabel(slot, name) : name;
         const QString shown = radio->text();
-        if (!shown.contains(QChar(0x2026)) && shown != DeviceConfigList::doubledAmpersands(label))
+        if (!shown.contains(QChar(0x2026)) && shown != ConfigNameRules::doubled(label))
             diffs << at + QStringLiteral("radio shows %1 for %2").arg(shown, name);
         const kvemu::ConfigBlock device = kvemu::ConfigBlock::fromWords(stored[size_t(slot)], two);
         const kvemu::ConfigBlock host = hostBlock(slot, two);

@@ -90,11 +90,6 @@ QString DeviceConfigList::namedLabel(int slot, const QString& name)
     return QStringLiteral("EQ") + QString::number(slot + 1) + QLatin1Char(':') + name;
 }
 
-QString DeviceConfigList::doubledAmpersands(const QString& text)
-{
-    return ConfigNameRules::doubled(text);
-}
-
 QString DeviceConfigList::radioName(int slot)
 {
     return QStringLiteral("RadioButton_") + QString::number(RadioNumberBase + slot);

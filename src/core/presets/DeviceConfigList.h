@@ -41,8 +41,6 @@ public:
 
     // "EQ" + (slot + 1) + ":" + name.
     static QString namedLabel(int slot, const QString& name);
-    // Every "&" twice, so a label shows it instead of taking a shortcut.
-    static QString doubledAmpersands(const QString& text);
     // "RadioButton_" + (100 + slot).
     static QString radioName(int slot);
 

@@ -2,6 +2,7 @@
 
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/presets/ConfigNameRules.h"
 #include "core/presets/DeviceConfigList.h"
 #include "core/shell/SystemSettings.h"
 #include "gui/sidebar/CustomRadioButton.h"
@@ -59,7 +60,7 @@ void CustomRadioButtonDevice::setLabel(const QString& label, bool fit)
             text = metrics.elidedText(label, Qt::ElideRight, DeviceConfigList::LabelWidth);
         qDebug() << "zifuchangdu2:" << metrics.horizontalAdvance(text);
     }
-    setText(DeviceConfigList::doubledAmpersands(text));
+    setText(ConfigNameRules::doubled(text));
 }
 
 void CustomRadioButtonDevice::renameActionTriggered()

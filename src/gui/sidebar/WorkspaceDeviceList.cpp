@@ -8,6 +8,7 @@
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
 #include "core/presets/ChannelMode.h"
+#include "core/presets/ConfigNameRules.h"
 #include "core/presets/DeviceConfigBlock.h"
 #include "core/presets/DeviceConfigList.h"
 #include "gui/sidebar/CustomRadioButtonDevice.h"
@@ -340,7 +341,7 @@ void Workspace::Device_Radio_Remove(int index)
         if (slot <= k)
             continue;
         if (radio->named && deviceConfigs[slot])
-            radio->setText(DeviceConfigList::doubledAmpersands(
+            radio->setText(ConfigNameRules::doubled(
                 DeviceConfigList::namedLabel(slot - 1, deviceConfigs[slot]->config_name)));
         radio->setObjectName(DeviceConfigList::radioName(slot - 1));
     }

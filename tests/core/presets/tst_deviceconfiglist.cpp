@@ -1,5 +1,6 @@
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/presets/ConfigNameRules.h"
 #include "core/presets/DeviceConfigList.h"
 
 #include <QtTest>
@@ -147,8 +148,7 @@ private slots:
     void texts()
     {
         QCOMPARE(DeviceConfigList::namedLabel(2, QStringLiteral("Bass")), QStringLiteral("EQ3:Bass"));
-        QCOMPARE(DeviceConfigList::doubledAmpersands(QStringLiteral("R&B && co")),
-                 QStringLiteral("R&&B &&&& co"));
+        QCOMPARE(ConfigNameRules::doubled(QStringLiteral("R&B && co")), QStringLiteral("R&&B &&&& co"));
         QCOMPARE(DeviceConfigList::radioName(9), QStringLiteral("RadioButton_109"));
     }
 };

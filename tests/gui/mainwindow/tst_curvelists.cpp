@@ -34,17 +34,6 @@ std::function<int(QDialog*)> typeName(const QString& typed)
     };
 }
 
-// A user's file in a folder of their own.
-QString userFile(const QString& name, const QByteArray& content)
-{
-    QDir().mkpath(QStringLiteral("user"));
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("user/") + name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(content);
-    return path;
-}
-
 // Three points: after resampling and normalising at 500 Hz, 20 Hz reads
 // 0 dB, 500 Hz 0 dB and 22000 Hz +6 dB.
 QByteArray threePointCurve(const char* separator, bool headers)

@@ -36,16 +36,6 @@ public slots:
 
 namespace {
 
-QString userFile(const QString& name, const QByteArray& content)
-{
-    QDir().mkpath(QStringLiteral("user"));
-    const QString path = QDir::current().absoluteFilePath(QStringLiteral("user/") + name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(content);
-    return path;
-}
-
 QStringList tokens(const RegisterRun& run)
 {
     QStringList out;
