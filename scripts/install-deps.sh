@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qtbase5-dev qtbase5-private-dev libqt5charts5-dev
-  libhidapi-dev
+  libhidapi-dev libarchive-dev libudev-dev
+  lld
   xvfb xauth
   fonts-wqy-microhei
   openssl osslsigncode
