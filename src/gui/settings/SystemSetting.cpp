@@ -289,10 +289,11 @@ void SystemSetting::on_pushButton_check_clicked()
 {
     manualUpdateCheck = true;
     if (!manifestUrl(UpdateSettings::serverAddress).isValid()) {
+        // Retrying cannot help: this build names no server to ask.
         qDebug() << "replyFinished  失败"
                  << " reason:"
                  << "no update server configured";
-        m_checkUpdate->showUpdateFailed(m_strCurVersion);
+        m_checkUpdate->showUpdatesNotSetUp(m_strCurVersion);
         m_checkUpdate->show();
         return;
     }
