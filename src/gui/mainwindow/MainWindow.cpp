@@ -161,6 +161,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     connect(frameless, &FramelessHelper::sigMax, this, &MainWindow::MaxUI_Updata);
 
     setWindowTitle(QStringLiteral("Kovalin Orvessa"));
+    setWindowIcon(programIcon());
     installBandEventFilters();
 
     // A configuration without a stored channel mode is shown as "L+R".
