@@ -87,29 +87,34 @@ const QString kManualResource = QStringLiteral(":/docs/manual.html");
 
 // A browser cannot read the program's resources: the manual goes into the
 // user's cache folder (a file of this user's only) and is opened from there.
-// The path of the file, or an empty string with the reason.
-QString manualFile(QString* why)
+// False with the reason when it cannot be put there; *path is where it goes.
+bool placeManual(QString* path, QString* why)
 {
+    *path = kManualResource;
     QFile resource(kManualResource);
     if (!resource.open(QIODevice::ReadOnly)) {
         *why = resource.errorString();
-        return QString();
+        return false;
     }
     const QByteArray manual = resource.readAll();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    if (folder.isEmpty()) {
         *why = QStringLiteral("no cache folder");
-        return QString();
+        return false;
     }
-    const QString path = QDir(folder).absoluteFilePath(QStringLiteral("manual.html"));
+    *path = QDir(folder).absoluteFilePath(QStringLiteral("manual.html"));
+    if (!QDir().mkpath(folder)) {
+        *why = QStringLiteral("the folder cannot be made");
+        return false;
+    }
     QByteArray present;
-    if (SafeFile::readAll(path, &present, false) && present == manual)
-        return path;
-    if (!SafeFile::writeAll(path, manual, false)) {
-        *why = QStringLiteral("cannot be written");
-        return QString();
+    if (SafeFile::readAll(*path, &present, false) && present == manual)
+        return true;
+    if (!SafeFile::writeAll(*path, manual, false)) {
+        *why = QStringLiteral("the file cannot be written");
+        return false;
     }
-    return path;
+    return true;
 }
 
 } // namespace
@@ -321,10 +326,10 @@ void MainWindow::deal_On_triggered_Help(QAction* action)
 {
     switch (entryOf(action)) {
     case HelpReferenceGuideEntry: {
+        QString path;
         QString why;
-        const QString path = manualFile(&why);
-        if (path.isEmpty())
-            AddressOpener::tellCannotOpen(this, kManualResource, why);
+        if (!placeManual(&path, &why))
+            AddressOpener::tellCannotOpen(this, path, why);
         else if (!AddressOpener::open(QUrl::fromLocalFile(path)))
             AddressOpener::tellCannotOpen(this, path);
         qDebug() << "Using TutorialsUsing Tutorials";

@@ -733,6 +733,31 @@ private slots:
                  QStringLiteral("This could not be opened on this desktop:\n") + asked[0].toLocalFile());
     }
 
+    // A cache folder that cannot be made: the user hears where the manual
+    // should have gone, and nothing is opened.
+    void manualThatCannotBeSavedIsReported()
+    {
+        startWindow(1);
+        QTemporaryDir scratch;
+        const QString notAFolder = scratch.filePath(QStringLiteral("cache"));
+        QFile blocker(notAFolder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder would be
+        blocker.close();
+        auto env = useCacheFolder(notAFolder);
+        QList<QUrl> asked;
+        auto opener = refuseEveryAddress(&asked);
+        ModalAnswers answers;
+        answers.clickButton(QMessageBox::Ok);
+        trigger(w()->helpMenu, MainWindow::HelpReferenceGuideEntry);
+        QCOMPARE(asked.size(), 0);
+        QCOMPARE(answers.asked.size(), 1);
+        QVERIFY2(
+            answers.asked[0].text.startsWith(QStringLiteral("This could not be opened on this desktop:\n") +
+                                             notAFolder + QLatin1Char('/')),
+            qPrintable(answers.asked[0].text));
+        QVERIFY(answers.asked[0].text.endsWith(QStringLiteral("manual.html\nthe folder cannot be made")));
+    }
+
     // The feedback form of the language in use; a form the build left empty,
     // or one the desktop cannot open, is reported, with the address.
     void feedbackOpensTheFormOrSaysWhyNot_data()
