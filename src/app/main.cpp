@@ -46,6 +46,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("KovalinOrvessa"));
     Q_INIT_RESOURCE(resources);
     Q_INIT_RESOURCE(fonts);
+    QApplication::setWindowIcon(MainWindow::programIcon());
 
     // KO_INSTANCE_TAG keeps parallel test runs from seeing each other.
     const QString tag = qEnvironmentVariable("KO_INSTANCE_TAG");

@@ -44,6 +44,7 @@ public:
     Result finish(QNetworkReply* reply);
 
     QNetworkReply* reply() const { return m_reply; }
+    QFile* file() const { return m_file; }
     bool isRunning() const { return m_reply != nullptr; }
     QString path() const { return m_path; }
     QString errorText() const { return m_openError; }

@@ -61,10 +61,6 @@ QString layerBoxSheet(const char* colour)
         .arg(QLatin1String(colour));
 }
 
-const char* const kOpenBoxSheet =
-    "QCheckBox{color: rgb(255, 255, 255);spacing: 2px;}"
-    "QCheckBox::indicator{width: 0px;height: 0px;padding-top: 10px;padding-bottom: 5px;}";
-
 const char* const kEnableBoxSheet =
     "QCheckBox::indicator{width: 22px;height: 22px;padding-top: 2px;padding-bottom: 2px;}"
     "QCheckBox::indicator:unchecked{image: url(:ThirdPartyResources/images/1-unchecked.png);}"
@@ -161,6 +157,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     connect(frameless, &FramelessHelper::sigMax, this, &MainWindow::MaxUI_Updata);
 
     setWindowTitle(QStringLiteral("Kovalin Orvessa"));
+    setWindowIcon(programIcon());
     installBandEventFilters();
 
     // A configuration without a stored channel mode is shown as "L+R".
@@ -262,7 +259,9 @@ void MainWindow::setupStatusBarAndMenus()
     ui->checkBox_target->setStyleSheet(layerBoxSheet("color: rgb(216, 216, 216);"));
     ui->checkBox_each->setStyleSheet(layerBoxSheet("color: rgb(0,200,0);"));
     ui->checkBox_combined->setStyleSheet(layerBoxSheet("color: rgb(0,255,255);"));
-    ui->checkBox_open->setStyleSheet(QString::fromLatin1(kOpenBoxSheet));
+    // The Raw/Compensated switch shows its state like the other layers, in an
+    // indicator of its own beside the caption.
+    ui->checkBox_open->setStyleSheet(layerBoxSheet("color: rgb(255, 255, 255);"));
 
     ui->checkBox->setStyleSheet(QString::fromLatin1(kEnableBoxSheet));
     for (int band = 1; band <= BandCount; ++band)

@@ -489,6 +489,9 @@ public:
     QAction* trayShowAction = nullptr;
     QAction* trayExitAction = nullptr;
 
+    // The program's own icon: the window's, the application's and the tray's.
+    static QIcon programIcon();
+
     // The selected configuration is a built-in device preset, which is not edited.
     bool isPresetLocked() const;
     // Hides the window to the tray. Without a system tray the window stays

@@ -9,19 +9,23 @@
 #include "core/eq/PresetLock.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/shell/SafeFile.h"
 #include "core/shell/SystemSettings.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/sidebar/Workspace.h"
+#include "gui/widgets/AddressOpener.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/ModalSeam.h"
+#include "gui/widgets/WebPages.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
+#include <QDir>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <vector>
@@ -79,9 +83,38 @@ bool holdsFilters(const QString& path)
     return FilterTextFile::parse(path, {&scratch}) > 0;
 }
 
-void openHelpAddress(const char* address)
+const QString kManualResource = QStringLiteral(":/docs/manual.html");
+
+// A browser cannot read the program's resources: the manual goes into the
+// user's cache folder (a file of this user's only) and is opened from there.
+// False with the reason when it cannot be put there; *path is where it goes.
+bool placeManual(QString* path, QString* why)
 {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(address), QUrl::TolerantMode));
+    *path = kManualResource;
+    QFile resource(kManualResource);
+    if (!resource.open(QIODevice::ReadOnly)) {
+        *why = resource.errorString();
+        return false;
+    }
+    const QByteArray manual = resource.readAll();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (folder.isEmpty()) {
+        *why = QStringLiteral("no cache folder");
+        return false;
+    }
+    *path = QDir(folder).absoluteFilePath(QStringLiteral("manual.html"));
+    if (!QDir().mkpath(folder)) {
+        *why = QStringLiteral("the folder cannot be made");
+        return false;
+    }
+    QByteArray present;
+    if (SafeFile::readAll(*path, &present, false) && present == manual)
+        return true;
+    if (!SafeFile::writeAll(*path, manual, false)) {
+        *why = QStringLiteral("the file cannot be written");
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -292,13 +325,20 @@ void MainWindow::deal_On_triggered2(QAction* action)
 void MainWindow::deal_On_triggered_Help(QAction* action)
 {
     switch (entryOf(action)) {
-    case HelpReferenceGuideEntry:
-        openHelpAddress(KO_HELP_MANUAL_URL);
+    case HelpReferenceGuideEntry: {
+        QString path;
+        QString why;
+        if (!placeManual(&path, &why))
+            AddressOpener::tellCannotOpen(this, path, why);
+        else if (!AddressOpener::open(QUrl::fromLocalFile(path)))
+            AddressOpener::tellCannotOpen(this, path);
         qDebug() << "Using TutorialsUsing Tutorials";
         break;
+    }
     case HelpProblemFeedbackEntry:
         qDebug() << "Problem feedbackProblem feedback";
-        openHelpAddress(english() ? KO_HELP_FEEDBACK_EN_URL : KO_HELP_FEEDBACK_ZH_URL);
+        AddressOpener::openOrTell(this, english() ? WebPages::feedbackEnglish : WebPages::feedbackChinese,
+                                  QStringLiteral("the feedback form"), QStringLiteral("问题反馈表"));
         break;
     default:
         break;

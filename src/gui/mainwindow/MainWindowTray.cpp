@@ -22,6 +22,11 @@ const char* const kTrayMenuSheet =
 
 } // namespace
 
+QIcon MainWindow::programIcon()
+{
+    return QIcon(QStringLiteral(":ThirdPartyResources/images/KV.png"));
+}
+
 void MainWindow::setupTrayIcon()
 {
     trayShowAction = new QAction(this);
@@ -39,7 +44,7 @@ void MainWindow::setupTrayIcon()
 
     auto* icon = new QSystemTrayIcon(this);
     connect(icon, &QSystemTrayIcon::activated, this, &MainWindow::onTrayIconActivated);
-    icon->setIcon(QIcon(QStringLiteral(":ThirdPartyResources/images/KV.png")));
+    icon->setIcon(programIcon());
     icon->setContextMenu(menu);
     icon->setVisible(true);
     menu->setStyleSheet(QString::fromLatin1(kTrayMenuSheet));

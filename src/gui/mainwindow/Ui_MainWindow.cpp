@@ -519,6 +519,9 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     widget_4->setStyleSheet(QString::fromLatin1(kBlackStrip));
     horizontalLayout_2 = new QHBoxLayout(widget_4);
     horizontalLayout_2->setObjectName(QString::fromUtf8("horizontalLayout_2"));
+    // Tight enough that the last switch's longer caption ("Compensated") fits
+    // beside its indicator at the default window width.
+    horizontalLayout_2->setSpacing(2);
     checkBox_target = layerBox(widget_4, "checkBox_target", 120, 145);
     horizontalLayout_2->addWidget(checkBox_target);
     checkBox_frequency = layerBox(widget_4, "checkBox_frequency", 145, 145);
@@ -529,7 +532,7 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     horizontalLayout_2->addWidget(checkBox_EQ);
     checkBox_combined = layerBox(widget_4, "checkBox_combined", 145, 145);
     horizontalLayout_2->addWidget(checkBox_combined);
-    checkBox_open = layerBox(widget_4, "checkBox_open", 100, 100);
+    checkBox_open = layerBox(widget_4, "checkBox_open", 100, 145);
     horizontalLayout_2->addWidget(checkBox_open);
     verticalLayout_3->addWidget(widget_4);
     splitter->addWidget(groupBox);
@@ -629,6 +632,9 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     statusbar->setEnabled(true);
     setPointSize(statusbar, 14);
     statusbar->setAutoFillBackground(false);
+    // The frameless window is resized at its edges; a size grip would only show
+    // as a grey square in the window's colour at the bottom right.
+    statusbar->setSizeGripEnabled(false);
     MainWindow->setStatusBar(statusbar);
 
     retranslateUi(MainWindow);

@@ -8,12 +8,13 @@
 #include "core/update/UpdateSettings.h"
 #include "gui/settings/Ui_SystemSetting.h"
 #include "gui/update/CHECKUPDATA.h"
+#include "gui/widgets/AddressOpener.h"
 #include "gui/widgets/ModalSeam.h"
+#include "gui/widgets/WebPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -74,9 +75,6 @@ const VersionPrefixes kEnglishVersions = {"Device Model:  ", "Device", "Device s
                                           "Device hardware version:  V", "KOVALIN Orvessa current version: "};
 const VersionPrefixes kChineseVersions = {"设备型号:  ", "机型", "设备软件版本:  V", "设备硬件版本:  V",
                                           "KOVALIN Orvessa 当前版本: "};
-
-// The maker's pages, one per language (build settings).
-const char* const kOfficialSite[] = {KO_OFFICIAL_SITE_ZH, KO_OFFICIAL_SITE_EN};
 
 bool knownLanguage()
 {
@@ -258,9 +256,9 @@ void SystemSetting::on_pushButton_net_clicked()
 {
     if (!knownLanguage())
         return;
-    const QUrl page(QString::fromUtf8(kOfficialSite[SystemSettings::Language]));
-    if (page.isValid() && !page.isEmpty())
-        QDesktopServices::openUrl(page);
+    const QString page =
+        SystemSettings::Language == 1 ? WebPages::officialSiteEnglish : WebPages::officialSiteChinese;
+    AddressOpener::openOrTell(this, page, QStringLiteral("the maker's web site"), QStringLiteral("官网"));
 }
 
 void SystemSetting::on_pushButton_Reset_clicked()
@@ -289,10 +287,11 @@ void SystemSetting::on_pushButton_check_clicked()
 {
     manualUpdateCheck = true;
     if (!manifestUrl(UpdateSettings::serverAddress).isValid()) {
+        // Retrying cannot help: this build names no server to ask.
         qDebug() << "replyFinished  失败"
                  << " reason:"
                  << "no update server configured";
-        m_checkUpdate->showUpdateFailed(m_strCurVersion);
+        m_checkUpdate->showUpdatesNotSetUp(m_strCurVersion);
         m_checkUpdate->show();
         return;
     }

@@ -161,6 +161,15 @@ void CHECKUPDATA::showUpdateFailed(const QString& current)
     setUpdateButton(false);
 }
 
+void CHECKUPDATA::showUpdatesNotSetUp(const QString& current)
+{
+    setCommonTexts(current);
+    const QString text = pick("Updates are not set up in this build", "此版本未配置软件更新");
+    ui->label_UpVersion->setText(text);
+    ui->label_UpFirmwareProgress->setText(text);
+    setUpdateButton(false);
+}
+
 void CHECKUPDATA::showUpdateAvailable(const QString& current, const QString& latest, const QString& noteCh,
                                       const QString& noteEn)
 {
@@ -219,7 +228,9 @@ void CHECKUPDATA::slotUpdateNow(QString m_strUrl)
                                                                      : UpdateFailure::CannotSave);
         return;
     }
-    connect(m_download->reply(), &QNetworkReply::downloadProgress, this, &CHECKUPDATA::onDownloadProgress,
+    m_ReplyDown = m_download->reply();
+    m_fileDown = m_download->file();
+    connect(m_ReplyDown, &QNetworkReply::downloadProgress, this, &CHECKUPDATA::onDownloadProgress,
             Qt::QueuedConnection);
     m_downTimer.start();
     m_lastElapsed = 0;
@@ -278,9 +289,12 @@ void CHECKUPDATA::onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
 
 void CHECKUPDATA::replyFinished_zip(QNetworkReply* reply)
 {
-    if (!m_download || reply != m_download->reply())
+    if (!m_download || !m_ReplyDown || reply != m_ReplyDown)
         return;
     const PackageDownload::Result result = m_download->finish(reply);
+    // finish() has closed the file and let the reply go.
+    m_ReplyDown = nullptr;
+    m_fileDown = nullptr;
     m_downloadComplete = result.failure == PackageDownload::Failure::None;
     if (result.failure == PackageDownload::Failure::WriteFailed) {
         failUpdate(UpdateFailure::CannotSave);
@@ -354,6 +368,8 @@ bool CHECKUPDATA::removeDownloadFolder()
 void CHECKUPDATA::failUpdate(UpdateFailure failure)
 {
     m_phase = Phase::Idle;
+    m_ReplyDown = nullptr;
+    m_fileDown = nullptr;
     delete std::exchange(m_download, nullptr); // closes and removes a file still open
     removeDownloadFolder();
 
@@ -371,6 +387,32 @@ void CHECKUPDATA::failUpdate(UpdateFailure failure)
     ui->pushButton_Update->show();
     setUpdateButton(true);
 }
+
+// ---- device firmware (not offered) ----
+
+void CHECKUPDATA::slotUpdateNowFirmware(QString m_strUrl)
+{
+    Q_UNUSED(m_strUrl)
+}
+
+void CHECKUPDATA::onDownloadFirmwareProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    // Connected to nothing; it would only fill the section's hidden bar.
+    if (bytesTotal <= 0)
+        return;
+    const qint64 step = bytesTotal / INT_MAX + 1;
+    ui->progressBar_Firmware->setRange(0, int(bytesTotal / step));
+    ui->progressBar_Firmware->setValue(int(qBound<qint64>(0, bytesReceived, bytesTotal) / step));
+}
+
+void CHECKUPDATA::onReplyFinishedFirmware(int statusCode)
+{
+    Q_UNUSED(statusCode)
+}
+
+void CHECKUPDATA::on_pushButton_Handmovement_clicked() {}
+
+void CHECKUPDATA::on_pushButton_FirmwareUpdate_clicked() {}
 
 // ---- window ----
 

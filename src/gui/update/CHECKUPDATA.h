@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 class InstallerLauncher;
@@ -29,6 +30,8 @@ public:
     // The result states of the update check; they do not show the window.
     void showUpToDate(const QString& current);
     void showUpdateFailed(const QString& current);
+    // A build without an update server: no check can work, so none is offered.
+    void showUpdatesNotSetUp(const QString& current);
     void showUpdateAvailable(const QString& current, const QString& latest, const QString& noteCh,
                              const QString& noteEn);
     void setSoftwareUrl(const QString& url);
@@ -65,9 +68,16 @@ public slots:
     void onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal);
     void replyFinished_zip(QNetworkReply* reply);
     void onReplyFinished(int statusCode);
+    // Device firmware is not updated from here: the firmware section lies
+    // outside the window and its slots do nothing.
+    void slotUpdateNowFirmware(QString m_strUrl);
+    void onDownloadFirmwareProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void onReplyFinishedFirmware(int statusCode);
 
 private slots:
     void on_pushButton_Update_clicked();
+    void on_pushButton_Handmovement_clicked();
+    void on_pushButton_FirmwareUpdate_clicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +99,10 @@ private:
 
     QNetworkAccessManager* m_NetManagerDown = nullptr;
     PackageDownload* m_download = nullptr;
+    // The running download's reply and the file it is written to, both owned
+    // by m_download; null while nothing is downloaded.
+    QNetworkReply* m_ReplyDown = nullptr;
+    QFile* m_fileDown = nullptr;
     QUrl m_urlDown;
     QString m_strFileName;
     QElapsedTimer m_downTimer;

@@ -14,11 +14,15 @@
 #include "gui/settings/Ui_SystemSetting.h"
 #include "gui/sidebar/CustomRadioButton.h"
 #include "gui/sidebar/Workspace.h"
+#include "gui/widgets/AddressOpener.h"
+#include "gui/widgets/WebPages.h"
 
 #include "core/model/ValueEncodings.h"
 
 #include <QDesktopServices>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 
@@ -96,6 +100,41 @@ class tst_importexportmenus : public QObject
     }
 
     void trigger(QMenu* menu, int entry) { menu->actions().at(entry)->trigger(); }
+
+    // The feedback forms for one test; the build's come back when the guard goes.
+    static auto setFeedbackPages(const QString& english, const QString& chinese)
+    {
+        const QString savedEnglish = WebPages::feedbackEnglish;
+        const QString savedChinese = WebPages::feedbackChinese;
+        WebPages::feedbackEnglish = english;
+        WebPages::feedbackChinese = chinese;
+        return qScopeGuard([savedEnglish, savedChinese] {
+            WebPages::feedbackEnglish = savedEnglish;
+            WebPages::feedbackChinese = savedChinese;
+        });
+    }
+    // The user's cache folder, where the manual is put for the browser.
+    static auto useCacheFolder(const QString& folder)
+    {
+        const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+        const bool wasSet = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", folder.toLocal8Bit());
+        return qScopeGuard([saved, wasSet] {
+            if (wasSet)
+                qputenv("XDG_CACHE_HOME", saved);
+            else
+                qunsetenv("XDG_CACHE_HOME");
+        });
+    }
+    // A desktop that opens nothing; the addresses offered are kept in asked.
+    static auto refuseEveryAddress(QList<QUrl>* asked)
+    {
+        const AddressOpener::Opener previous = AddressOpener::setOpener([asked](const QUrl& url) {
+            *asked << url;
+            return false;
+        });
+        return qScopeGuard([previous] { AddressOpener::setOpener(previous); });
+    }
 
     // What the device holds on one channel (1 or 2) for one band's registers,
     // as "status type frequency gain q" in register codes.
@@ -187,12 +226,13 @@ private slots:
         settingsWindow->ui->comboBox->setCurrentIndex(0); // Chinese
         QCOMPARE(SystemSettings::Language, 0);
         QCOMPARE(w()->helpMenu->actions().value(1)->text(), QStringLiteral("问题反馈"));
+        const QString feedback = QStringLiteral("https://forms.test/zh");
+        auto pages = setFeedbackPages(QStringLiteral("https://forms.test/en"), feedback);
         HelpUrlCatcher catcher;
-        const QString scheme = QUrl(QStringLiteral(KO_HELP_FEEDBACK_ZH_URL)).scheme();
-        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
-        auto restore = qScopeGuard([scheme] { QDesktopServices::unsetUrlHandler(scheme); });
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
         trigger(w()->helpMenu, MainWindow::HelpProblemFeedbackEntry);
-        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral(KO_HELP_FEEDBACK_ZH_URL))});
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(feedback)});
         ModalAnswers answers;
         trigger(w()->exportMenu, MainWindow::ExportFiltersEntry);
         trigger(w()->importMenu, MainWindow::ImportSourceEntry);
@@ -638,35 +678,147 @@ private slots:
         QCOMPARE(QDir().entryList(QDir::Files).filter(".txt").size(), 0);
     }
 
-    // Help opens the configured pages: the manual, and the feedback form of the language in use.
-    void helpOpensTheConfiguredAddresses_data()
+    // Help opens the manual that comes with the program, from a file the
+    // desktop can read, in either language; nothing is asked.
+    void referenceGuideOpensTheProgramsManual_data()
     {
         QTest::addColumn<int>("language");
-        QTest::addColumn<int>("entry");
-        QTest::addColumn<QString>("address");
-        QTest::newRow("guide, English")
-            << 1 << int(MainWindow::HelpReferenceGuideEntry) << KO_HELP_MANUAL_URL;
-        QTest::newRow("guide, Chinese")
-            << 0 << int(MainWindow::HelpReferenceGuideEntry) << KO_HELP_MANUAL_URL;
-        QTest::newRow("feedback, English")
-            << 1 << int(MainWindow::HelpProblemFeedbackEntry) << KO_HELP_FEEDBACK_EN_URL;
-        QTest::newRow("feedback, Chinese")
-            << 0 << int(MainWindow::HelpProblemFeedbackEntry) << KO_HELP_FEEDBACK_ZH_URL;
+        QTest::newRow("English") << 1;
+        QTest::newRow("Chinese") << 0;
     }
-    void helpOpensTheConfiguredAddresses()
+    void referenceGuideOpensTheProgramsManual()
     {
         QFETCH(int, language);
-        QFETCH(int, entry);
-        QFETCH(QString, address);
+        startWindow(language);
+        QTemporaryDir cache;
+        auto env = useCacheFolder(cache.path());
+        HelpUrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        ModalAnswers answers;
+        for (int round = 0; round < 2; ++round) // the second finds the file already there
+            trigger(w()->helpMenu, MainWindow::HelpReferenceGuideEntry);
+        QCOMPARE(answers.asked.size(), 0);
+        QCOMPARE(catcher.opened.size(), 2);
+        const QUrl url = catcher.opened[0];
+        QVERIFY(url.isLocalFile());
+        QVERIFY2(url.toLocalFile().startsWith(cache.path() + QLatin1Char('/')),
+                 qPrintable(url.toLocalFile()));
+        QFile manual(url.toLocalFile());
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        const QByteArray text = manual.readAll();
+        QVERIFY(text.contains("<title>KovalinOrvessa manual</title>"));
+        // the program's own manual, as the source tree has it
+        QFile source(qEnvironmentVariable("KO_SOURCE_DIR") + QStringLiteral("/docs/manual.html"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(text, source.readAll());
+        for (const char* topic : {"udev", "Import Filters", "Export filter FR", "autostart", "UpdateProgram"})
+            QVERIFY2(text.contains(topic), topic);
+    }
+
+    // A manual the desktop cannot open is reported with its path.
+    void manualThatCannotBeOpenedIsReported()
+    {
+        startWindow(1);
+        QTemporaryDir cache;
+        auto env = useCacheFolder(cache.path());
+        QList<QUrl> asked;
+        auto opener = refuseEveryAddress(&asked);
+        ModalAnswers answers;
+        answers.clickButton(QMessageBox::Ok);
+        trigger(w()->helpMenu, MainWindow::HelpReferenceGuideEntry);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].text,
+                 QStringLiteral("This could not be opened on this desktop:\n") + asked[0].toLocalFile());
+    }
+
+    // A cache folder that cannot be made: the user hears where the manual
+    // should have gone, and nothing is opened.
+    void manualThatCannotBeSavedIsReported()
+    {
+        startWindow(1);
+        QTemporaryDir scratch;
+        const QString notAFolder = scratch.filePath(QStringLiteral("cache"));
+        QFile blocker(notAFolder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder would be
+        blocker.close();
+        auto env = useCacheFolder(notAFolder);
+        QList<QUrl> asked;
+        auto opener = refuseEveryAddress(&asked);
+        ModalAnswers answers;
+        answers.clickButton(QMessageBox::Ok);
+        trigger(w()->helpMenu, MainWindow::HelpReferenceGuideEntry);
+        QCOMPARE(asked.size(), 0);
+        QCOMPARE(answers.asked.size(), 1);
+        QVERIFY2(
+            answers.asked[0].text.startsWith(QStringLiteral("This could not be opened on this desktop:\n") +
+                                             notAFolder + QLatin1Char('/')),
+            qPrintable(answers.asked[0].text));
+        QVERIFY(answers.asked[0].text.endsWith(QStringLiteral("manual.html\nthe folder cannot be made")));
+    }
+
+    // The feedback form of the language in use; a form the build left empty,
+    // or one the desktop cannot open, is reported, with the address.
+    void feedbackOpensTheFormOrSaysWhyNot_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("message");
+        const QString en = QStringLiteral("https://forms.test/en");
+        const QString zh = QStringLiteral("https://forms.test/zh");
+        QTest::newRow("English") << 1 << en << zh << true << en << QString();
+        QTest::newRow("Chinese") << 0 << en << zh << true << zh << QString();
+        QTest::newRow("other language takes the Chinese form") << 2 << en << zh << true << zh << QString();
+        QTest::newRow("unset, English")
+            << 1 << QString() << zh << true << QString()
+            << QStringLiteral("No address is set up in this build for the feedback form.");
+        QTest::newRow("unset, Chinese") << 0 << en << QStringLiteral("  ") << true << QString()
+                                        << QStringLiteral("此版本未配置问题反馈表的地址。");
+        QTest::newRow("cannot be opened")
+            << 1 << en << zh << false << en
+            << QStringLiteral("This could not be opened on this desktop:\n") + en;
+        QTest::newRow("cannot be opened, Chinese")
+            << 0 << en << zh << false << zh << QStringLiteral("无法在此桌面上打开：\n") + zh;
+    }
+    void feedbackOpensTheFormOrSaysWhyNot()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, english);
+        QFETCH(QString, chinese);
+        QFETCH(bool, opens);
+        QFETCH(QString, opened);
+        QFETCH(QString, message);
         startWindow(1); // the menu's texts are English; the language of the moment decides
         SystemSettings::Language = language;
-        HelpUrlCatcher catcher;
-        const QString scheme = QUrl(address).scheme();
-        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
-        auto restore = qScopeGuard([scheme] { QDesktopServices::unsetUrlHandler(scheme); });
-        trigger(w()->helpMenu, entry);
-        QCOMPARE(catcher.opened.size(), 1);
-        QCOMPARE(catcher.opened[0], QUrl(address, QUrl::TolerantMode));
+        auto pages = setFeedbackPages(english, chinese);
+        QList<QUrl> asked;
+        const AddressOpener::Opener previous = AddressOpener::setOpener([&](const QUrl& url) {
+            asked << url;
+            return opens;
+        });
+        auto unhook = qScopeGuard([&] { AddressOpener::setOpener(previous); });
+        ModalAnswers answers;
+        answers.clickButton(QMessageBox::Ok);
+        trigger(w()->helpMenu, MainWindow::HelpProblemFeedbackEntry);
+        QCOMPARE(asked, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+        if (message.isEmpty()) {
+            QCOMPARE(answers.asked.size(), 0);
+        } else {
+            QCOMPARE(answers.asked.size(), 1);
+            QCOMPARE(answers.asked[0].text, message);
+        }
+    }
+
+    // A build names no web pages unless it is given them.
+    void defaultBuildNamesNoPlaceholderPages()
+    {
+        for (const QString& page : {WebPages::feedbackEnglish, WebPages::feedbackChinese,
+                                    WebPages::officialSiteEnglish, WebPages::officialSiteChinese})
+            QVERIFY2(!page.contains(QLatin1String("example.")), qPrintable(page));
     }
 };
 

@@ -785,6 +785,18 @@ private slots:
 
     // ---- tray ----
 
+    // The window carries the program's icon, the tray's one, not the toolkit's.
+    void windowHasTheProgramsIcon()
+    {
+        const QIcon own(QStringLiteral(":ThirdPartyResources/images/KV.png"));
+        const QImage expected = own.pixmap(32, 32).toImage();
+        QVERIFY(!expected.isNull());
+        QVERIFY(!w->windowIcon().isNull());
+        QCOMPARE(w->windowIcon().pixmap(32, 32).toImage(), expected);
+        QCOMPARE(tray()->icon().pixmap(32, 32).toImage(), expected);
+        QCOMPARE(MainWindow::programIcon().pixmap(32, 32).toImage(), expected);
+    }
+
     void trayIcon_data()
     {
         QTest::addColumn<int>("language");

@@ -6,6 +6,8 @@
 #include "core/shell/SystemSettings.h"
 #include "gui/settings/SystemSetting.h"
 #include "gui/settings/Ui_SystemSetting.h"
+#include "gui/widgets/AddressOpener.h"
+#include "gui/widgets/WebPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -451,29 +453,80 @@ private slots:
         QCOMPARE(settingsFileBytes(), before);
     }
 
+    // The maker's page of the interface language; a page the build left empty,
+    // or one the desktop cannot open, is reported with a message, never dropped.
     void officialWebPageByLanguage_data()
     {
         QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("chinesePage");
+        QTest::addColumn<QString>("englishPage");
+        QTest::addColumn<bool>("opens");
         QTest::addColumn<QList<QUrl>>("opened");
-        QTest::newRow("Chinese") << 0 << QList<QUrl>{QUrl(QStringLiteral(KO_OFFICIAL_SITE_ZH))};
-        QTest::newRow("English") << 1 << QList<QUrl>{QUrl(QStringLiteral(KO_OFFICIAL_SITE_EN))};
-        QTest::newRow("other value") << 2 << QList<QUrl>{};
+        QTest::addColumn<QString>("message");
+        const QString zh = QStringLiteral("https://maker.test/zh/");
+        const QString en = QStringLiteral("https://maker.test/en/");
+        QTest::newRow("Chinese") << 0 << zh << en << true << QList<QUrl>{QUrl(zh)} << QString();
+        QTest::newRow("English") << 1 << zh << en << true << QList<QUrl>{QUrl(en)} << QString();
+        QTest::newRow("other value") << 2 << zh << en << true << QList<QUrl>{} << QString();
+        QTest::newRow("unset, English")
+            << 1 << zh << QString() << true << QList<QUrl>{}
+            << QStringLiteral("No address is set up in this build for the maker's web site.");
+        QTest::newRow("unset, Chinese")
+            << 0 << QString() << en << true << QList<QUrl>{} << QStringLiteral("此版本未配置官网的地址。");
+        QTest::newRow("cannot be opened")
+            << 1 << zh << en << false << QList<QUrl>{QUrl(en)}
+            << QStringLiteral("This could not be opened on this desktop:\nhttps://maker.test/en/");
     }
 
     void officialWebPageByLanguage()
     {
         QFETCH(int, language);
+        QFETCH(QString, chinesePage);
+        QFETCH(QString, englishPage);
+        QFETCH(bool, opens);
         QFETCH(QList<QUrl>, opened);
-        UrlCatcher catcher;
-        for (const char* scheme : {"https", "http"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
-        auto unset = qScopeGuard([] {
-            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-            QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QFETCH(QString, message);
+        const QString savedZh = WebPages::officialSiteChinese;
+        const QString savedEn = WebPages::officialSiteEnglish;
+        auto restore = qScopeGuard([&] {
+            WebPages::officialSiteChinese = savedZh;
+            WebPages::officialSiteEnglish = savedEn;
         });
+        WebPages::officialSiteChinese = chinesePage;
+        WebPages::officialSiteEnglish = englishPage;
+        QList<QUrl> asked;
+        const AddressOpener::Opener previous = AddressOpener::setOpener([&](const QUrl& url) {
+            asked << url;
+            return opens;
+        });
+        auto unhook = qScopeGuard([&] { AddressOpener::setOpener(previous); });
+        ModalAnswers answers;
+        answers.clickButton(QMessageBox::Ok);
         SystemSetting* w = open({{"Language", language}});
         QTest::mouseClick(w->ui->pushButton_net, Qt::LeftButton);
-        QCOMPARE(catcher.opened, opened);
+        QCOMPARE(asked, opened);
+        if (message.isEmpty()) {
+            QCOMPARE(answers.asked.size(), 0);
+        } else {
+            QCOMPARE(answers.asked.size(), 1);
+            QCOMPARE(answers.asked[0].text, message);
+        }
+    }
+
+    // Without a hook the desktop's own handlers are asked.
+    void officialWebPageGoesToTheDesktop()
+    {
+        const QString saved = WebPages::officialSiteEnglish;
+        auto restore = qScopeGuard([&] { WebPages::officialSiteEnglish = saved; });
+        WebPages::officialSiteEnglish = QStringLiteral("https://maker.test/en/");
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        ModalAnswers answers;
+        SystemSetting* w = open({{"Language", 1}});
+        QTest::mouseClick(w->ui->pushButton_net, Qt::LeftButton);
+        QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://maker.test/en/"))});
+        QCOMPARE(answers.asked.size(), 0);
     }
 
     void saveChangesClosesTheWindow()

@@ -247,24 +247,31 @@ private slots:
     }
 
     // Without a configured server the start asks nobody and shows nothing; the
-    // button says the check failed.
+    // button says this build has no updates, not that a retry might help.
     void noServerConfigured_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::newRow("none") << "";
-        QTest::newRow("plain http") << "http://127.0.0.1:1";
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        const QString english = QStringLiteral("Updates are not set up in this build");
+        const QString chinese = QStringLiteral("此版本未配置软件更新");
+        QTest::newRow("none, English") << "" << 1 << english;
+        QTest::newRow("none, Chinese") << "" << 0 << chinese;
+        QTest::newRow("plain http") << "http://127.0.0.1:1" << 1 << english;
     }
     void noServerConfigured()
     {
         QFETCH(QString, address);
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        SystemSettings::Language = language;
         UpdateSettings::serverAddress = address;
         window->Updata_version();
         QTest::qWait(200);
         QVERIFY(!updateWindow()->isVisible());
         QTest::mouseClick(window->ui->pushButton_check, Qt::LeftButton);
         QVERIFY(updateWindow()->isVisible());
-        QCOMPARE(updateWindow()->ui->label_UpVersion->text(),
-                 QStringLiteral("Connection failed, please try again or manually update"));
+        QCOMPARE(updateWindow()->ui->label_UpVersion->text(), text);
         QVERIFY(!updateWindow()->ui->pushButton_Update->isEnabled());
         QCOMPARE(server->connections, 0);
     }

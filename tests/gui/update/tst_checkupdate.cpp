@@ -163,7 +163,7 @@ private slots:
 
     void resultStates_data()
     {
-        QTest::addColumn<int>("state"); // 0 up to date, 1 failed, 2 available
+        QTest::addColumn<int>("state"); // 0 up to date, 1 failed, 2 available, 3 no updates in this build
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("version");
@@ -192,6 +192,12 @@ private slots:
         QTest::newRow("available, language 2 is English")
             << 2 << 2 << "Check for updates" << en << "Updatable version:V1.2"
             << "Update" << true;
+        QTest::newRow("not set up, English")
+            << 3 << 1 << "Check for updates" << en << "Updates are not set up in this build"
+            << "Update" << false;
+        QTest::newRow("not set up, Chinese")
+            << 3 << 0 << QString::fromUtf8("检查更新") << zh << QString::fromUtf8("此版本未配置软件更新")
+            << QString::fromUtf8("更新") << false;
         QTest::newRow("failed, language 2 is English")
             << 1 << 2 << "Check for updates" << en << "Connection failed, please try again or manually update"
             << "Update" << false;
@@ -208,12 +214,14 @@ private slots:
         SystemSettings::Language = language;
         const QString current = QStringLiteral("V1.15");
         // Every state replaces whatever the window showed before.
-        for (int previous : {0, 1, 2}) {
+        for (int previous : {0, 1, 2, 3}) {
             for (int s : {previous, state}) {
                 if (s == 0)
                     window->showUpToDate(current);
                 else if (s == 1)
                     window->showUpdateFailed(current);
+                else if (s == 3)
+                    window->showUpdatesNotSetUp(current);
                 else
                     window->showUpdateAvailable(current, QStringLiteral("V1.2"), QStringLiteral("说明"),
                                                 QStringLiteral("notes"));
@@ -247,6 +255,45 @@ private slots:
         QCOMPARE(window->ui->progressBar->geometry(), QRect(30, 140, 401, 16));
         QVERIFY(window->ui->label_Head2->geometry().top() >= 200); // the firmware section is out of sight
         QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+    }
+
+    // The firmware section's slots exist under their names and do nothing: no
+    // request, no folder, no change of what the window shows.
+    void firmwareSlotsDoNothing()
+    {
+        const QMetaObject* meta = window->metaObject();
+        for (const char* slot :
+             {"slotUpdateNowFirmware(QString)", "onDownloadFirmwareProgress(qint64,qint64)",
+              "onReplyFinishedFirmware(int)", "on_pushButton_Handmovement_clicked()",
+              "on_pushButton_FirmwareUpdate_clicked()"}) {
+            QByteArray wide = QMetaObject::normalizedSignature(slot);
+            wide.replace("qint64", "qlonglong");
+            QVERIFY2(meta->indexOfSlot(QMetaObject::normalizedSignature(slot)) >= 0 ||
+                         meta->indexOfSlot(wide) >= 0,
+                     slot);
+        }
+
+        window->showUpdateAvailable(QStringLiteral("V1.15"), QStringLiteral("V1.2"), QString(), QString());
+        window->setSoftwareUrl(server->url(QStringLiteral("/pkg.zip")));
+        const QString version = window->ui->label_Version->text();
+        const QString second = window->ui->label_UpVersion->text();
+        QTest::mouseClick(window->ui->pushButton_FirmwareUpdate, Qt::LeftButton);
+        QTest::mouseClick(window->ui->pushButton_Handmovement, Qt::LeftButton);
+        window->slotUpdateNowFirmware(server->url(QStringLiteral("/firmware.bin")));
+        window->onReplyFinishedFirmware(200);
+        QTest::qWait(100);
+        QCOMPARE(server->connections, 0);
+        QVERIFY(!QFileInfo::exists(downloadFolder()));
+        QVERIFY(!quitCalled);
+        QCOMPARE(window->ui->label_Version->text(), version);
+        QCOMPARE(window->ui->label_UpVersion->text(), second);
+        QVERIFY(window->ui->pushButton_Update->isEnabled());
+
+        // The progress slot would only fill the section's bar, which stays hidden.
+        window->onDownloadFirmwareProgress(30, 120);
+        QCOMPARE(window->ui->progressBar_Firmware->maximum(), 120);
+        QCOMPARE(window->ui->progressBar_Firmware->value(), 30);
+        QVERIFY(!window->ui->progressBar_Firmware->isVisibleTo(window.get()));
     }
 
     // Every show puts the window over the middle of its parent.
