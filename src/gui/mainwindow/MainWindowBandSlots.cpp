@@ -178,13 +178,14 @@ void MainWindow::gainKnobMoved(int band, int value)
 void MainWindow::gainFieldFinished(int band)
 {
     const BandRowWidgets row = ui->bandRow(band);
-    const BandEditor::GainEntry entry = BandEditor::gainEntry(row.gainEdit->text());
+    const ActiveBandTable active = activeTable();
+    const BandEditor::GainEntry entry = BandEditor::gainEntry(active.gainUnit, row.gainEdit->text());
     dropFocus(row.gainEdit);
     // The knob's own edit runs (and sends) inside this call.
     row.gainKnob->setValue(entry.knobValue);
     row.gainEdit->setText(entry.text);
     row.gainKnob->Line_setValue(entry.knobPosition);
-    BandEditor::gainTextFinished(activeTable(), band, entry);
+    BandEditor::gainTextFinished(active, band, entry);
     refreshResponseCurves();
 }
 
