@@ -98,7 +98,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     // selector asks before it drops the right channel.
     mainWindowReady = 0;
     loadOrCreateSystemSettings();
-    SystemSettings::KovalinOrvessa_version = QStringLiteral(KO_APP_VERSION);
+    SystemSettings::setKovalinOrvessa_version(QStringLiteral(KO_APP_VERSION));
     saveSystemSettings();
 
     loadUiConfig();

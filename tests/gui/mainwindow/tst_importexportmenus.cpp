@@ -659,7 +659,7 @@ private slots:
         QFETCH(int, entry);
         QFETCH(QString, address);
         startWindow(1); // the menu's texts are English; the language of the moment decides
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         HelpUrlCatcher catcher;
         const QString scheme = QUrl(address).scheme();
         QDesktopServices::setUrlHandler(scheme, &catcher, "open");
