@@ -119,6 +119,11 @@ inline void addRows(Layer layer)
         "1 1 1000 6.2 0.707");
     row(Core, "gainKnob", 11, "L", "tenth", 0, 1, "123", "6.2dB", none, "9B01:1 9B03:62 9B05:1",
         "1 1 1000 6.2 0.707");
+    // 12.7 tells truncation from rounding: half code 12 (not 13), tenth code 63 (not 64).
+    row(Core, "gainKnob", 7, "L", "half", 0, 1, "127", "6.3dB", none, "9701:1 9703:12 9705:1",
+        "1 1 1000 6.3 0.707");
+    row(Core, "gainKnob", 7, "L", "tenth", 0, 1, "127", "6.3dB", none, "9701:1 9703:63 9705:1",
+        "1 1 1000 6.3 0.707");
 
     // Gain field: the knob's run, then the field's own (gain first), for one side or both.
     row(Both, "gainText", 4, "L+R", "half", 0, 1, "-10.0000dB", "-10.0dB", -20,

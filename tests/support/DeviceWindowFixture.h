@@ -49,7 +49,7 @@ public:
     static void resetProcessState(int language)
     {
         DeviceState::resetAll();
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         connectCount = 0;
         selectedConfigIndex = 0;
         preselectedRadioIndex = 0;

@@ -82,8 +82,8 @@ inline void allocateDeviceStores()
 inline void resetProcessState(int language = 1)
 {
     DeviceState::resetAll();
-    SystemSettings::Language = language;
-    SystemSettings::High_sampling_rate_mute = false;
+    SystemSettings::setLanguage(language);
+    SystemSettings::setHigh_sampling_rate_mute(false);
     connectCount = 0;
     selectedConfigIndex = 0;
     biaozhi_name = QStringLiteral("xxxx");

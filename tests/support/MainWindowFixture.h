@@ -23,7 +23,7 @@ inline void prepareWorkingFolder()
 inline void writeSettingsWithLanguage(int language)
 {
     prepareWorkingFolder();
-    SystemSettings::Language = language;
+    SystemSettings::setLanguage(language);
     saveSystemSettings();
 }
 

@@ -21,6 +21,22 @@ private:
     T saved;
 };
 
+// The same for a value written only through its setter:
+//
+//     const RestoreBySetter keepRaw(SystemSettings::Raw_Mark, &SystemSettings::setRaw_Mark);
+template <class T, class Arg> class RestoreBySetter
+{
+public:
+    RestoreBySetter(const T& value, void (*setter)(Arg)) : set(setter), saved(value) {}
+    ~RestoreBySetter() { set(saved); }
+    RestoreBySetter(const RestoreBySetter&) = delete;
+    RestoreBySetter& operator=(const RestoreBySetter&) = delete;
+
+private:
+    void (*set)(Arg);
+    T saved;
+};
+
 template <class T> class Restore<std::atomic<T>>
 {
 public:

@@ -28,18 +28,10 @@ QJsonObject entryObject(const QString& type, int index, const QString& name, con
     return o;
 }
 
-QByteArray listToJson(const QList<QJsonObject>& list)
-{
-    QJsonArray array;
-    for (const QJsonObject& o : list)
-        array.append(o);
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
-}
-
 // The list file is written without text mode: line feeds only.
 bool writeList(const QList<QJsonObject>& list)
 {
-    const QByteArray bytes = listToJson(list);
+    const QByteArray bytes = jsonListText(list);
     if (!SafeFile::writeAll(curveListFilePath, bytes, false))
         return false;
     curveEntryList = list;
@@ -92,7 +84,7 @@ void makeCurveFileEntry(const QString& type, int index, const QString& name, con
 
 QByteArray curveFileListToJson()
 {
-    return listToJson(curveEntryList);
+    return jsonListText(curveEntryList);
 }
 
 void loadCurveFileList()
@@ -121,7 +113,7 @@ void loadCurveFileList()
     if (!writeList(list)) {
         // No file: keep the defaults in memory all the same.
         curveEntryList = list;
-        parseCurveFileList(listToJson(list));
+        parseCurveFileList(jsonListText(list));
     }
 }
 

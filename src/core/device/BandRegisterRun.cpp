@@ -28,12 +28,17 @@ qint32 BandRegisterRun::registerValue(const BandRecord& record, int param)
     case DeviceCommand::Frequency1:
         return record.center_frequency;
     case DeviceCommand::Gain1:
-        return encodeGainRegister(record.gain, gainInTenthDb);
+        return gainCode(record, gainInTenthDb ? GainUnit::TenthDb : GainUnit::HalfDb);
     case DeviceCommand::Q1:
         return encodeQRegister(record.q);
     default:
         return qint32(qint8(record.status)); // the status byte widened with its sign
     }
+}
+
+qint32 BandRegisterRun::gainCode(const BandRecord& record, GainUnit unit)
+{
+    return encodeGainRegister(record.gain, unit == GainUnit::TenthDb);
 }
 
 void BandRegisterRun::appendBandChannel(RegisterRun& run, int band, const BandRecord& record, int channel,
@@ -55,12 +60,6 @@ void BandRegisterRun::appendBand(RegisterRun& run, int band, const BandRecord& r
         appendBandChannel(run, band, record, 1, order, gainData);
     if (channels != EditChannels::First)
         appendBandChannel(run, band, record, 2, order, gainData);
-}
-
-void BandRegisterRun::appendBand(RegisterRun& run, int band, const BandRecord& record, EditChannels channels,
-                                 const RegisterOrder& order)
-{
-    appendBand(run, band, record, channels, order, registerValue(record, DeviceCommand::Gain1));
 }
 
 void BandRegisterRun::appendPreampLevel(RegisterRun& run, int channel, const BandRecord& preamp)

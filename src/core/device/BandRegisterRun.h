@@ -20,16 +20,16 @@ public:
     // The value a band register carries for the record: type, frequency, the
     // gain code for the device's gain unit, the Q code, the status byte.
     static qint32 registerValue(const BandRecord& record, int param);
+    // The record's gain code in `unit`.
+    static qint32 gainCode(const BandRecord& record, GainUnit unit);
 
     // The frames of `order` (channel-1 parameter numbers) for the channels
     // chosen: in "L+R" channel 1 then channel 2 with the same values. The gain
-    // register carries `gainData`. A type outside 1..5 is never sent: its type
-    // frame is left out of the run.
+    // register carries `gainData`, the code the edit worked out in its own
+    // unit. A type outside 1..5 is never sent: its type frame is left out of
+    // the run.
     static void appendBand(RegisterRun& run, int band, const BandRecord& record, EditChannels channels,
                            const RegisterOrder& order, qint32 gainData);
-    // Same with the record's own gain code.
-    static void appendBand(RegisterRun& run, int band, const BandRecord& record, EditChannels channels,
-                           const RegisterOrder& order);
     // One channel only (1 or 2).
     static void appendBandChannel(RegisterRun& run, int band, const BandRecord& record, int channel,
                                   const RegisterOrder& order, qint32 gainData);

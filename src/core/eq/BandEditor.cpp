@@ -3,7 +3,6 @@
 #include "core/eq/BandFieldText.h"
 #include "core/eq/EqUpload.h"
 #include "core/eq/PresetLock.h"
-#include "core/model/DeviceState.h"
 #include "core/model/ValueEncodings.h"
 
 #include <cmath>
@@ -20,8 +19,8 @@ int sendBandWithGain(const ActiveBandTable& active, int band, BandEditKind kind,
 
 int sendBand(const ActiveBandTable& active, int band, BandEditKind kind)
 {
-    const qint32 gainData = encodeGainRegister(BandEditor::record(active, band).gain, gainInTenthDb);
-    return sendBandWithGain(active, band, kind, gainData);
+    return sendBandWithGain(active, band, kind,
+                            BandRegisterRun::gainCode(BandEditor::record(active, band), active.gainUnit));
 }
 
 BandEditor::GainEntry entryFor(double gain)
@@ -61,21 +60,26 @@ QString BandEditor::gainKnobChanged(const ActiveBandTable& active, int band, int
     BandRecord& r = record(active, band);
     r.gain = BandFieldText::roundedGain(gain);
     // Half-dB devices take the knob position itself; tenth-dB ones the stored gain.
-    const qint32 gainData = gainInTenthDb ? encodeGainRegister(r.gain, true) : qint32(std::trunc(position));
+    const qint32 gainData = active.gainUnit == GainUnit::TenthDb
+                                ? BandRegisterRun::gainCode(r, GainUnit::TenthDb)
+                                : qint32(std::trunc(position));
     sendBandWithGain(active, band, BandEditKind::GainKnob, gainData);
     return BandFieldText::gainText(gain);
 }
 
-BandEditor::GainEntry BandEditor::gainEntry(const QString& text)
+BandEditor::GainEntry BandEditor::gainEntry(GainUnit unit, const QString& text)
 {
     // Store, show and send the step the device holds, so the screen and the device agree.
-    return entryFor(BandFieldText::deviceStepGain(BandFieldText::parseGain(text), gainInTenthDb));
+    return entryFor(BandFieldText::deviceStepGain(BandFieldText::parseGain(text), unit == GainUnit::TenthDb));
 }
 
 void BandEditor::gainTextFinished(const ActiveBandTable& active, int band, const GainEntry& entry)
 {
-    record(active, band).gain = entry.gain;
-    const qint32 gainData = gainInTenthDb ? encodeGainRegister(entry.gain, true) : entry.knobPosition;
+    BandRecord& r = record(active, band);
+    r.gain = entry.gain;
+    const qint32 gainData = active.gainUnit == GainUnit::TenthDb
+                                ? BandRegisterRun::gainCode(r, GainUnit::TenthDb)
+                                : entry.knobPosition;
     sendBandWithGain(active, band, BandEditKind::GainText, gainData);
 }
 

@@ -63,8 +63,8 @@ public:
     // Gain knob notified `knobValue` (gain x 20): stores the rounded gain it
     // shows. Returns the field text.
     static QString gainKnobChanged(const ActiveBandTable& active, int band, int knobValue);
-    // A typed band gain, at the nearest step the device holds (0.5 dB or 0.1 dB).
-    static GainEntry gainEntry(const QString& text);
+    // A typed band gain, at the nearest step of `unit`.
+    static GainEntry gainEntry(GainUnit unit, const QString& text);
     // The field's own step, after the knob's emitting setter has run the knob
     // edit: stores the typed gain and sends gain, type, status.
     static void gainTextFinished(const ActiveBandTable& active, int band, const GainEntry& entry);

@@ -23,7 +23,8 @@ BandEnableSwitch::BandResult BandEnableSwitch::bandClicked(const ActiveBandTable
     RegisterRun run;
     BandRegisterRun::appendBand(
         run, band, record, active.channels,
-        BandEditRows::registerOrder(band, checked ? BandEditKind::EnableOn : BandEditKind::EnableOff));
+        BandEditRows::registerOrder(band, checked ? BandEditKind::EnableOn : BandEditKind::EnableOff),
+        BandRegisterRun::gainCode(record, active.gainUnit));
     BandRegisterRun::send(run);
     return {captionIndex, !checked, countText};
 }

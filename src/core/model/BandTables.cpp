@@ -1,5 +1,7 @@
 #include "core/model/BandTables.h"
 
+#include "core/model/DeviceState.h"
+
 #include <QString>
 
 BandTable EQ_L{};
@@ -64,11 +66,12 @@ void bindBandTables(const BandTable& left, const BandTable& right)
 
 ActiveBandTable activeBandTable(bool bothChannelsMode, bool rightChannelChecked)
 {
+    const GainUnit unit = gainInTenthDb ? GainUnit::TenthDb : GainUnit::HalfDb;
     if (bothChannelsMode)
-        return {&EQ_L, EditChannels::Both};
+        return {&EQ_L, EditChannels::Both, unit};
     if (rightChannelChecked)
-        return {&EQ_R, EditChannels::Second};
-    return {&EQ_L, EditChannels::First};
+        return {&EQ_R, EditChannels::Second, unit};
+    return {&EQ_L, EditChannels::First, unit};
 }
 
 bool isBothChannelsMode(const QString& channelModeText)

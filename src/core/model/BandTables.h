@@ -43,14 +43,26 @@ enum class EditChannels
     Second, // "L/R", right side: channel 2 only
 };
 
+// The step the device's band gain registers count in.
+enum class GainUnit
+{
+    HalfDb,
+    TenthDb,
+};
+
+// What an edit works on: the table, the channels it goes to and the gain unit
+// its codes are written in. The unit is taken once, with the table, so every
+// frame of one edit uses the same one.
 struct ActiveBandTable
 {
     BandTable* table;
     EditChannels channels;
+    GainUnit gainUnit;
 };
 
 // The channel-mode rule every editor, refresher and uploader applies. The
-// right-channel switch only counts outside "L+R" (it is hidden there).
+// right-channel switch only counts outside "L+R" (it is hidden there). The
+// gain unit is the connected device's.
 ActiveBandTable activeBandTable(bool bothChannelsMode, bool rightChannelChecked);
 // Same, from the channel-mode selector's text; only the exact text "L+R" is both channels.
 ActiveBandTable activeBandTable(const QString& channelModeText, bool rightChannelChecked);

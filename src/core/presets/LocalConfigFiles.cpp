@@ -153,17 +153,9 @@ bool parseInto(const Channel& c, const QByteArray& bytes, const char* indexLabel
     return true;
 }
 
-QByteArray serialize(const QList<QJsonObject>& objects)
-{
-    QJsonArray array;
-    for (const QJsonObject& o : objects)
-        array.append(o);
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
-}
-
 bool writeChannel(const Channel& c)
 {
-    return SafeFile::writeAll(*c.path, serialize(*c.objects));
+    return SafeFile::writeAll(*c.path, jsonListText(*c.objects));
 }
 
 // Reads one file into its store and mirror. Missing, unreadable (kept aside)
@@ -203,7 +195,7 @@ void createFrom(const Channel& target, const Channel& source)
 {
     qWarning() << "recreating" << *target.path << "from" << *source.path;
     *target.objects = *source.objects;
-    const QByteArray bytes = serialize(*target.objects);
+    const QByteArray bytes = jsonListText(*target.objects);
     SafeFile::writeAll(*target.path, bytes);
     parseInto(target, bytes, "config_index:", "value");
 }
@@ -252,7 +244,7 @@ bool writeRow(const Channel& c, int row)
     if (at >= 0 && row >= 0 && row < *c.count)
         setBandValues((*c.objects)[at], c.store[row]->bands, c.left);
     if (c.left)
-        qDebug().noquote() << serialize(*c.objects);
+        qDebug().noquote() << jsonListText(*c.objects);
     return writeChannel(c);
 }
 
@@ -335,12 +327,12 @@ void buildEqConfigObject_R(int index, const QString& name)
 
 QByteArray serializeEqConfig()
 {
-    return serialize(eqConfigObjects);
+    return jsonListText(eqConfigObjects);
 }
 
 QByteArray serializeEqConfig_R()
 {
-    return serialize(eqConfigObjects_R);
+    return jsonListText(eqConfigObjects_R);
 }
 
 void loadEqConfigFiles()
@@ -358,7 +350,7 @@ void loadEqConfigFiles()
         buildEqConfigObject(0, QStringLiteral("Default"));
         buildEqConfigObject_R(0, QStringLiteral("Default"));
         for (const Channel& c : {left, right}) {
-            const QByteArray bytes = serialize(*c.objects);
+            const QByteArray bytes = jsonListText(*c.objects);
             SafeFile::writeAll(*c.path, bytes);
             c.left ? parseEqConfig(bytes) : parseEqConfig_R(bytes);
         }

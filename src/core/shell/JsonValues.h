@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 
 #include <cmath>
 #include <limits>
@@ -16,4 +21,14 @@ inline int jsonToInt(const QJsonValue& value)
         d > double(std::numeric_limits<int>::max()) || std::trunc(d) != d)
         return 0;
     return int(d);
+}
+
+// The text of a list file (curve list, configuration files): the objects as
+// one indented JSON array.
+inline QByteArray jsonListText(const QList<QJsonObject>& objects)
+{
+    QJsonArray array;
+    for (const QJsonObject& o : objects)
+        array.append(o);
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }

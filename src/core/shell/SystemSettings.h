@@ -4,25 +4,45 @@
 #include <QString>
 
 // The process-wide settings record: one value per key of the settings file,
-// named like the key. Zero, false and empty until the file is read.
-struct SystemSettings
+// named like the key. Zero, false and empty until the file is read. Everyone
+// reads the values here; only the setters below, readSystemSettings and
+// loadOrCreateSystemSettings write them.
+class SystemSettings
 {
-    static int Language; // 0 Chinese, 1 English
-    static QString EQ_save_file_path;
-    static bool Auto_run;
-    static bool Auto_save;
-    static bool CloseBehavior;
-    static bool Filtered_FR_alignment;
-    static bool High_sampling_rate_mute;
-    static bool Target_Mark;
-    static bool Source_Mark;
-    static bool Each_Mark;
-    static bool Combined_Mark;
-    static bool Filtered_Mark;
-    static bool Raw_Mark;
-    static QString KovalinOrvessa_version;
-    static int Pre_select_tar_index;
-    static int Pre_select_fre_index;
+public:
+    static const int& Language; // 0 Chinese, 1 English
+    static const QString& EQ_save_file_path;
+    static const bool& Auto_run;
+    static const bool& Auto_save;
+    static const bool& CloseBehavior;
+    static const bool& Filtered_FR_alignment;
+    static const bool& High_sampling_rate_mute;
+    static const bool& Target_Mark;
+    static const bool& Source_Mark;
+    static const bool& Each_Mark;
+    static const bool& Combined_Mark;
+    static const bool& Filtered_Mark;
+    static const bool& Raw_Mark;
+    static const QString& KovalinOrvessa_version;
+    static const int& Pre_select_tar_index;
+    static const int& Pre_select_fre_index;
+
+    static void setLanguage(int value);
+    static void setEQ_save_file_path(const QString& value);
+    static void setAuto_run(bool value);
+    static void setAuto_save(bool value);
+    static void setCloseBehavior(bool value);
+    static void setFiltered_FR_alignment(bool value);
+    static void setHigh_sampling_rate_mute(bool value);
+    static void setTarget_Mark(bool value);
+    static void setSource_Mark(bool value);
+    static void setEach_Mark(bool value);
+    static void setCombined_Mark(bool value);
+    static void setFiltered_Mark(bool value);
+    static void setRaw_Mark(bool value);
+    static void setKovalinOrvessa_version(const QString& value);
+    static void setPre_select_tar_index(int value);
+    static void setPre_select_fre_index(int value);
 };
 
 // "./EQ_systemsetting_file.KVconfig", relative to the working directory.

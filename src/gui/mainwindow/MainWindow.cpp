@@ -44,6 +44,9 @@ int mainWindowReady = 0;
 
 namespace {
 
+// How long the window waits after the last edit before saving the configuration.
+constexpr int IdleSaveIntervalMs = 20000;
+
 const char* const kRightChannelSheet =
     "QCheckBox{  color: rgb(0,200,0);} QCheckBox::indicator {  width: 80px;   height: 20px;} "
     "QCheckBox::indicator:unchecked {    image: url(:ThirdPartyResources/images/zuo4.png);  }  "
@@ -94,7 +97,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     // selector asks before it drops the right channel.
     mainWindowReady = 0;
     loadOrCreateSystemSettings();
-    SystemSettings::KovalinOrvessa_version = QStringLiteral(KO_APP_VERSION);
+    SystemSettings::setKovalinOrvessa_version(QStringLiteral(KO_APP_VERSION));
     saveSystemSettings();
 
     loadUiConfig();
@@ -194,7 +197,7 @@ void MainWindow::initMainWindowRuntime()
     idleTimer = new QTimer(this);
     spareTimer = new QTimer(this);
     connect(idleTimer, &QTimer::timeout, this, &MainWindow::timeoutSlot);
-    idleTimer->start(20000);
+    idleTimer->start(IdleSaveIntervalMs);
 
     ensureHidReceiver();
     ensureConnectThread();
@@ -342,5 +345,5 @@ void MainWindow::restartIdleTimer()
 {
     idleSaved = 0;
     idleTimer->stop();
-    idleTimer->start(20000);
+    idleTimer->start(IdleSaveIntervalMs);
 }

@@ -544,6 +544,9 @@ private:
     void fillPreampKnob(const BandTable& table);
     void fillBandKnobsAndTexts(const BandTable& table);
     void fillGainTexts(const BandTable& table);
+    // Holds sends and fills every band widget, the type slots running before
+    // the knobs and texts; the caller releases the sends (or uploads).
+    void fillBandWidgetsHeld(const BandTable& table);
     // Device writes are held off while widgets are filled.
     void releaseSends();
     // Runs `slot` on the GUI thread once the current event has been handled.

@@ -174,6 +174,17 @@ void MainWindow::fillGainTexts(const BandTable& table)
         ui->bandRow(band).gainEdit->setText(gainText(table[band]->gain));
 }
 
+void MainWindow::fillBandWidgetsHeld(const BandTable& table)
+{
+    EqUpload::holdSends();
+    fillEnableBoxes(table);
+    fillTypeCombos(table);
+    fillPreampKnob(table);
+    callTypeSlots(table);
+    fillBandKnobsAndTexts(table);
+    fillGainTexts(table);
+}
+
 void MainWindow::refreshBandWidgets()
 {
     const ChartBatch batch(*this);
@@ -203,13 +214,7 @@ void MainWindow::applyEqToBandWidgets()
 {
     const ChartBatch batch(*this);
     const BandTable& table = *activeTable().table;
-    EqUpload::holdSends();
-    fillEnableBoxes(table);
-    fillTypeCombos(table);
-    fillPreampKnob(table);
-    callTypeSlots(table);
-    fillBandKnobsAndTexts(table);
-    fillGainTexts(table);
+    fillBandWidgetsHeld(table);
     releaseSends();
 }
 
@@ -223,13 +228,7 @@ void MainWindow::uploadWholeEq(bool everyRegister)
     const ChartBatch batch(*this);
     const ActiveBandTable active = activeTable();
     const BandTable& table = *active.table;
-    EqUpload::holdSends();
-    fillEnableBoxes(table);
-    fillTypeCombos(table);
-    fillPreampKnob(table);
-    callTypeSlots(table);
-    fillBandKnobsAndTexts(table);
-    fillGainTexts(table);
+    fillBandWidgetsHeld(table);
     EqUpload::releaseAndUpload(active.channels,
                                everyRegister ? EqUpload::Registers::All : EqUpload::Registers::ByStatus);
 }

@@ -1,8 +1,9 @@
 // The band editor of the main window: the slots of the preamp row and the
 // eleven band rows, adding, removing and resetting bands, and the clear-all
-// push. Every named slot forwards to one routine per kind of control; the
-// routines find the row's widgets in the band row table of the form and leave
-// the record changes and the frames to the widget-free band editor.
+// push. Every named band slot (MainWindowBandSlotForwards.cpp) forwards to one
+// routine per kind of control; the routines find the row's widgets in the band
+// row table of the form and leave the record changes and the frames to the
+// widget-free band editor.
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/device/BandEditRows.h"
@@ -43,50 +44,6 @@ void dropFocus(CustomLineEdit* edit)
 
 } // namespace
 
-// ---- Named slots: one-line forwards, a set for each line of the band row table ----
-
-#define KO_BAND_SLOTS(n, slotRow, gb, hl, hlE, hlF, hlG, hlQ, num, cb, type, cap, fk, fe, gc, gk, ge, qc,    \
-                      qk, qe, rm)                                                                            \
-    void MainWindow::setgb##slotRow##_l1_Value(int value)                                                    \
-    {                                                                                                        \
-        frequencyKnobMoved(n, value);                                                                        \
-    }                                                                                                        \
-    void MainWindow::setgb##slotRow##_bl1_Value()                                                            \
-    {                                                                                                        \
-        frequencyFieldFinished(n);                                                                           \
-    }                                                                                                        \
-    void MainWindow::setgb##slotRow##_l2_Value(int value)                                                    \
-    {                                                                                                        \
-        gainKnobMoved(n, value);                                                                             \
-    }                                                                                                        \
-    void MainWindow::setgb##slotRow##_bl2_Value()                                                            \
-    {                                                                                                        \
-        gainFieldFinished(n);                                                                                \
-    }                                                                                                        \
-    void MainWindow::setgb##slotRow##_l3_Value(int value)                                                    \
-    {                                                                                                        \
-        qKnobMoved(n, value);                                                                                \
-    }                                                                                                        \
-    void MainWindow::setgb##slotRow##_bl3_Value()                                                            \
-    {                                                                                                        \
-        qFieldFinished(n);                                                                                   \
-    }                                                                                                        \
-    void MainWindow::set_cb##n##_type(int value)                                                             \
-    {                                                                                                        \
-        typeChosen(n, value);                                                                                \
-    }                                                                                                        \
-    void MainWindow::on_##cb##_clicked(bool checked)                                                         \
-    {                                                                                                        \
-        enableBoxClicked(n, checked);                                                                        \
-    }                                                                                                        \
-    void MainWindow::on_##rm##_clicked()                                                                     \
-    {                                                                                                        \
-        removeButtonClicked(n);                                                                              \
-    }
-
-KO_BAND_ROWS(KO_BAND_SLOTS)
-#undef KO_BAND_SLOTS
-
 // ---- Connections ----
 
 // The named knob, field and type slots of one band row, for the connections
@@ -104,18 +61,42 @@ struct MainWindow::BandRowSlots
 
 const MainWindow::BandRowSlots& MainWindow::rowSlots(int band)
 {
-#define KO_ROW_SLOTS(n, slotRow, ...)                                                                        \
-    {&MainWindow::setgb##slotRow##_l1_Value,                                                                 \
-     &MainWindow::setgb##slotRow##_l2_Value,                                                                 \
-     &MainWindow::setgb##slotRow##_l3_Value,                                                                 \
-     &MainWindow::setgb##slotRow##_bl1_Value,                                                                \
-     &MainWindow::setgb##slotRow##_bl2_Value,                                                                \
-     &MainWindow::setgb##slotRow##_bl3_Value,                                                                \
-     &MainWindow::set_cb##n##_type},
-
-    // Band n at n - 1, from the band row table.
-    static const BandRowSlots table[BandCount] = {KO_BAND_ROWS(KO_ROW_SLOTS)};
-#undef KO_ROW_SLOTS
+    // Band n at n - 1.
+    static const BandRowSlots table[BandCount] = {
+        {&MainWindow::setgb2_l1_Value, &MainWindow::setgb2_l2_Value, &MainWindow::setgb2_l3_Value,
+         &MainWindow::setgb2_bl1_Value, &MainWindow::setgb2_bl2_Value, &MainWindow::setgb2_bl3_Value,
+         &MainWindow::set_cb1_type},
+        {&MainWindow::setgb3_l1_Value, &MainWindow::setgb3_l2_Value, &MainWindow::setgb3_l3_Value,
+         &MainWindow::setgb3_bl1_Value, &MainWindow::setgb3_bl2_Value, &MainWindow::setgb3_bl3_Value,
+         &MainWindow::set_cb2_type},
+        {&MainWindow::setgb4_l1_Value, &MainWindow::setgb4_l2_Value, &MainWindow::setgb4_l3_Value,
+         &MainWindow::setgb4_bl1_Value, &MainWindow::setgb4_bl2_Value, &MainWindow::setgb4_bl3_Value,
+         &MainWindow::set_cb3_type},
+        {&MainWindow::setgb5_l1_Value, &MainWindow::setgb5_l2_Value, &MainWindow::setgb5_l3_Value,
+         &MainWindow::setgb5_bl1_Value, &MainWindow::setgb5_bl2_Value, &MainWindow::setgb5_bl3_Value,
+         &MainWindow::set_cb4_type},
+        {&MainWindow::setgb6_l1_Value, &MainWindow::setgb6_l2_Value, &MainWindow::setgb6_l3_Value,
+         &MainWindow::setgb6_bl1_Value, &MainWindow::setgb6_bl2_Value, &MainWindow::setgb6_bl3_Value,
+         &MainWindow::set_cb5_type},
+        {&MainWindow::setgb7_l1_Value, &MainWindow::setgb7_l2_Value, &MainWindow::setgb7_l3_Value,
+         &MainWindow::setgb7_bl1_Value, &MainWindow::setgb7_bl2_Value, &MainWindow::setgb7_bl3_Value,
+         &MainWindow::set_cb6_type},
+        {&MainWindow::setgb8_l1_Value, &MainWindow::setgb8_l2_Value, &MainWindow::setgb8_l3_Value,
+         &MainWindow::setgb8_bl1_Value, &MainWindow::setgb8_bl2_Value, &MainWindow::setgb8_bl3_Value,
+         &MainWindow::set_cb7_type},
+        {&MainWindow::setgb9_l1_Value, &MainWindow::setgb9_l2_Value, &MainWindow::setgb9_l3_Value,
+         &MainWindow::setgb9_bl1_Value, &MainWindow::setgb9_bl2_Value, &MainWindow::setgb9_bl3_Value,
+         &MainWindow::set_cb8_type},
+        {&MainWindow::setgb10_l1_Value, &MainWindow::setgb10_l2_Value, &MainWindow::setgb10_l3_Value,
+         &MainWindow::setgb10_bl1_Value, &MainWindow::setgb10_bl2_Value, &MainWindow::setgb10_bl3_Value,
+         &MainWindow::set_cb9_type},
+        {&MainWindow::setgb11_l1_Value, &MainWindow::setgb11_l2_Value, &MainWindow::setgb11_l3_Value,
+         &MainWindow::setgb11_bl1_Value, &MainWindow::setgb11_bl2_Value, &MainWindow::setgb11_bl3_Value,
+         &MainWindow::set_cb10_type},
+        {&MainWindow::setgb12_l1_Value, &MainWindow::setgb12_l2_Value, &MainWindow::setgb12_l3_Value,
+         &MainWindow::setgb12_bl1_Value, &MainWindow::setgb12_bl2_Value, &MainWindow::setgb12_bl3_Value,
+         &MainWindow::set_cb11_type},
+    };
     return table[band - 1];
 }
 
@@ -178,13 +159,14 @@ void MainWindow::gainKnobMoved(int band, int value)
 void MainWindow::gainFieldFinished(int band)
 {
     const BandRowWidgets row = ui->bandRow(band);
-    const BandEditor::GainEntry entry = BandEditor::gainEntry(row.gainEdit->text());
+    const ActiveBandTable active = activeTable();
+    const BandEditor::GainEntry entry = BandEditor::gainEntry(active.gainUnit, row.gainEdit->text());
     dropFocus(row.gainEdit);
     // The knob's own edit runs (and sends) inside this call.
     row.gainKnob->setValue(entry.knobValue);
     row.gainEdit->setText(entry.text);
     row.gainKnob->Line_setValue(entry.knobPosition);
-    BandEditor::gainTextFinished(activeTable(), band, entry);
+    BandEditor::gainTextFinished(active, band, entry);
     refreshResponseCurves();
 }
 

@@ -349,7 +349,7 @@ void MainWindow::redrawEachFilterCurves(const BandTable& table)
 
 void MainWindow::on_checkBox_target_clicked(bool checked)
 {
-    SystemSettings::Target_Mark = checked;
+    SystemSettings::setTarget_Mark(checked);
     targetShown = checked;
     refreshResponseCurves();
     if (checked)
@@ -361,7 +361,7 @@ void MainWindow::on_checkBox_target_clicked(bool checked)
 
 void MainWindow::on_checkBox_frequency_clicked(bool checked)
 {
-    SystemSettings::Source_Mark = checked;
+    SystemSettings::setSource_Mark(checked);
     sourceShown = checked;
     refreshResponseCurves();
     if (checked)
@@ -372,7 +372,7 @@ void MainWindow::on_checkBox_frequency_clicked(bool checked)
 
 void MainWindow::on_checkBox_each_clicked(bool checked)
 {
-    SystemSettings::Each_Mark = checked;
+    SystemSettings::setEach_Mark(checked);
     eachShown = checked;
     if (checked)
         drawEachFilterCurves();
@@ -382,7 +382,7 @@ void MainWindow::on_checkBox_each_clicked(bool checked)
 
 void MainWindow::on_checkBox_EQ_clicked(bool checked)
 {
-    SystemSettings::Combined_Mark = checked;
+    SystemSettings::setCombined_Mark(checked);
     combinedShown = checked;
     if (checked)
         refreshResponseCurves();
@@ -393,7 +393,7 @@ void MainWindow::on_checkBox_EQ_clicked(bool checked)
 
 void MainWindow::on_checkBox_combined_clicked(bool checked)
 {
-    SystemSettings::Filtered_Mark = checked;
+    SystemSettings::setFiltered_Mark(checked);
     filteredShown = checked;
     refreshResponseCurves();
     if (!checked)
@@ -402,7 +402,7 @@ void MainWindow::on_checkBox_combined_clicked(bool checked)
 
 void MainWindow::on_checkBox_open_clicked(bool checked)
 {
-    SystemSettings::Raw_Mark = checked;
+    SystemSettings::setRaw_Mark(checked);
     compensatedView = checked;
     const bool english = SystemSettings::Language == 1;
     if (checked)

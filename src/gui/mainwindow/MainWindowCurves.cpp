@@ -193,7 +193,7 @@ void MainWindow::rebuildCurveLists()
 
 void MainWindow::fre_sltShowAccountInfo(int index, QString accountUserId)
 {
-    SystemSettings::Pre_select_fre_index = index;
+    SystemSettings::setPre_select_fre_index(index);
     saveSystemSettings();
     setSourceCurveChosen(true);
     for (int row = 0; row < frePopupList->count(); ++row) {
@@ -215,7 +215,7 @@ void MainWindow::fre_sltShowAccountInfo(int index, QString accountUserId)
 
 void MainWindow::tar_sltShowAccountInfo(int index, QString accountUserId)
 {
-    SystemSettings::Pre_select_tar_index = index;
+    SystemSettings::setPre_select_tar_index(index);
     saveSystemSettings();
     setTargetCurveChosen(true);
     for (int row = 0; row < tarPopupList->count(); ++row) {
@@ -266,8 +266,8 @@ void MainWindow::sltRemoveAccount(int index)
     if (index < 0 || index >= curveFileCount)
         return;
     const QString kind = curveFileTable[index].type;
-    int& freSelection = SystemSettings::Pre_select_fre_index;
-    int& tarSelection = SystemSettings::Pre_select_tar_index;
+    const int& freSelection = SystemSettings::Pre_select_fre_index;
+    const int& tarSelection = SystemSettings::Pre_select_tar_index;
     const int keptFre = freSelection == index ? -1 : freSelection;
     const int keptTar = tarSelection == index ? -1 : tarSelection;
     // The selections that stay are found again by name once the list is renumbered.
@@ -285,8 +285,8 @@ void MainWindow::sltRemoveAccount(int index)
                       QStringLiteral("无法保存曲线列表，曲线未删除。"));
         return;
     }
-    freSelection = keptFre;
-    tarSelection = keptTar;
+    SystemSettings::setPre_select_fre_index(keptFre);
+    SystemSettings::setPre_select_tar_index(keptTar);
 
     if (kind == kFre) {
         setSourceCurveChosen(false);
@@ -309,8 +309,8 @@ void MainWindow::sltRemoveAccount(int index)
         }
         return fallback;
     };
-    tarSelection = firstNamed(kTar, tarName, tarSelection);
-    freSelection = firstNamed(kFre, freName, freSelection);
+    SystemSettings::setPre_select_tar_index(firstNamed(kTar, tarName, tarSelection));
+    SystemSettings::setPre_select_fre_index(firstNamed(kFre, freName, freSelection));
 
     rebuildCurveLists();
     refreshCurveComboTexts();

@@ -136,7 +136,7 @@ void SystemSetting::Language_Change(int value)
     // nobody chose a language, so the stored one stays.
     if (value < 0)
         return;
-    SystemSettings::Language = value;
+    SystemSettings::setLanguage(value);
     saveSystemSettings();
     emit language_changed();
     applyLanguage();
@@ -200,7 +200,7 @@ void SystemSetting::recive_mute(int state)
 
 void SystemSetting::on_checkBox_firing_clicked(bool checked)
 {
-    SystemSettings::Auto_run = checked;
+    SystemSettings::setAuto_run(checked);
     qDebug() << (checked ? "开机自动运行开启" : "开机自动运行关闭");
     emit auto_run_changed(checked);
     saveSystemSettings();
@@ -208,13 +208,13 @@ void SystemSetting::on_checkBox_firing_clicked(bool checked)
 
 void SystemSetting::onClose1Clicked()
 {
-    SystemSettings::CloseBehavior = false;
+    SystemSettings::setCloseBehavior(false);
     saveSystemSettings();
 }
 
 void SystemSetting::onClose2Clicked()
 {
-    SystemSettings::CloseBehavior = true;
+    SystemSettings::setCloseBehavior(true);
     saveSystemSettings();
 }
 
@@ -223,14 +223,14 @@ void SystemSetting::on_UpdataSave_clicked()
     const QString folder = ModalSeam::existingDirectory(this, QStringLiteral("选择目录"), QDir::homePath());
     if (folder.isEmpty())
         return;
-    SystemSettings::EQ_save_file_path = folder;
+    SystemSettings::setEQ_save_file_path(folder);
     ui->label_PATH->setText(folder);
     saveSystemSettings();
 }
 
 void SystemSetting::on_checkBox_Filrtered_clicked(bool checked)
 {
-    SystemSettings::Filtered_FR_alignment = checked;
+    SystemSettings::setFiltered_FR_alignment(checked);
     qDebug() << (checked ? "500Hz对齐" : "取消500Hz对齐");
     saveSystemSettings();
     emit update_Filtered_FR();
@@ -240,14 +240,14 @@ void SystemSetting::onmuteClicked()
 {
     // The device keeps this option; the file takes it at its next write.
     const bool state = ui->checkBox_mute->isChecked();
-    SystemSettings::High_sampling_rate_mute = state;
+    SystemSettings::setHigh_sampling_rate_mute(state);
     emit update_Mute(state);
 }
 
 void SystemSetting::on_checkBox_AotuSave_clicked(bool checked)
 {
     autoSaveEnabled = checked;
-    SystemSettings::Auto_save = checked;
+    SystemSettings::setAuto_save(checked);
     qDebug() << (checked ? "自动保存" : "手动保存");
     saveSystemSettings();
 }

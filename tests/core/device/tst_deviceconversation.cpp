@@ -357,7 +357,7 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(QStringList, texts);
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         emu().setModel(Model::Rodel);
         emu().setSampleRate(352800);
         emu().plug();

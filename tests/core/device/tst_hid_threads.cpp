@@ -54,7 +54,7 @@ private slots:
         emu.reset();
         DeviceState::resetAll();
         currentHidDevice = nullptr;
-        SystemSettings::Language = 1;
+        SystemSettings::setLanguage(1);
         LogCapture::clear();
     }
     void cleanup()
@@ -156,7 +156,7 @@ private slots:
         auto endThread = qScopeGuard([&poller] { endDeviceThreads(&poller, nullptr); });
         poller.start(QThread::InheritPriority);
         QTRY_COMPARE(shown.size(), 1);
-        SystemSettings::Language = 0;
+        SystemSettings::setLanguage(0);
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 3 * ConnectThread::TextCheckIntervalMs);
         QCOMPARE(shown.last(), DeviceState::labelText(QStringLiteral("未连接")));
         QTest::qWait(ConnectThread::TextCheckIntervalMs + 200);
@@ -175,7 +175,7 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(QString, text);
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         status_bar_value.connect_status = "before";
         QString shown = QStringLiteral("   before   ");
         sendEnabled = 1;

@@ -128,7 +128,7 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(quint32, id);
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         feed(0x1203, id);
         QTEST(labels->text(StatusLabelModel::ConnectionLabel), "connection");
         QTEST(labels->text(StatusLabelModel::EqMaxLabel), "eqMax");
@@ -234,7 +234,7 @@ private slots:
 
     void eqStateChineseLabel()
     {
-        SystemSettings::Language = 0;
+        SystemSettings::setLanguage(0);
         feed(0x1208, 129);
         QCOMPARE(labels->text(StatusLabelModel::DeviceEqLabel), QString("   设备EQ:开   "));
         feed(0x1208, 0);
@@ -334,7 +334,7 @@ private slots:
 
     void sampleRateChineseTexts()
     {
-        SystemSettings::Language = 0;
+        SystemSettings::setLanguage(0);
         feed(0x1125, 352800);
         QCOMPARE(labels->text(StatusLabelModel::EqMaxLabel), QString("当前采样率不支持PEQ"));
         feed(0x1125, 96000);

@@ -36,7 +36,7 @@ class tst_bandedits : public QObject
         if (kind == QLatin1String("gainKnob"))
             return BandEditor::gainKnobChanged(active, band, input.toInt());
         if (kind == QLatin1String("gainText")) {
-            const BandEditor::GainEntry entry = BandEditor::gainEntry(input);
+            const BandEditor::GainEntry entry = BandEditor::gainEntry(active.gainUnit, input);
             BandEditor::gainKnobChanged(active, band, entry.knobValue);
             BandEditor::gainTextFinished(active, band, entry);
             return entry.text;
@@ -141,6 +141,36 @@ private slots:
         QCOMPARE(EmulatedLink::writtenFrames(), QString());
         QCOMPARE(describeBand(left[3], false), QStringLiteral("0 1 500 2 0.707"));
         QCOMPARE(left[0].gain, 1.0);
+    }
+
+    // Every frame of an edit is written in the gain unit the edit was given
+    // with its table, whatever the device state says meanwhile.
+    void editKeepsItsGainUnit_data()
+    {
+        QTest::addColumn<bool>("tenthDb");
+        QTest::addColumn<QString>("frames");
+        QTest::newRow("tenth") << true
+                               << "9401:1 9403:5 9405:1 9401:1 9403:54 9405:1 9403:54 9401:1 9405:1 "
+                                  "9401:1 9402:1000 9403:54 9404:7070 9405:1";
+        QTest::newRow("half") << false
+                              << "9401:1 9403:1 9405:1 9401:1 9403:11 9405:1 9403:11 9401:1 9405:1 "
+                                 "9401:1 9402:1000 9403:11 9404:7070 9405:1";
+    }
+    void editKeepsItsGainUnit()
+    {
+        QFETCH(bool, tenthDb);
+        QFETCH(QString, frames);
+        fixture(1);
+        gainInTenthDb = tenthDb;
+        const ActiveBandTable active = activeBandTable(QStringLiteral("L/R"), false);
+        gainInTenthDb = !tenthDb;
+        BandEditor::gainKnobChanged(active, 4, 10);
+        const BandEditor::GainEntry entry = BandEditor::gainEntry(active.gainUnit, QStringLiteral("5.37"));
+        BandEditor::gainKnobChanged(active, 4, entry.knobValue);
+        BandEditor::gainTextFinished(active, 4, entry);
+        BandEnableSwitch::bandClicked(active, 4, true, 0, 4);
+        gainInTenthDb = false;
+        QCOMPARE(EmulatedLink::writtenFrames(), EmulatedLink::frames(frames));
     }
 
     // A stored type outside 1..5 never reaches the device: its type frame is left out.

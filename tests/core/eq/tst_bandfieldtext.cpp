@@ -132,10 +132,9 @@ private slots:
         QFETCH(int, knobPosition);
         QFETCH(QString, shown);
         QFETCH(bool, tenthDb);
-        const bool before = gainInTenthDb;
-        const auto restore = qScopeGuard([before] { gainInTenthDb = before; });
-        gainInTenthDb = tenthDb;
-        const BandEditor::GainEntry e = preamp ? BandEditor::preampEntry(text) : BandEditor::gainEntry(text);
+        const BandEditor::GainEntry e =
+            preamp ? BandEditor::preampEntry(text)
+                   : BandEditor::gainEntry(tenthDb ? GainUnit::TenthDb : GainUnit::HalfDb, text);
         QCOMPARE(e.gain, stored);
         QCOMPARE(e.knobValue, knobValue);
         QCOMPARE(e.knobPosition, knobPosition);

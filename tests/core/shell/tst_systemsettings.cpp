@@ -8,22 +8,22 @@ namespace {
 
 void resetRecord()
 {
-    SystemSettings::Language = 0;
-    SystemSettings::EQ_save_file_path.clear();
-    SystemSettings::Auto_run = false;
-    SystemSettings::Auto_save = false;
-    SystemSettings::CloseBehavior = false;
-    SystemSettings::Filtered_FR_alignment = false;
-    SystemSettings::High_sampling_rate_mute = false;
-    SystemSettings::Target_Mark = false;
-    SystemSettings::Source_Mark = false;
-    SystemSettings::Each_Mark = false;
-    SystemSettings::Combined_Mark = false;
-    SystemSettings::Filtered_Mark = false;
-    SystemSettings::Raw_Mark = false;
-    SystemSettings::KovalinOrvessa_version.clear();
-    SystemSettings::Pre_select_tar_index = 0;
-    SystemSettings::Pre_select_fre_index = 0;
+    SystemSettings::setLanguage(0);
+    SystemSettings::setEQ_save_file_path(QString());
+    SystemSettings::setAuto_run(false);
+    SystemSettings::setAuto_save(false);
+    SystemSettings::setCloseBehavior(false);
+    SystemSettings::setFiltered_FR_alignment(false);
+    SystemSettings::setHigh_sampling_rate_mute(false);
+    SystemSettings::setTarget_Mark(false);
+    SystemSettings::setSource_Mark(false);
+    SystemSettings::setEach_Mark(false);
+    SystemSettings::setCombined_Mark(false);
+    SystemSettings::setFiltered_Mark(false);
+    SystemSettings::setRaw_Mark(false);
+    SystemSettings::setKovalinOrvessa_version(QString());
+    SystemSettings::setPre_select_tar_index(0);
+    SystemSettings::setPre_select_fre_index(0);
 }
 
 } // namespace
@@ -97,10 +97,10 @@ private slots:
     void reading()
     {
         QFETCH(QByteArray, content);
-        SystemSettings::Language = 7;
-        SystemSettings::Auto_run = true;
-        SystemSettings::EQ_save_file_path = "old";
-        SystemSettings::Pre_select_tar_index = 9;
+        SystemSettings::setLanguage(7);
+        SystemSettings::setAuto_run(true);
+        SystemSettings::setEQ_save_file_path("old");
+        SystemSettings::setPre_select_tar_index(9);
         readSystemSettings(content);
         QTEST(SystemSettings::Language, "language");
         QTEST(SystemSettings::Auto_run, "autoRun");
@@ -110,8 +110,8 @@ private slots:
 
     void syntaxErrorKeepsRecord()
     {
-        SystemSettings::Language = 1;
-        SystemSettings::Pre_select_fre_index = 4;
+        SystemSettings::setLanguage(1);
+        SystemSettings::setPre_select_fre_index(4);
         QVERIFY(!readSystemSettings("{\"Language\": 0,"));
         QCOMPARE(SystemSettings::Language, 1);
         QCOMPARE(SystemSettings::Pre_select_fre_index, 4);
@@ -150,9 +150,9 @@ private slots:
     void roundTripIsByteExact()
     {
         loadOrCreateSystemSettings();
-        SystemSettings::EQ_save_file_path = QString::fromUtf8("/home/用户/\"quoted\"");
-        SystemSettings::Raw_Mark = true;
-        SystemSettings::Pre_select_fre_index = 12;
+        SystemSettings::setEQ_save_file_path(QString::fromUtf8("/home/用户/\"quoted\""));
+        SystemSettings::setRaw_Mark(true);
+        SystemSettings::setPre_select_fre_index(12);
         QVERIFY(saveSystemSettings());
         const QByteArray first = fileBytes(systemSettingsFilePath);
         resetRecord();

@@ -170,9 +170,9 @@ private slots:
 
     void storedLayersAreAppliedAfterEveryRefresh()
     {
-        SystemSettings::Combined_Mark = true;
-        SystemSettings::Each_Mark = true;
-        SystemSettings::Filtered_Mark = false;
+        SystemSettings::setCombined_Mark(true);
+        SystemSettings::setEach_Mark(true);
+        SystemSettings::setFiltered_Mark(false);
         EQ_L[4]->status = 1;
         EQ_L[4]->gain = 6.0;
         w->config_update_ui();
@@ -184,9 +184,9 @@ private slots:
         QCOMPARE(w->chartSeries(MainWindow::FirstBandSeries)->count(), 0);
         QCOMPARE(w->chartSeries(MainWindow::FilteredSeries)->count(), 0);
 
-        SystemSettings::Combined_Mark = false;
-        SystemSettings::Each_Mark = false;
-        SystemSettings::Filtered_Mark = true;
+        SystemSettings::setCombined_Mark(false);
+        SystemSettings::setEach_Mark(false);
+        SystemSettings::setFiltered_Mark(true);
         w->config_update_ui();
         QCOMPARE(w->chartSeries(MainWindow::CombinedSeries)->count(), 0);
         QCOMPARE(w->chartSeries(MainWindow::FirstBandSeries + 3)->count(), 0);
@@ -196,7 +196,7 @@ private slots:
 
     void combinedCurveFollowsTheTable()
     {
-        SystemSettings::Combined_Mark = true;
+        SystemSettings::setCombined_Mark(true);
         EQ_L[0]->status = 1;
         EQ_L[0]->gain = -3.0;
         w->config_update_ui();
@@ -210,9 +210,9 @@ private slots:
 
     void noPointThatIsNotFiniteReachesASeries()
     {
-        SystemSettings::Combined_Mark = true;
-        SystemSettings::Each_Mark = true;
-        SystemSettings::Filtered_Mark = true;
+        SystemSettings::setCombined_Mark(true);
+        SystemSettings::setEach_Mark(true);
+        SystemSettings::setFiltered_Mark(true);
         const CurveRows source = w->sourceFrPoints;
         const CurveRows target = w->targetPoints;
         const BandRecord left2 = *EQ_L[2];

@@ -5,6 +5,9 @@
 
 #include "core/eq/BandEditor.h"
 
+#include <QMouseEvent>
+#include <QSignalSpy>
+
 #include <algorithm>
 #include <climits>
 #include <iterator>
@@ -156,6 +159,96 @@ private slots:
             }
             QCOMPARE(w->each_EQ_num, band);
         }
+    }
+
+    // A gain knob left between notches (dragged, a fine wheel step, or set to
+    // tenths by the emitting setter): a half-dB device receives the knob
+    // position truncated toward zero, a tenth-dB device the shown gain in
+    // tenths, truncated. Positions .6 to .9 tell truncation from rounding.
+    void gainKnobBetweenNotches_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<bool>("tenthDb");
+        QTest::addColumn<QString>("gesture"); // "drag": dy pixels; "wheel": delta; "set": knob value
+        QTest::addColumn<int>("from");        // whole position before the gesture
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<int>("value"); // what the knob reports
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("frames");
+        QTest::addColumn<double>("gain");
+        QTest::newRow("half drag up 12.6")
+            << 7 << false << QStringLiteral("drag") << 12 << -2 << 126 << QStringLiteral("6.3dB")
+            << QStringLiteral("9701:1 9703:12 9705:1") << 6.3;
+        QTest::newRow("half drag down -12.6")
+            << 2 << false << QStringLiteral("drag") << -12 << 2 << -126 << QStringLiteral("-6.3dB")
+            << QStringLiteral("9201:1 9203:-12 9205:1") << -6.3;
+        QTest::newRow("half wheel 5.8")
+            << 3 << false << QStringLiteral("wheel") << 5 << 96 << 58 << QStringLiteral("2.9dB")
+            << QStringLiteral("9301:1 9303:5 9305:1") << 2.9;
+        QTest::newRow("half set 12.7")
+            << 1 << false << QStringLiteral("set") << 0 << 127 << 127 << QStringLiteral("6.3dB")
+            << QStringLiteral("9103:12 9101:1 9105:1") << 6.3;
+        QTest::newRow("half set -12.7")
+            << 11 << false << QStringLiteral("set") << 0 << -127 << -127 << QStringLiteral("-6.3dB")
+            << QStringLiteral("9B01:1 9B03:-12 9B05:1") << -6.3;
+        QTest::newRow("tenth set 12.7")
+            << 1 << true << QStringLiteral("set") << 0 << 127 << 127 << QStringLiteral("6.3dB")
+            << QStringLiteral("9103:63 9101:1 9105:1") << 6.3;
+        QTest::newRow("tenth set -12.7")
+            << 11 << true << QStringLiteral("set") << 0 << -127 << -127 << QStringLiteral("-6.3dB")
+            << QStringLiteral("9B01:1 9B03:-63 9B05:1") << -6.3;
+        QTest::newRow("tenth drag up 12.6")
+            << 7 << true << QStringLiteral("drag") << 12 << -2 << 126 << QStringLiteral("6.3dB")
+            << QStringLiteral("9701:1 9703:63 9705:1") << 6.3;
+    }
+    void gainKnobBetweenNotches()
+    {
+        QFETCH(int, band);
+        QFETCH(bool, tenthDb);
+        QFETCH(QString, gesture);
+        QFETCH(int, from);
+        QFETCH(int, amount);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, frames);
+        QFETCH(double, gain);
+
+        MainWindow* w = f.w.get();
+        bandwindow::selectMode(w, QStringLiteral("L"));
+        f.fillTables(1);
+        const Restore keepUnit(gainInTenthDb);
+        gainInTenthDb = tenthDb;
+        status_bar_value.device_eq_status = 0;
+        f.row(band).row->show();
+        w->refreshBandWidgets();
+        Balance1* knob = f.row(band).gainKnob;
+        knob->Line_setValue(from);
+        EmulatedLink::device().clearWritten();
+        QSignalSpy reported(knob, &KnobWidget::valueChanged);
+
+        const QPoint centre = knob->rect().center();
+        if (gesture == QLatin1String("drag")) {
+            QMouseEvent press(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(knob, &press);
+            const QPoint to = centre + QPoint(0, amount);
+            QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(knob, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(knob, &release);
+        } else if (gesture == QLatin1String("wheel")) {
+            QWheelEvent wheel(centre, knob->mapToGlobal(centre), QPoint(), QPoint(0, amount), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(knob, &wheel);
+        } else {
+            knob->setValue(amount);
+        }
+
+        QCOMPARE(reported.count(), 1);
+        QCOMPARE(reported.at(0).at(0).toInt(), value);
+        QCOMPARE(f.row(band).gainEdit->text(), shown);
+        QCOMPARE(EmulatedLink::writtenFrames(), EmulatedLink::frames(frames));
+        QCOMPARE(f.left[band].gain, gain);
     }
 
     // The band row table: every control of every row edits its own band's

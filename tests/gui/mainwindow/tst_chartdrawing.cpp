@@ -29,12 +29,12 @@ namespace {
 
 void setMarks(const Marks& m)
 {
-    SystemSettings::Raw_Mark = m.raw;
-    SystemSettings::Filtered_Mark = m.filtered;
-    SystemSettings::Combined_Mark = m.combined;
-    SystemSettings::Each_Mark = m.each;
-    SystemSettings::Source_Mark = m.source;
-    SystemSettings::Target_Mark = m.target;
+    SystemSettings::setRaw_Mark(m.raw);
+    SystemSettings::setFiltered_Mark(m.filtered);
+    SystemSettings::setCombined_Mark(m.combined);
+    SystemSettings::setEach_Mark(m.each);
+    SystemSettings::setSource_Mark(m.source);
+    SystemSettings::setTarget_Mark(m.target);
 }
 
 // A measured-looking curve of `rows` rows on the display grid.
@@ -93,12 +93,16 @@ class tst_chartdrawing : public QObject
     Q_OBJECT
 
     BandWindowFixture f;
-    const Restore<bool> keepRaw{SystemSettings::Raw_Mark};
-    const Restore<bool> keepFiltered{SystemSettings::Filtered_Mark};
-    const Restore<bool> keepCombined{SystemSettings::Combined_Mark};
-    const Restore<bool> keepEach{SystemSettings::Each_Mark};
-    const Restore<bool> keepSource{SystemSettings::Source_Mark};
-    const Restore<bool> keepTarget{SystemSettings::Target_Mark};
+    const RestoreBySetter<bool, bool> keepRaw{SystemSettings::Raw_Mark, &SystemSettings::setRaw_Mark};
+    const RestoreBySetter<bool, bool> keepFiltered{SystemSettings::Filtered_Mark,
+                                                   &SystemSettings::setFiltered_Mark};
+    const RestoreBySetter<bool, bool> keepCombined{SystemSettings::Combined_Mark,
+                                                   &SystemSettings::setCombined_Mark};
+    const RestoreBySetter<bool, bool> keepEach{SystemSettings::Each_Mark, &SystemSettings::setEach_Mark};
+    const RestoreBySetter<bool, bool> keepSource{SystemSettings::Source_Mark,
+                                                 &SystemSettings::setSource_Mark};
+    const RestoreBySetter<bool, bool> keepTarget{SystemSettings::Target_Mark,
+                                                 &SystemSettings::setTarget_Mark};
 
     // Six bands of different shapes on the left, five on the right.
     void fillBands()

@@ -93,8 +93,8 @@ class tst_curvelists : public QObject
     {
         clearWorkingFolder();
         loadOrCreateSystemSettings();
-        SystemSettings::Pre_select_fre_index = preSource;
-        SystemSettings::Pre_select_tar_index = preTarget;
+        SystemSettings::setPre_select_fre_index(preSource);
+        SystemSettings::setPre_select_tar_index(preTarget);
         sourceCurveChosen = false;
         targetCurveChosen = false;
         f.start();
@@ -452,12 +452,12 @@ private slots:
         // the data files of the two default entries
         writeBytes("test.csv", "Kovalin_csv_file\nfre(Hz),raw(dB)\n20,3\n500,0\n22000,-6\n");
         writeBytes("harman_over-ear_2018.csv", "Kovalin_csv_file\nfre(Hz),raw(dB)\n20,1\n500,0\n22000,2\n");
-        SystemSettings::Pre_select_fre_index = 0;
-        SystemSettings::Pre_select_tar_index = 1;
-        for (bool* mark :
-             {&SystemSettings::Target_Mark, &SystemSettings::Source_Mark, &SystemSettings::Each_Mark,
-              &SystemSettings::Combined_Mark, &SystemSettings::Filtered_Mark, &SystemSettings::Raw_Mark})
-            *mark = true;
+        SystemSettings::setPre_select_fre_index(0);
+        SystemSettings::setPre_select_tar_index(1);
+        for (auto setMark : {&SystemSettings::setTarget_Mark, &SystemSettings::setSource_Mark,
+                             &SystemSettings::setEach_Mark, &SystemSettings::setCombined_Mark,
+                             &SystemSettings::setFiltered_Mark, &SystemSettings::setRaw_Mark})
+            setMark(true);
         sourceCurveChosen = false;
         targetCurveChosen = false;
         f.start();

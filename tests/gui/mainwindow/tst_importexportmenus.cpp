@@ -793,7 +793,7 @@ private slots:
         QFETCH(QString, opened);
         QFETCH(QString, message);
         startWindow(1); // the menu's texts are English; the language of the moment decides
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         auto pages = setFeedbackPages(english, chinese);
         QList<QUrl> asked;
         const AddressOpener::Opener previous = AddressOpener::setOpener([&](const QUrl& url) {

@@ -314,9 +314,9 @@ private slots:
         const QString path = qEnvironmentVariable("KO_SCREENSHOT");
         if (path.isEmpty())
             QSKIP("KO_SCREENSHOT not set");
-        SystemSettings::Combined_Mark = true;
-        SystemSettings::Each_Mark = true;
-        SystemSettings::Filtered_Mark = true;
+        SystemSettings::setCombined_Mark(true);
+        SystemSettings::setEach_Mark(true);
+        SystemSettings::setFiltered_Mark(true);
         auto w = startWindow(1);
         w->resize(1280, 800);
         QCoreApplication::processEvents();

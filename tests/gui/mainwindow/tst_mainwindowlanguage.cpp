@@ -178,8 +178,8 @@ class tst_mainwindowlanguage : public QObject
         DeviceState::resetAll();
         uiConfigMap.clear();
         // no stored curve selection: the combos show their placeholders
-        SystemSettings::Pre_select_fre_index = -1;
-        SystemSettings::Pre_select_tar_index = -1;
+        SystemSettings::setPre_select_fre_index(-1);
+        SystemSettings::setPre_select_tar_index(-1);
         writeSettingsWithLanguage(language);
         w = std::make_unique<MainWindow>();
         // The device is attached by hand where a test needs it.

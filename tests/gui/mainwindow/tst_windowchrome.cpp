@@ -57,8 +57,8 @@ std::unique_ptr<MainWindow> makeWindow(int language, bool autoRun)
     clearWorkingFolder();
     DeviceState::resetAll();
     uiConfigMap.clear();
-    SystemSettings::Auto_run = autoRun;
-    SystemSettings::CloseBehavior = false;
+    SystemSettings::setAuto_run(autoRun);
+    SystemSettings::setCloseBehavior(false);
     writeSettingsWithLanguage(language);
     auto window = std::make_unique<MainWindow>();
     // No device here: polling stays off.
@@ -203,8 +203,8 @@ private slots:
     void init()
     {
         trayAvailable = true;
-        SystemSettings::Language = 1;
-        SystemSettings::CloseBehavior = false;
+        SystemSettings::setLanguage(1);
+        SystemSettings::setCloseBehavior(false);
         selectedConfigIndex = 0;
         w->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -480,7 +480,7 @@ private slots:
         QFETCH(QString, choice);
         QFETCH(QStringList, entries);
         QVERIFY(w->activeTable().table == &EQ_L);
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         fillBands();
         ModalAnswers answers;
         if (!choice.isEmpty())
@@ -773,7 +773,7 @@ private slots:
         QFETCH(bool, closeBehavior);
         QFETCH(bool, tray);
         QFETCH(bool, quits);
-        SystemSettings::CloseBehavior = closeBehavior;
+        SystemSettings::setCloseBehavior(closeBehavior);
         trayAvailable = tray;
         QSystemTrayIcon* icon = this->tray();
         int aboutToQuit = 0;
@@ -815,9 +815,9 @@ private slots:
         QVERIFY(!icon->icon().isNull());
         QCOMPARE(icon->toolTip(), QStringLiteral("Kovalin Orvessa"));
         QCOMPARE(icon->contextMenu()->actions(), (QList<QAction*>{w->trayShowAction, w->trayExitAction}));
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         const auto back = qScopeGuard([this] {
-            SystemSettings::Language = 1;
+            SystemSettings::setLanguage(1);
             w->setTrayTexts();
         });
         w->setTrayTexts();
@@ -874,7 +874,7 @@ private slots:
     void trayExitEntryQuits()
     {
         QFETCH(bool, closeBehavior);
-        SystemSettings::CloseBehavior = closeBehavior;
+        SystemSettings::setCloseBehavior(closeBehavior);
         w->hide();
         QVERIFY(::quits([this] { w->trayExitAction->trigger(); }));
     }

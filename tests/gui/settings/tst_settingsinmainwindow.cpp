@@ -126,10 +126,10 @@ private slots:
         QFETCH(QString, title);
         const int before = SystemSettings::Language;
         auto restore = qScopeGuard([before] {
-            SystemSettings::Language = before;
+            SystemSettings::setLanguage(before);
             settingsWindow->hide();
         });
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         settingsWindow->setWindowTitle(QStringLiteral("kept"));
         settingsWindow->ui->label_Version->clear();
         QTest::mouseClick(w->ui->PButton_Set, Qt::LeftButton);
@@ -144,7 +144,7 @@ private slots:
         XdgAutostartStore store(QCoreApplication::applicationName());
         const bool before = SystemSettings::Auto_run;
         auto restore = qScopeGuard([before] {
-            SystemSettings::Auto_run = before;
+            SystemSettings::setAuto_run(before);
             settingsWindow->hide();
         });
         openSettings();

@@ -91,8 +91,8 @@ private slots:
     }
     void init()
     {
-        SystemSettings::Language = 1;
-        SystemSettings::KovalinOrvessa_version = QStringLiteral("V1.15");
+        SystemSettings::setLanguage(1);
+        SystemSettings::setKovalinOrvessa_version(QStringLiteral("V1.15"));
         manualUpdateCheck = false;
         body = manifest(QStringLiteral("V1.15"));
         status = 200;
@@ -210,7 +210,7 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         QFETCH(int, language);
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         body = answer;
         ModalAnswers answers;
         QVERIFY(check(true));
@@ -264,7 +264,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(int, language);
         QFETCH(QString, text);
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         UpdateSettings::serverAddress = address;
         window->Updata_version();
         QTest::qWait(200);
@@ -278,7 +278,7 @@ private slots:
 
     void languageTwoShowsEnglish()
     {
-        SystemSettings::Language = 2;
+        SystemSettings::setLanguage(2);
         body = manifest(QStringLiteral("V1.2"));
         QVERIFY(check(false));
         QCOMPARE(updateWindow()->windowTitle(), QStringLiteral("Check for updates"));

@@ -131,7 +131,7 @@ private slots:
         status = 200;
         cutAfter = -1;
         stallAfter = -1;
-        SystemSettings::Language = 1;
+        SystemSettings::setLanguage(1);
         package = zipPackage({{QStringLiteral("b.exe"), programBytes('b')},
                               {QStringLiteral("a.exe"), programBytes('a')},
                               {QStringLiteral("sub/0.exe"), programBytes('0')},
@@ -156,7 +156,7 @@ private slots:
         trust.reset();
         QDir(downloadFolder()).removeRecursively();
         QFile::remove(downloadFolder());
-        SystemSettings::Language = 0;
+        SystemSettings::setLanguage(0);
     }
 
     // ---- the result states of the update check ----
@@ -211,7 +211,7 @@ private slots:
         QFETCH(QString, second);
         QFETCH(QString, button);
         QFETCH(bool, enabled);
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         const QString current = QStringLiteral("V1.15");
         // Every state replaces whatever the window showed before.
         for (int previous : {0, 1, 2, 3}) {
@@ -330,7 +330,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, first);
         QFETCH(QString, second);
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         stallAfter = 100;
         update(server->url(QStringLiteral("/dl/pkg%20v2.zip")), false);
         // The transfer is held: the window shows the download.
@@ -446,7 +446,7 @@ private slots:
 
     void failureTextsFollowTheLanguage()
     {
-        SystemSettings::Language = 0;
+        SystemSettings::setLanguage(0);
         status = 404;
         update(server->url(QStringLiteral("/p.zip")));
         QCOMPARE(window->ui->label_Version->text(), QString::fromUtf8("更新失败"));

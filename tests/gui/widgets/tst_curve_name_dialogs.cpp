@@ -38,7 +38,7 @@ class TstCurveNameDialogs : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SystemSettings::Language = 0; }
+    void cleanup() { SystemSettings::setLanguage(0); }
 
     void textsFollowTheLanguage_data()
     {
@@ -62,7 +62,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(QString, ok);
         QFETCH(QString, cancel);
-        SystemSettings::Language = language;
+        SystemSettings::setLanguage(language);
         for (bool source : {false, true}) {
             QScopedPointer<QDialog> d(makeDialog(source));
             QCOMPARE(d->findChild<QLabel*>(QStringLiteral("nameLabel"))->text(), label);
@@ -72,9 +72,9 @@ private slots:
             QCOMPARE(d->size(), QSize(180, 100));
             QVERIFY(!(d->windowFlags() & Qt::WindowContextHelpButtonHint));
             // Texts are taken at construction only.
-            SystemSettings::Language = 1 - language;
+            SystemSettings::setLanguage(1 - language);
             QCOMPARE(d->findChild<QPushButton*>(QStringLiteral("okButton"))->text(), ok);
-            SystemSettings::Language = language;
+            SystemSettings::setLanguage(language);
         }
     }
 
