@@ -32,6 +32,13 @@ BandEditor::GainEntry entryFor(double gain)
 
 } // namespace
 
+int BandEditor::importFilters(const FilterTextFile::Reading& reading, const QVector<BandTable*>& targets)
+{
+    // Shown, drawn, exported and played alike: the device's step, as for a typed gain.
+    return FilterTextFile::apply(reading, targets,
+                                 [](double db) { return BandFieldText::deviceStepGain(db, gainInTenthDb); });
+}
+
 BandRecord& BandEditor::record(const ActiveBandTable& active, int index)
 {
     return *(*active.table)[index];

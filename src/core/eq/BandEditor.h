@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/curves/FilterTextFile.h"
 #include "core/device/BandRegisterRun.h"
 #include "core/model/BandTables.h"
 
@@ -92,6 +93,11 @@ public:
     // runs a two-channel equalizer. A field edit on the left side sends
     // nothing while the left preamp is off.
     static RegisterRun preampRun(EditChannels channels, bool fromField);
+
+    // A filter file's reading written into the target tables by the typed
+    // values' rules: band gains at the step the device holds. Returns the
+    // number of filters written (0: nothing changed).
+    static int importFilters(const FilterTextFile::Reading& reading, const QVector<BandTable*>& targets);
 
     static BandRecord& record(const ActiveBandTable& active, int index);
 };
