@@ -55,7 +55,11 @@ QString BandEditor::frequencyKnobChanged(const ActiveBandTable& active, int band
 BandEditor::FieldResult BandEditor::frequencyTextFinished(const ActiveBandTable& active, int band,
                                                           const QString& text)
 {
-    const int hz = BandFieldText::parseFrequency(text);
+    bool isNumber = false;
+    const int hz = BandFieldText::parseFrequency(text, &isNumber);
+    if (!isNumber)
+        return {BandFieldText::frequencyText(record(active, band).center_frequency),
+                freqToIndex(record(active, band).center_frequency)};
     record(active, band).center_frequency = hz;
     sendBand(active, band, BandEditKind::FrequencyText);
     return {BandFieldText::frequencyText(hz), freqToIndex(hz)};
@@ -76,7 +80,16 @@ QString BandEditor::gainKnobChanged(const ActiveBandTable& active, int band, int
 BandEditor::GainEntry BandEditor::gainEntry(const QString& text)
 {
     // Store, show and send the step the device holds, so the screen and the device agree.
-    return entryFor(BandFieldText::deviceStepGain(BandFieldText::parseGain(text), gainInTenthDb));
+    bool isNumber = false;
+    GainEntry entry =
+        entryFor(BandFieldText::deviceStepGain(BandFieldText::parseGain(text, &isNumber), gainInTenthDb));
+    entry.isNumber = isNumber;
+    return entry;
+}
+
+QString BandEditor::shownGainText(const ActiveBandTable& active, int index)
+{
+    return BandFieldText::gainText(record(active, index).gain);
 }
 
 void BandEditor::gainTextFinished(const ActiveBandTable& active, int band, const GainEntry& entry)
@@ -97,7 +110,12 @@ QString BandEditor::qKnobChanged(const ActiveBandTable& active, int band, int po
 BandEditor::FieldResult BandEditor::qTextFinished(const ActiveBandTable& active, int band,
                                                   const QString& text)
 {
-    const int code = BandFieldText::parseQCode(text);
+    bool isNumber = false;
+    const int code = BandFieldText::parseQCode(text, &isNumber);
+    if (!isNumber) {
+        const double shown = record(active, band).q;
+        return {BandFieldText::qText(shown), qToIndex(encodeQRegister(shown))};
+    }
     const double q = decodeQRegister(code);
     record(active, band).q = q;
     sendBand(active, band, BandEditKind::QText);
@@ -157,7 +175,10 @@ QString BandEditor::preampKnobChanged(const ActiveBandTable& active, int knobVal
 BandEditor::GainEntry BandEditor::preampEntry(const QString& text)
 {
     // The preamp register holds 0.1 dB steps on every device.
-    return entryFor(BandFieldText::roundedGain(BandFieldText::parseGain(text)));
+    bool isNumber = false;
+    GainEntry entry = entryFor(BandFieldText::roundedGain(BandFieldText::parseGain(text, &isNumber)));
+    entry.isNumber = isNumber;
+    return entry;
 }
 
 void BandEditor::preampTextFinished(const ActiveBandTable& active, const GainEntry& entry)

@@ -22,7 +22,9 @@
 class BandEditor
 {
 public:
-    // Knob values and texts a field edit leaves for its widgets.
+    // Knob values and texts a field edit leaves for its widgets. A text that
+    // is not a number changes nothing and sends nothing: the result then
+    // shows the record's value again.
     struct FieldResult
     {
         QString text;     // the field's new text
@@ -32,10 +34,11 @@ public:
     // A typed gain or preamp level, read and limited.
     struct GainEntry
     {
-        double gain;      // what the field stores (-12..12)
-        int knobValue;    // argument of the knob's emitting setter (gain x 20, truncated)
-        int knobPosition; // argument of the knob's silent setter (gain x 2, truncated)
-        QString text;     // the field's new text
+        double gain;          // what the field stores (-12..12)
+        int knobValue;        // argument of the knob's emitting setter (gain x 20, truncated)
+        int knobPosition;     // argument of the knob's silent setter (gain x 2, truncated)
+        QString text;         // the field's new text
+        bool isNumber = true; // false: the field shows its value again, nothing else happens
     };
 
     // What the type slot does to its row's widgets.
@@ -66,6 +69,9 @@ public:
     static QString gainKnobChanged(const ActiveBandTable& active, int band, int knobValue);
     // A typed band gain, at the nearest step the device holds (0.5 dB or 0.1 dB).
     static GainEntry gainEntry(const QString& text);
+    // The gain text a field shows for a record (index 0 the preamp): what a
+    // field goes back to when its text is not a number.
+    static QString shownGainText(const ActiveBandTable& active, int index);
     // The field's own step, after the knob's emitting setter has run the knob
     // edit: stores the typed gain and sends gain, type, status.
     static void gainTextFinished(const ActiveBandTable& active, int band, const GainEntry& entry);
