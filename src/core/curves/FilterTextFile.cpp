@@ -63,6 +63,9 @@ const QRegularExpression& filterExpression()
     return e;
 }
 
+#undef KO_NUMBER
+#undef KO_SIGNED
+
 // An unused slot of a filter list: "Filter 3: OFF None".
 const QRegularExpression& emptySlotExpression()
 {

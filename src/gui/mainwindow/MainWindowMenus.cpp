@@ -171,7 +171,7 @@ void MainWindow::showNoFilterRead(const FilterTextFile::Reading& reading, bool n
 void MainWindow::reportFilterImport(const FilterTextFile::Reading& reading)
 {
     if (!importLeftSomethingOut(reading)) {
-        ui->statusbar->showMessage(filtersReadText(int(reading.filters.size())), 10000);
+        ui->statusbar->showMessage(filtersReadText(int(reading.filters.size())), 5000);
         return;
     }
     QMessageBox box(QMessageBox::Information, byLanguage("Import Filters", "导入滤波参数"),
