@@ -3,8 +3,11 @@
 // Filter lists as users bring them, written by the tests themselves: an
 // equalizer tool's file with a "Preamp:" line and shelf filters, an older file
 // of the same tool without a "Preamp:" line, and a room-measurement tool's
-// "Filter Settings file" (nine header lines, eleven filters). Each comes with
-// the band records it must give.
+// "Filter Settings file" (nine header lines, eleven filters), and the variants
+// that go wrong when read loosely (decimal commas, a preamp line further down,
+// comments, unnumbered filter lines, too few or too many filters, a Q above
+// the knob, half-read lines, UTF-16). Each comes with the band records it
+// must give and what must be reported as left out.
 
 #include "core/model/BandRecord.h"
 
