@@ -165,8 +165,10 @@ inline void addRows(Layer layer)
         "9601:1 9604:5700 9605:1 9606:1 9609:5700 960A:1", "1 1 1000 -3 0.57");
     row(Core, "qText", 6, "L", "any", 0, 1, "0.123456", "0.1235", none, "9601:1 9604:1235 9605:1",
         "1 1 1000 -3 0.1235");
-    row(Both, "qText", 6, "R", "any", 0, 1, "abc", "0.7070", 22, "9606:4 9609:7070 960A:1",
-        "1 4 2000 2 0.707");
+    // Not a number: the field shows its Q again and nothing is sent.
+    row(Both, "qText", 6, "R", "any", 0, 1, "abc", "1.0000", 23, "", "1 4 2000 2 1");
+    row(Both, "qText", 6, "R", "any", 0, 1, "1,5", "1.5000", 26, "9606:4 9609:15000 960A:1",
+        "1 4 2000 2 1.5");
 
     // Type: a pass type drops the gain through the gain knob's run first.
     row(Both, "type", 1, "L+R", "any", 0, 1, "1", "1", 0,

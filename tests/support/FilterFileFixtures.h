@@ -3,14 +3,19 @@
 // Filter lists as users bring them, written by the tests themselves: an
 // equalizer tool's file with a "Preamp:" line and shelf filters, an older file
 // of the same tool without a "Preamp:" line, and a room-measurement tool's
-// "Filter Settings file" (nine header lines, eleven filters). Each comes with
-// the band records it must give.
+// "Filter Settings file" (nine header lines, eleven filters), and the variants
+// that go wrong when read loosely (decimal commas, a preamp line further down,
+// comments, unnumbered filter lines, too few or too many filters, a Q above
+// the knob, half-read lines, UTF-16). Each comes with the band records it
+// must give and what must be reported as left out.
 
 #include "core/model/BandRecord.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace filterfiles {
 
@@ -124,16 +129,139 @@ inline Fixture byName(const QString& name)
 }
 
 // Files from which no filter can be read.
-inline QByteArray decimalCommaFile()
-{
-    return "Preamp: -6,4 dB\n"
-           "Filter 1: ON PK Fc 105 Hz Gain 5,5 dB Q 0,70\n"
-           "Filter 2: ON PK Fc 180 Hz Gain -2,6 dB Q 0,43\n";
-}
-
 inline QByteArray curveFileNotFilters()
 {
     return "Frequency,SPL\n20,80.1\n100,82.5\n1000,85.0\n10000,79.9\n";
+}
+
+inline QByteArray utf16(const QByteArray& ascii)
+{
+    QByteArray out("\xFF\xFE");
+    for (char c : ascii)
+        out.append(c).append('\0');
+    return out;
+}
+
+// The variants users bring, each with what must be read from it and what
+// must be reported as left out. Gains as the file says them (not rounded).
+struct Variant
+{
+    Variant(const char* n, QByteArray t) : name(n), text(std::move(t)) {}
+    const char* name;
+    QByteArray text;
+    Expected expected;
+    int leftOut = 0;        // filters after the tenth
+    QList<int> unreadLines; // lines not understood
+    QString encoding;       // an encoding the reader does not take
+};
+
+inline QList<Variant> variants()
+{
+    QList<Variant> v;
+    {
+        Variant x{"decimal commas", "Preamp: -6,1 dB\n"
+                                    "Filter 1: ON LSC Fc 105 Hz Gain 6,1 dB Q 0,70\n"
+                                    "Filter 2: ON PK Fc 180 Hz Gain -2,5 dB Q 1,41\n"
+                                    "Filter 3: ON HSC Fc 6608 Hz Gain -4 dB Q 0,7\n"};
+        x.expected = {true,
+                      -6.1,
+                      {{1, FilterLowShelf, 105, 6.1, 0.70},
+                       {1, FilterPeaking, 180, -2.5, 1.41},
+                       {1, FilterHighShelf, 6608, -4.0, 0.7}}};
+        v << x;
+    }
+    {
+        Variant x{"preamp not first, lower case", "# made for the left speaker\n"
+                                                  "preamp: -4.5 dB\n"
+                                                  "Filter 1: ON PK Fc 60 Hz Gain 3 dB Q 0.9\n"
+                                                  "Filter 2: OFF PK Fc 400 Hz Gain -1 dB Q 2\n"};
+        x.expected = {true, -4.5, {{1, FilterPeaking, 60, 3.0, 0.9}, {0, FilterPeaking, 400, -1.0, 2.0}}};
+        v << x;
+    }
+    {
+        Variant x{"comment lines", "; equalizer settings\n"
+                                   "// exported by hand\n"
+                                   "Preamp: -2 dB\n"
+                                   "# bass\n"
+                                   "Filter 1: ON LSC Fc 90 Hz Gain 2 dB Q 0.71\n"
+                                   "\n"
+                                   "# treble\n"
+                                   "Filter 2: ON HSC Fc 9000 Hz Gain -1.5 dB Q 0.71\n"};
+        x.expected = {
+            true, -2.0, {{1, FilterLowShelf, 90, 2.0, 0.71}, {1, FilterHighShelf, 9000, -1.5, 0.71}}};
+        v << x;
+    }
+    {
+        // a room-measurement tool's other export: title lines, the preamp
+        // further down, unnumbered filter lines and an unused slot
+        Variant x{"unnumbered Filter lines", "Filter Settings file\n"
+                                             "Measurement program V3.2\n"
+                                             "Notes: left speaker\n"
+                                             "Preamp: -5.3 dB\n"
+                                             "Filter: ON PK Fc 50 Hz Gain -6.2 dB Q 5.1\n"
+                                             "Filter: OFF None\n"
+                                             "Filter: ON PK Fc 125.5 Hz Gain 2.4 dB Q 3\n"
+                                             "Filter: ON HS Fc 8000 Hz Gain 1.5 dB Q 0.7\n"};
+        x.expected = {true,
+                      -5.3,
+                      {{1, FilterPeaking, 50, -6.2, 5.1},
+                       {1, FilterPeaking, 126, 2.4, 3.0},
+                       {1, FilterHighShelf, 8000, 1.5, 0.7}}};
+        v << x;
+    }
+    {
+        Variant x{"three filters", "Preamp: -3.2 dB\n"
+                                   "Filter 1: ON PK Fc 100 Hz Gain 3.2 dB Q 1\n"
+                                   "Filter 2: ON PK Fc 1000 Hz Gain -4.7 dB Q 2\n"
+                                   "Filter 3: ON PK Fc 5000 Hz Gain 0.9 dB Q 4\n"};
+        x.expected = {true,
+                      -3.2,
+                      {{1, FilterPeaking, 100, 3.2, 1.0},
+                       {1, FilterPeaking, 1000, -4.7, 2.0},
+                       {1, FilterPeaking, 5000, 0.9, 4.0}}};
+        v << x;
+    }
+    {
+        Variant x{"thirteen filters", "Preamp: -1 dB\n"};
+        x.expected.hasPreamp = true;
+        x.expected.preampDb = -1.0;
+        for (int i = 1; i <= 13; ++i) {
+            x.text += "Filter " + QByteArray::number(i) + ": ON PK Fc " + QByteArray::number(100 * i) +
+                      " Hz Gain " + QByteArray::number(i % 2 ? 1 : -1) + " dB Q 1\n";
+            if (i <= 10)
+                x.expected.bands << BandRecord{1, FilterPeaking, 100 * i, double(i % 2 ? 1 : -1), 1.0};
+        }
+        x.leftOut = 3;
+        v << x;
+    }
+    {
+        Variant x{"T60 target, Q above the knob", {}};
+        x.text = roomMeasurementFile().text.left(roomMeasurementFile().text.indexOf("Filter  1:"));
+        x.text += "Filter  1: ON  Modal    Fc   45.0 Hz  Gain  -8.0 dB  Q  9.00  T60 target 1000 ms\n"
+                  "Filter  2: ON  Modal    Fc   70.0 Hz  Gain  -4.0 dB  Q  4.00  T60 target  385 ms\n"
+                  "Filter  3: ON  PK       Fc  200.0 Hz  Gain  -2.0 dB  Q 40.00\n";
+        x.expected.bands = {{1, FilterPeaking, 45, -8.0, 15.0},
+                            {1, FilterPeaking, 70, -4.0, 10.0},
+                            {1, FilterPeaking, 200, -2.0, 15.0}};
+        v << x;
+    }
+    {
+        // lines the reader does not fully understand are left out and named
+        Variant x{"lines not understood", "Preamp: -3 dB\n"
+                                          "Filter 1: ON PK Fc 100 Hz Gain 2 dB Q 1\n"
+                                          "Filter 2: ON PK Fc 1k Hz Gain 2 dB Q 1\n"
+                                          "Filter 3: ON PK Fc 300 Hz Gain two dB Q 1\n"
+                                          "Filter 4: ON PK Fc 400 Hz Gain -2 dB Q 2\n"};
+        x.expected = {true, -3.0, {{1, FilterPeaking, 100, 2.0, 1.0}, {1, FilterPeaking, 400, -2.0, 2.0}}};
+        x.unreadLines = {3, 4};
+        v << x;
+    }
+    {
+        Variant x{"UTF-16", utf16(toolFileWithPreamp().text)};
+        x.encoding = QStringLiteral("UTF-16");
+        v << x;
+    }
+    return v;
 }
 
 } // namespace filterfiles

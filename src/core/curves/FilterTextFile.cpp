@@ -5,13 +5,12 @@
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <cmath>
 
 namespace {
 
-int typeFromWord(const QString& word, int previous)
+int typeFromWord(const QString& word)
 {
     if (word == QLatin1String("PK") || word == QLatin1String("Modal"))
         return FilterPeaking;
@@ -23,12 +22,14 @@ int typeFromWord(const QString& word, int previous)
         return FilterLowShelf;
     if (word == QLatin1String("HS") || word == QLatin1String("HSC"))
         return FilterHighShelf;
-    return previous;
+    return 0; // not known: the band keeps its type
 }
 
-// A number from a capture; 0 for text that is not a number or not finite.
-double toNumber(const QString& text)
+// A number from a capture, a decimal comma read as a point; 0 when it is not
+// a finite number.
+double toNumber(QString text)
 {
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = text.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
@@ -39,25 +40,63 @@ double clampDouble(double v, double lo, double hi)
     return v >= hi ? hi : (v <= lo ? lo : v);
 }
 
-// Splits off the first line (without its line end) and returns the rest.
-QString takeLine(QString* text)
+// Numbers as files write them: "63", "63.0", "6,1", ".5"; signed for gains.
+#define KO_NUMBER "(\\d+(?:[.,]\\d*)?|[.,]\\d+)"
+#define KO_SIGNED "([+-]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+))"
+
+const QRegularExpression& preampExpression()
 {
-    const int end = text->indexOf(QLatin1Char('\n'));
-    QString line = end < 0 ? *text : text->left(end);
-    *text = end < 0 ? QString() : text->mid(end + 1);
-    if (line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
-    return line;
+    static const QRegularExpression e(QStringLiteral("^\\s*preamp\\s*:\\s*" KO_SIGNED "\\s*(?:dB)?\\s*$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    return e;
 }
 
-struct FilterMatch
+// A whole filter line. Captures: 1 the on/off word after a "Filter N:" label,
+// 2 ON or OFF after any other (or no) label, 3 type word, 4 frequency, 5 gain,
+// 6 Q, 7 T60 target in ms.
+const QRegularExpression& filterExpression()
 {
-    QString onOff, type, frequency, gain, q, t60;
-};
+    static const QRegularExpression e(QStringLiteral(
+        "^\\s*(?:Filter\\s*\\d*\\s*:\\s*(\\w+)|(?:.*[\\s:])?(ON|OFF))\\s+(\\w+)\\s+Fc\\s+" KO_NUMBER
+        "\\s*(?:Hz)?(?:\\s+Gain\\s+" KO_SIGNED "\\s*dB)?(?:\\s+Q\\s+" KO_NUMBER
+        ")?(?:\\s+T60 target\\s+(\\d+)\\s*ms)?\\s*$"));
+    return e;
+}
 
-void applyMatch(const FilterMatch& m, int band, const QVector<BandTable*>& targets)
+#undef KO_NUMBER
+#undef KO_SIGNED
+
+// An unused slot of a filter list: "Filter 3: OFF None".
+const QRegularExpression& emptySlotExpression()
 {
-    const double rawFrequency = toNumber(m.frequency);
+    static const QRegularExpression e(
+        QStringLiteral("^\\s*(?:Filter\\s*\\d*\\s*:\\s*)?(?:ON|OFF)\\s+None\\s*$"));
+    return e;
+}
+
+const QRegularExpression& commentExpression()
+{
+    static const QRegularExpression e(QStringLiteral("^\\s*(?:#|;|//)"));
+    return e;
+}
+
+// A line that tried to say a preamp or a filter; never taken for a title line.
+const QRegularExpression& attemptExpression()
+{
+    static const QRegularExpression e(QStringLiteral("preamp|\\bFc\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    return e;
+}
+
+BandRecord filterFrom(const QRegularExpressionMatch& m)
+{
+    const QString onOff = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+    const QString frequencyText = m.captured(4);
+    const QString gainText = m.captured(5);
+    const QString qText = m.captured(6);
+    const QString t60Text = m.captured(7);
+
+    const double rawFrequency = toNumber(frequencyText);
     qDebug() << "FC1" << rawFrequency;
     // Clamp before the integer conversion: a huge number must not overflow.
     const double clampedFrequency =
@@ -65,126 +104,145 @@ void applyMatch(const FilterMatch& m, int band, const QVector<BandTable*>& targe
     const int frequency = QString::number(clampedFrequency, 'f', 0).toInt();
     qDebug() << "FC2" << frequency;
 
-    const double gain = m.gain.isEmpty() ? 0.0
-                                         : clampDouble(toNumber(m.gain), -FilterTextFile::GainLimitDb,
-                                                       FilterTextFile::GainLimitDb);
-
+    const double gain = gainText.isEmpty() ? 0.0
+                                           : clampDouble(toNumber(gainText), -FilterTextFile::GainLimitDb,
+                                                         FilterTextFile::GainLimitDb);
     double q = DefaultBandQ;
-    if (!m.q.isEmpty()) {
-        if (!m.t60.isEmpty()) {
-            const double t60 = toNumber(m.t60);
-            qDebug() << "T60.toDouble()" << t60;
-            // A T60 target may ask for more than the knob's 15, but a Q of 0 or
-            // an unbounded one would break the curves and the device code.
-            q = clampDouble(t60 / 38.5, FilterTextFile::MinQ, 1000.0);
-            qDebug() << "T60.toDouble()/38.5" << q;
-        } else {
-            q = clampDouble(toNumber(m.q), FilterTextFile::MinQ, FilterTextFile::MaxQ);
+    if (!qText.isEmpty()) {
+        double wanted = toNumber(qText);
+        if (!t60Text.isEmpty()) {
+            wanted = toNumber(t60Text) / 38.5;
+            qDebug() << "T60.toDouble()" << toNumber(t60Text) << "T60.toDouble()/38.5" << wanted;
         }
+        // The knob's range, whatever the file asks: the device plays no more.
+        q = clampDouble(wanted, FilterTextFile::MinQ, FilterTextFile::MaxQ);
     }
-    qDebug().noquote() << "data:" << m.onOff << m.type << m.frequency << m.gain << m.q;
+    qDebug().noquote() << "data:" << onOff << m.captured(3) << frequencyText << gainText << qText;
 
-    for (BandTable* table : targets) {
-        BandRecord& r = *(*table)[band];
-        r.status = m.onOff == QLatin1String("ON") ? 1 : 0;
-        r.type = typeFromWord(m.type, r.type);
-        r.center_frequency = frequency;
-        r.gain = gain;
-        r.q = q;
-        sanitizeExternalBand(r);
-    }
+    BandRecord r;
+    r.status = onOff == QLatin1String("ON") ? 1 : 0;
+    r.type = typeFromWord(m.captured(3));
+    r.center_frequency = frequency;
+    r.gain = gain;
+    r.q = q;
+    return r;
 }
 
-// Every match of a layout's filter expression, in text order.
-QVector<FilterMatch> collectMatches(const QRegularExpression& expression, const QString& text, bool withT60)
+// Text the reader does not decode; empty when it is ASCII or UTF-8.
+QString unreadableEncoding(const QByteArray& bytes)
 {
-    QVector<FilterMatch> matches;
-    QRegularExpressionMatchIterator it = expression.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        matches.append(FilterMatch{m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5),
-                                   withT60 ? m.captured(6) : QString()});
-    }
-    return matches;
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) ||
+        bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return QStringLiteral("UTF-32");
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0'))
+        return QStringLiteral("UTF-16");
+    return QString();
 }
 
 } // namespace
 
-int FilterTextFile::parseText(const QByteArray& bytes, const QVector<BandTable*>& targets)
+FilterTextFile::Reading FilterTextFile::read(const QByteArray& bytes)
 {
-    static const QRegularExpression preampLine(QStringLiteral("Preamp: ([\\d.-]+) dB"));
-    static const QRegularExpression preampFilter(
-        QStringLiteral("Filter \\d+: (\\w+) (\\w+) Fc ([\\d.]+) Hz Gain ([\\d.-]+) dB Q ([\\d.]+)"));
-    static const QRegularExpression headerFilter(
-        QStringLiteral("(ON|OFF)\\s+(\\w+)\\s+Fc\\s+(\\d+(?:\\.\\d+)?)\\s*(?:Hz)?\\s*(?:Gain\\s+([+-]?\\d+(?:"
-                       "\\.\\d+)?)\\s*dB)?"
-                       "\\s*(?:Q\\s+(\\d+(?:\\.\\d+)?))?\\s*(?:T60 target\\s+(\\d+)\\s*ms)?"));
+    Reading reading;
+    reading.opened = true;
+    reading.encoding = unreadableEncoding(bytes);
+    if (!reading.encoding.isEmpty()) {
+        qDebug() << "filter file encoding not read:" << reading.encoding;
+        return reading;
+    }
 
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1); // a byte-order mark is no part of the first line
-    QString rest = text;
-    const QString first = takeLine(&rest);
-    qDebug().noquote() << "tem_string:tem_string" << first;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    qDebug().noquote() << "tem_string:tem_string" << lines.value(0);
 
-    // The layout follows what the file holds. Filter lines of the preamp
-    // layout are read in that layout, with or without a "Preamp" first line
-    // (older files have none, and their filter 1 stands on line 1); every
-    // other file has nine header lines before its filters.
-    const bool hasPreampLine = first.contains(QLatin1String("Preamp"));
-    const QString preampLayoutText = hasPreampLine ? rest : text;
-    // Lines 2 to 9 are the header layout's header; a file of nine lines or
-    // fewer holds no filter in that layout.
-    QString headerLayoutText = rest;
-    QStringList headerLines;
-    for (int line = 2; line <= 9 && !headerLayoutText.isEmpty(); ++line)
-        headerLines << takeLine(&headerLayoutText);
-    if (headerLines.size() < 8)
-        headerLayoutText.clear();
-
-    const QVector<FilterMatch> preampMatches = collectMatches(preampFilter, preampLayoutText, false);
-    const QVector<FilterMatch> headerMatches = collectMatches(headerFilter, headerLayoutText, true);
-    // Lines of both kinds (rare): a "Preamp" first line decides, else the layout that reads more.
-    const bool preampLayout =
-        !preampMatches.isEmpty() && (hasPreampLine || preampMatches.size() >= headerMatches.size());
-    const QVector<FilterMatch>& matches = preampLayout ? preampMatches : headerMatches;
-    if (!preampLayout) {
-        for (int i = 0; i < headerLines.size(); ++i)
-            qDebug().noquote() << QStringLiteral("tem_string:tem_string%1").arg(i + 2) << headerLines.at(i);
+    bool titleLines = true; // lines above the first preamp or filter line
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.trimmed().isEmpty() || commentExpression().match(line).hasMatch() ||
+            emptySlotExpression().match(line).hasMatch())
+            continue;
+        const QRegularExpressionMatch filter = filterExpression().match(line);
+        if (filter.hasMatch()) {
+            titleLines = false;
+            if (reading.filters.size() < MaxFilters)
+                reading.filters.append(filterFrom(filter));
+            else
+                ++reading.filtersLeftOut;
+            continue;
+        }
+        const QRegularExpressionMatch preamp = preampExpression().match(line);
+        if (preamp.hasMatch() && !reading.preampRead) {
+            titleLines = false;
+            qDebug().noquote() << "preampValue:" << preamp.captured(1);
+            const double level = clampDouble(toNumber(preamp.captured(1)), -GainLimitDb, GainLimitDb);
+            reading.preampRead = true;
+            reading.preampDb = QString::number(level, 'f', 1).toDouble() + 0.0;
+            qDebug() << "preampValue2:" << reading.preampDb;
+            continue;
+        }
+        // A title or notes above the filters are no filter; a second preamp
+        // line or a line that half reads as one is reported.
+        if (titleLines && !preamp.hasMatch() && !attemptExpression().match(line).hasMatch())
+            continue;
+        reading.unreadLineNumbers.append(i + 1);
+        reading.unreadLines.append(line.trimmed());
     }
-    qDebug().noquote() << "tem_content:" << (preampLayout ? preampLayoutText : headerLayoutText).left(4096);
+    qDebug() << "filters read:" << reading.filters.size() << "left out:" << reading.filtersLeftOut
+             << "lines not read:" << reading.unreadLineNumbers;
+    return reading;
+}
 
-    // A file without a readable filter (another format, decimal commas) changes nothing at all.
-    if (matches.isEmpty()) {
-        qDebug() << "no filter read";
+FilterTextFile::Reading FilterTextFile::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Reading();
+    return read(file.readAll());
+}
+
+int FilterTextFile::apply(const Reading& reading, const QVector<BandTable*>& targets, GainRule bandGain)
+{
+    // A file without a readable filter (another format, another encoding) changes nothing at all.
+    if (reading.filters.isEmpty())
         return 0;
-    }
-
-    if (preampLayout && hasPreampLine) {
-        const QString captured = preampLine.match(first).captured(1);
-        qDebug().noquote() << "preampValue:" << captured;
-        const double level = clampDouble(toNumber(captured), -GainLimitDb, GainLimitDb);
-        const double rounded = QString::number(level, 'f', 1).toDouble();
-        qDebug() << "preampValue2:" << rounded;
-        for (BandTable* table : targets) {
+    const int count = int(reading.filters.size());
+    for (BandTable* table : targets) {
+        if (reading.preampRead) {
             BandRecord& preamp = *(*table)[0];
-            preamp.gain = rounded;
+            preamp.gain = reading.preampDb;
             preamp.status = 1;
         }
+        for (int band = 1; band <= BandCount; ++band) {
+            BandRecord& r = *(*table)[band];
+            if (band > count) {
+                r.status = 0; // the file does not use it
+                continue;
+            }
+            const BandRecord& read = reading.filters.at(band - 1);
+            r.status = read.status;
+            if (read.type != 0)
+                r.type = read.type;
+            r.center_frequency = read.center_frequency;
+            r.gain = bandGain ? bandGain(read.gain) : read.gain;
+            r.q = read.q;
+            sanitizeExternalBand(r);
+        }
     }
-
-    const int count = qMin(int(matches.size()), BandCount);
-    for (int band = 1; band <= count; ++band)
-        applyMatch(matches.at(band - 1), band, targets);
     return count;
 }
 
 int FilterTextFile::parse(const QString& path, const QVector<BandTable*>& targets)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    return parseText(file.readAll(), targets);
+    return apply(readFile(path), targets);
+}
+
+int FilterTextFile::parseText(const QByteArray& bytes, const QVector<BandTable*>& targets)
+{
+    return apply(read(bytes), targets);
 }
 
 QByteArray FilterTextFile::exportText(const BandTable& table)

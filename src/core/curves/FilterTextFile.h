@@ -3,13 +3,17 @@
 #include "core/model/BandTables.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
-// Filter lists as plain text. Two layouts are read: the preamp layout
-// ("Preamp: -3.0 dB", then "Filter N: ON PK Fc 1000 Hz Gain -3.5 dB Q 1.41"
-// lines; older files have no "Preamp" line) and the header layout (nine
-// header lines, then ON/OFF filter lines); the layout is chosen by the filter
-// lines the file holds. The preamp layout is written.
+// Filter lists as plain text, read line by line: an optional "Preamp: -3.0 dB"
+// line (any letter case, anywhere) and filter lines such as
+// "Filter 1: ON PK Fc 1000 Hz Gain -3.5 dB Q 1.41" (numbered or not, decimal
+// points or commas), or a room-measurement tool's aligned "ON PK Fc 63.0 Hz
+// Gain -5.0 dB Q 4.00 [T60 target 385 ms]" lines. Blank lines, comment lines
+// ("#", ";", "//"), unused filter slots ("OFF None") and the title lines above
+// the first filter are passed over; a line is read only when all of it is
+// understood. The preamp layout is written.
 class FilterTextFile
 {
 public:
@@ -17,12 +21,39 @@ public:
     static constexpr double GainLimitDb = 12.0;
     static constexpr int MinFrequencyHz = 20;
     static constexpr int MaxFrequencyHz = 22000;
-    static constexpr double MinQ = 0.1;
+    static constexpr double MinQ = 0.1; // the Q knob's range
     static constexpr double MaxQ = 15.0;
+    // The device plays ten bands; filters after the tenth are left out.
+    static constexpr int MaxFilters = 10;
 
-    // Reads the file into every target table (the active one, or both).
-    // Returns the number of filters read. A file that cannot be opened, or
-    // from which no filter can be read, changes nothing, not even the preamp.
+    // What a file holds, before anything is changed.
+    struct Reading
+    {
+        bool opened = false;
+        QString encoding; // set when the file is text the reader does not take ("UTF-16")
+        bool preampRead = false;
+        double preampDb = 0.0; // limited to +-12 dB, 0.1 dB steps
+        // Filters 1..10 in file order, limited; type 0 when the type word is not
+        // known (the band keeps its type).
+        QVector<BandRecord> filters;
+        int filtersLeftOut = 0;         // filter lines after the tenth
+        QVector<int> unreadLineNumbers; // lines not understood (1-based)
+        QStringList unreadLines;        // and their text
+    };
+
+    static Reading read(const QByteArray& bytes);
+    static Reading readFile(const QString& path);
+
+    // A band gain as the device will hold it (its step); null keeps the gain as read.
+    using GainRule = double (*)(double);
+    // Writes a reading into every target table (the active one, or both):
+    // the preamp only from a preamp line, bands 1..n from the filters and the
+    // bands after them switched off (their other values kept). A reading
+    // without a filter changes nothing, not even the preamp. Returns the
+    // number of filters written.
+    static int apply(const Reading& reading, const QVector<BandTable*>& targets, GainRule bandGain = nullptr);
+
+    // read + apply.
     static int parse(const QString& path, const QVector<BandTable*>& targets);
     static int parseText(const QByteArray& bytes, const QVector<BandTable*>& targets);
 

@@ -31,6 +31,16 @@ BandEditor::GainEntry entryFor(double gain)
 
 } // namespace
 
+int BandEditor::importFilters(const FilterTextFile::Reading& reading, const QVector<BandTable*>& targets,
+                              GainUnit unit)
+{
+    // Shown, drawn, exported and played alike: the device's step, as for a typed gain.
+    const FilterTextFile::GainRule step =
+        unit == GainUnit::TenthDb ? [](double db) { return BandFieldText::deviceStepGain(db, true); }
+                                  : [](double db) { return BandFieldText::deviceStepGain(db, false); };
+    return FilterTextFile::apply(reading, targets, step);
+}
+
 BandRecord& BandEditor::record(const ActiveBandTable& active, int index)
 {
     return *(*active.table)[index];
@@ -47,7 +57,11 @@ QString BandEditor::frequencyKnobChanged(const ActiveBandTable& active, int band
 BandEditor::FieldResult BandEditor::frequencyTextFinished(const ActiveBandTable& active, int band,
                                                           const QString& text)
 {
-    const int hz = BandFieldText::parseFrequency(text);
+    bool isNumber = false;
+    const int hz = BandFieldText::parseFrequency(text, &isNumber);
+    if (!isNumber)
+        return {BandFieldText::frequencyText(record(active, band).center_frequency),
+                freqToIndex(record(active, band).center_frequency)};
     record(active, band).center_frequency = hz;
     sendBand(active, band, BandEditKind::FrequencyText);
     return {BandFieldText::frequencyText(hz), freqToIndex(hz)};
@@ -70,7 +84,16 @@ QString BandEditor::gainKnobChanged(const ActiveBandTable& active, int band, int
 BandEditor::GainEntry BandEditor::gainEntry(GainUnit unit, const QString& text)
 {
     // Store, show and send the step the device holds, so the screen and the device agree.
-    return entryFor(BandFieldText::deviceStepGain(BandFieldText::parseGain(text), unit == GainUnit::TenthDb));
+    bool isNumber = false;
+    GainEntry entry =
+        entryFor(BandFieldText::deviceStepGain(BandFieldText::parseGain(text, &isNumber), unit == GainUnit::TenthDb));
+    entry.isNumber = isNumber;
+    return entry;
+}
+
+QString BandEditor::shownGainText(const ActiveBandTable& active, int index)
+{
+    return BandFieldText::gainText(record(active, index).gain);
 }
 
 void BandEditor::gainTextFinished(const ActiveBandTable& active, int band, const GainEntry& entry)
@@ -94,7 +117,12 @@ QString BandEditor::qKnobChanged(const ActiveBandTable& active, int band, int po
 BandEditor::FieldResult BandEditor::qTextFinished(const ActiveBandTable& active, int band,
                                                   const QString& text)
 {
-    const int code = BandFieldText::parseQCode(text);
+    bool isNumber = false;
+    const int code = BandFieldText::parseQCode(text, &isNumber);
+    if (!isNumber) {
+        const double shown = record(active, band).q;
+        return {BandFieldText::qText(shown), qToIndex(encodeQRegister(shown))};
+    }
     const double q = decodeQRegister(code);
     record(active, band).q = q;
     sendBand(active, band, BandEditKind::QText);
@@ -154,7 +182,10 @@ QString BandEditor::preampKnobChanged(const ActiveBandTable& active, int knobVal
 BandEditor::GainEntry BandEditor::preampEntry(const QString& text)
 {
     // The preamp register holds 0.1 dB steps on every device.
-    return entryFor(BandFieldText::roundedGain(BandFieldText::parseGain(text)));
+    bool isNumber = false;
+    GainEntry entry = entryFor(BandFieldText::roundedGain(BandFieldText::parseGain(text, &isNumber)));
+    entry.isNumber = isNumber;
+    return entry;
 }
 
 void BandEditor::preampTextFinished(const ActiveBandTable& active, const GainEntry& entry)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/curves/FilterTextFile.h"
 #include "core/device/BandRegisterRun.h"
 #include "core/model/BandTables.h"
 
@@ -13,7 +14,7 @@
 //
 // Where a slot moves a knob through the knob's emitting setter, the knob's own
 // slot (and its frames) runs inside that call, before the slot goes on:
-//   gain field:   e = gainEntry(text); knob.setValue(e.knobValue); field text e.text;
+//   gain field:   e = gainEntry(unit, text); knob.setValue(e.knobValue); field text e.text;
 //                 knob.Line_setValue(e.knobPosition); gainTextFinished(e)
 //   preamp field: the same with preampEntry and preampTextFinished
 //   type combo:   s = chooseType(index); apply s to the row (s.resetGainKnob:
@@ -21,7 +22,9 @@
 class BandEditor
 {
 public:
-    // Knob values and texts a field edit leaves for its widgets.
+    // Knob values and texts a field edit leaves for its widgets. A text that
+    // is not a number changes nothing and sends nothing: the result then
+    // shows the record's value again.
     struct FieldResult
     {
         QString text;     // the field's new text
@@ -31,10 +34,11 @@ public:
     // A typed gain or preamp level, read and limited.
     struct GainEntry
     {
-        double gain;      // what the field stores (-12..12)
-        int knobValue;    // argument of the knob's emitting setter (gain x 20, truncated)
-        int knobPosition; // argument of the knob's silent setter (gain x 2, truncated)
-        QString text;     // the field's new text
+        double gain;          // what the field stores (-12..12)
+        int knobValue;        // argument of the knob's emitting setter (gain x 20, truncated)
+        int knobPosition;     // argument of the knob's silent setter (gain x 2, truncated)
+        QString text;         // the field's new text
+        bool isNumber = true; // false: the field shows its value again, nothing else happens
     };
 
     // What the type slot does to its row's widgets.
@@ -65,6 +69,9 @@ public:
     static QString gainKnobChanged(const ActiveBandTable& active, int band, int knobValue);
     // A typed band gain, at the nearest step of `unit`.
     static GainEntry gainEntry(GainUnit unit, const QString& text);
+    // The gain text a field shows for a record (index 0 the preamp): what a
+    // field goes back to when its text is not a number.
+    static QString shownGainText(const ActiveBandTable& active, int index);
     // The field's own step, after the knob's emitting setter has run the knob
     // edit: stores the typed gain and sends gain, type, status.
     static void gainTextFinished(const ActiveBandTable& active, int band, const GainEntry& entry);
@@ -92,6 +99,12 @@ public:
     // runs a two-channel equalizer. A field edit on the left side sends
     // nothing while the left preamp is off.
     static RegisterRun preampRun(EditChannels channels, bool fromField);
+
+    // A filter file's reading written into the target tables by the typed
+    // values' rules: band gains at the step the device holds. Returns the
+    // number of filters written (0: nothing changed).
+    static int importFilters(const FilterTextFile::Reading& reading, const QVector<BandTable*>& targets,
+                             GainUnit unit);
 
     static BandRecord& record(const ActiveBandTable& active, int index);
 };

@@ -13,12 +13,20 @@ QString withoutUnit(QString text, const QString& unit)
     return text.remove(unit, Qt::CaseInsensitive);
 }
 
-// The typed number as a double; NaN when it does not read as one.
-double readNumber(const QString& text)
+// The typed number as a double, a decimal comma read as a point; NaN when it
+// does not read as one.
+double readNumber(QString text)
 {
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok ? value : std::nan("");
+}
+
+void tell(bool* isNumber, bool value)
+{
+    if (isNumber)
+        *isNumber = value;
 }
 
 } // namespace
@@ -41,11 +49,14 @@ QString BandFieldText::qText(double q)
     return QString::number(q, 'f', 4);
 }
 
-int BandFieldText::parseFrequency(const QString& text)
+int BandFieldText::parseFrequency(const QString& text, bool* isNumber)
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*([+-]?)([0-9]+)\\s*$"));
-    const QRegularExpressionMatch match = wholeNumber.match(withoutUnit(text, QStringLiteral("Hz")));
-    if (!match.hasMatch())
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)([0-9]*)(?:[.,]([0-9]*))?\\s*$"));
+    const QRegularExpressionMatch match = number.match(withoutUnit(text, QStringLiteral("Hz")));
+    const bool digitsSeen =
+        match.hasMatch() && (!match.captured(2).isEmpty() || !match.captured(3).isEmpty());
+    tell(isNumber, digitsSeen);
+    if (!digitsSeen)
         return DefaultFrequency;
     if (match.captured(1) == QLatin1String("-"))
         return DefaultFrequency;
@@ -55,7 +66,9 @@ int BandFieldText::parseFrequency(const QString& text)
         digits.remove(0, 1);
     if (digits.size() > 9)
         return MaxFrequency;
-    const int hz = digits.toInt();
+    // Whole Hz: a fraction of a half or more counts as one more.
+    const QString fraction = match.captured(3);
+    const int hz = digits.toInt() + (!fraction.isEmpty() && fraction.at(0) >= QLatin1Char('5') ? 1 : 0);
     if (hz > MaxFrequency)
         return MaxFrequency;
     if (hz < MinFrequency)
@@ -63,9 +76,10 @@ int BandFieldText::parseFrequency(const QString& text)
     return hz;
 }
 
-double BandFieldText::parseGain(const QString& text)
+double BandFieldText::parseGain(const QString& text, bool* isNumber)
 {
     const double value = readNumber(withoutUnit(text, QStringLiteral("dB")));
+    tell(isNumber, !std::isnan(value));
     if (std::isnan(value))
         return 0.0;
     if (value >= MaxGain)
@@ -73,10 +87,11 @@ double BandFieldText::parseGain(const QString& text)
     return std::max(-MaxGain, value);
 }
 
-int BandFieldText::parseQCode(const QString& text)
+int BandFieldText::parseQCode(const QString& text, bool* isNumber)
 {
     const double value = readNumber(text);
-    if (!std::isfinite(value)) // "inf" is no Q either
+    tell(isNumber, std::isfinite(value)); // "inf" is no Q either
+    if (!std::isfinite(value))
         return DefaultQCode;
     if (value > MaxQCode / 10000.0)
         return MaxQCode;

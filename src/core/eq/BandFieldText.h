@@ -3,9 +3,10 @@
 #include <QString>
 
 // Texts of the band fields and the conversions between knob values, field
-// texts and stored values. Typed entries are read whatever their length and
-// then limited; what cannot be read (or is not a number) gives the field's
-// default.
+// texts and stored values. Typed entries are read whatever their length, a
+// decimal comma as a decimal point, and then limited. A text that is not a
+// number sets `isNumber` false (the field then shows its value again and
+// nothing changes); the value returned for it is the field's default.
 class BandFieldText
 {
 public:
@@ -21,17 +22,17 @@ public:
     static QString gainText(double db);
     static QString qText(double q);
 
-    // A typed frequency: "Hz" removed anywhere (any case), a whole number with
-    // blanks around it allowed; below 20 or unreadable gives 632, above 22000
-    // gives 22000.
-    static int parseFrequency(const QString& text);
+    // A typed frequency: "Hz" removed anywhere (any case), a number with
+    // blanks around it allowed, taken to the nearest whole Hz; below 20 gives
+    // 632, above 22000 gives 22000.
+    static int parseFrequency(const QString& text, bool* isNumber = nullptr);
     // A typed gain or preamp level: "dB" removed anywhere (any case), a number
-    // as QString::toDouble reads it, limited to -12..12; unreadable or NaN gives 0.
-    static double parseGain(const QString& text);
+    // as QString::toDouble reads it, limited to -12..12 (NaN is no number).
+    static double parseGain(const QString& text, bool* isNumber = nullptr);
     // A typed Q as its code (Q x 10000, through the shared Q encoding): above
-    // 15 gives 150000; a code of 0 or less, unreadable text or a number that
-    // is not finite gives 7070.
-    static int parseQCode(const QString& text);
+    // 15 gives 150000, a code of 0 or less 7070. A number that is not finite
+    // is no Q.
+    static int parseQCode(const QString& text, bool* isNumber = nullptr);
 
     // Gain and preamp knobs notify ten times their position; the gain is a
     // twentieth of that. The stored gain is the number the text shows.

@@ -2,6 +2,7 @@
 
 #include "core/curves/CurveChoice.h"
 #include "core/curves/CurveCsvFile.h"
+#include "core/curves/FilterTextFile.h"
 #include "core/curves/ResponseComputation.h"
 #include "core/device/kv_hid_new.h"
 #include "core/model/BandTables.h"
@@ -482,6 +483,10 @@ private:
     void redrawCurveLayers();
     // A failure the user must hear of: a critical box, "Error" or "错误".
     void showFileError(const QString& english, const QString& chinese);
+    // Why no filter was taken from a file (its encoding, when that is why).
+    void showNoFilterRead(const FilterTextFile::Reading& reading, bool newConfiguration);
+    // After an import: the count in the status bar, or a box with what was left out.
+    void reportFilterImport(const FilterTextFile::Reading& reading);
     // ---- end of curves and menus ----
 
     // ---- Window chrome, input events, tray and autostart ----

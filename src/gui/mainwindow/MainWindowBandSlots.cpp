@@ -162,6 +162,10 @@ void MainWindow::gainFieldFinished(int band)
     const ActiveBandTable active = activeTable();
     const BandEditor::GainEntry entry = BandEditor::gainEntry(active.gainUnit, row.gainEdit->text());
     dropFocus(row.gainEdit);
+    if (!entry.isNumber) {
+        row.gainEdit->setText(BandEditor::shownGainText(activeTable(), band));
+        return;
+    }
     // The knob's own edit runs (and sends) inside this call.
     row.gainKnob->setValue(entry.knobValue);
     row.gainEdit->setText(entry.text);
@@ -237,6 +241,10 @@ void MainWindow::setgb1_bl1_Value()
     CustomLineEdit* edit = ui->gbox1_lineEdit;
     const BandEditor::GainEntry entry = BandEditor::preampEntry(edit->text());
     dropFocus(edit);
+    if (!entry.isNumber) {
+        edit->setText(BandEditor::shownGainText(activeTable(), 0));
+        return;
+    }
     ui->gbox1_BL1->setValue(entry.knobValue);
     edit->setText(entry.text);
     ui->gbox1_BL1->Line_setValue(entry.knobPosition);

@@ -6,6 +6,7 @@
 #include "core/curves/CurveCsvFile.h"
 #include "core/curves/FilterImportBatch.h"
 #include "core/curves/FilterTextFile.h"
+#include "core/eq/BandEditor.h"
 #include "core/eq/PresetLock.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QUrl>
 
 #include <vector>
@@ -73,14 +75,49 @@ void styleQuestionBox(QMessageBox& box, const QString& text)
     box.setStyleSheet(QString::fromUtf8(kBoxSheet));
 }
 
-// True when at least one filter can be read from the file (read into scratch records).
-bool holdsFilters(const QString& path)
+QString filtersReadText(int count)
 {
-    BandRecord records[BandTableSize] = {};
-    BandTable scratch{};
-    for (int i = 0; i < BandTableSize; ++i)
-        scratch[i] = &records[i];
-    return FilterTextFile::parse(path, {&scratch}) > 0;
+    if (english())
+        return count == 1 ? QStringLiteral("1 filter read.") : QStringLiteral("%1 filters read.").arg(count);
+    return QStringLiteral("已读取 %1 个滤波器。").arg(count);
+}
+
+// What an import read and what it left out, for the user.
+QString importSummary(const FilterTextFile::Reading& reading)
+{
+    QStringList parts{filtersReadText(int(reading.filters.size()))};
+    if (reading.filtersLeftOut > 0) {
+        const int first = FilterTextFile::MaxFilters + 1;
+        const int last = FilterTextFile::MaxFilters + reading.filtersLeftOut;
+        const QString which =
+            first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last);
+        parts << (english() ? QStringLiteral("Left out: filters %1, the device has %2 bands.")
+                                  .arg(which)
+                                  .arg(FilterTextFile::MaxFilters)
+                            : QStringLiteral("未导入：第 %1 个滤波器，设备只有 %2 个频段。")
+                                  .arg(which)
+                                  .arg(FilterTextFile::MaxFilters));
+    }
+    if (!reading.unreadLineNumbers.isEmpty()) {
+        parts << (english() ? QStringLiteral("Lines not understood, left out:")
+                            : QStringLiteral("无法识别、未导入的行："));
+        constexpr int Shown = 5;
+        for (int i = 0; i < reading.unreadLineNumbers.size() && i < Shown; ++i) {
+            parts << (english() ? QStringLiteral("line %1: %2") : QStringLiteral("第 %1 行：%2"))
+                         .arg(reading.unreadLineNumbers.at(i))
+                         .arg(reading.unreadLines.at(i).left(80));
+        }
+        if (reading.unreadLineNumbers.size() > Shown) {
+            const int more = int(reading.unreadLineNumbers.size()) - Shown;
+            parts << (english() ? QStringLiteral("and %1 more.") : QStringLiteral("另有 %1 行。")).arg(more);
+        }
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+bool importLeftSomethingOut(const FilterTextFile::Reading& reading)
+{
+    return reading.filtersLeftOut > 0 || !reading.unreadLineNumbers.isEmpty();
 }
 
 const QString kManualResource = QStringLiteral(":/docs/manual.html");
@@ -138,6 +175,40 @@ void MainWindow::showFileError(const QString& englishText, const QString& chines
 {
     QMessageBox box(QMessageBox::Critical, english() ? QStringLiteral("Error") : QStringLiteral("错误"),
                     english() ? englishText : chineseText, QMessageBox::Ok, this);
+    box.setStyleSheet(QString::fromUtf8(kBoxSheet));
+    ModalSeam::exec(&box);
+}
+
+void MainWindow::showNoFilterRead(const FilterTextFile::Reading& reading, bool newConfiguration)
+{
+    QString english = QStringLiteral("No filter could be read from this file.");
+    QString chinese = QStringLiteral("无法从该文件读取任何滤波参数");
+    if (!reading.encoding.isEmpty()) {
+        english = QStringLiteral("No filter could be read from this file: it is %1 text. Save it as UTF-8 or "
+                                 "ASCII text and import it again.")
+                      .arg(reading.encoding);
+        chinese = QStringLiteral(
+                      "无法从该文件读取任何滤波参数：文件为 %1 编码。请另存为 UTF-8 或 ASCII 文本后再导入")
+                      .arg(reading.encoding);
+    }
+    if (newConfiguration) {
+        english += QStringLiteral(" The new configuration keeps its values.");
+        chinese += QStringLiteral("，新配置保持原值。");
+    } else {
+        english += QStringLiteral(" Nothing was changed.");
+        chinese += QStringLiteral("，未做任何更改。");
+    }
+    showFileError(english, chinese);
+}
+
+void MainWindow::reportFilterImport(const FilterTextFile::Reading& reading)
+{
+    if (!importLeftSomethingOut(reading)) {
+        ui->statusbar->showMessage(filtersReadText(int(reading.filters.size())), 5000);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, byLanguage("Import Filters", "导入滤波参数"),
+                    importSummary(reading), QMessageBox::Ok, this);
     box.setStyleSheet(QString::fromUtf8(kBoxSheet));
     ModalSeam::exec(&box);
 }
@@ -200,10 +271,10 @@ void MainWindow::importFilters()
     if (path.isEmpty())
         return;
     // A file without a readable filter changes nothing: no question, no new configuration.
-    if (!holdsFilters(path)) {
+    const FilterTextFile::Reading reading = FilterTextFile::readFile(path);
+    if (reading.filters.isEmpty()) {
         pendingFilterFilePath = previousPath;
-        showFileError(QStringLiteral("No filter could be read from this file. Nothing was changed."),
-                      QStringLiteral("无法从该文件读取任何滤波参数，未做任何更改。"));
+        showNoFilterRead(reading, false);
         return;
     }
 
@@ -220,12 +291,9 @@ void MainWindow::importFilters()
     if (answer && answer == box.button(QMessageBox::Yes)) {
         qDebug() << "autoeqautoeqautoeqautoeq";
         qDebug() << path;
-        if (parseFilterTextFile(path, {active.table}) == 0) {
-            showFileError(QStringLiteral("No filter could be read from this file. Nothing was changed."),
-                          QStringLiteral("无法从该文件读取任何滤波参数，未做任何更改。"));
-            return;
-        }
+        BandEditor::importFilters(reading, {active.table}, active.gainUnit);
         config_update_ui();
+        reportFilterImport(reading);
         return;
     }
     if (answer && answer == box.button(QMessageBox::Ok)) {
@@ -255,11 +323,22 @@ void MainWindow::recive_workspace_finish()
             qDebug() << "autoeqautoeqautoeqautoexxq";
     }
 
-    if (!pendingFilterFilePath.isEmpty() && parseFilterTextFile(pendingFilterFilePath, {&EQ_L, &EQ_R}) == 0)
-        showFileError(QStringLiteral("No filter could be read from this file. The new configuration keeps "
-                                     "its values."),
-                      QStringLiteral("无法从该文件读取任何滤波参数，新配置保持原值。"));
+    const FilterTextFile::Reading reading = pendingFilterFilePath.isEmpty()
+                                                ? FilterTextFile::Reading()
+                                                : FilterTextFile::readFile(pendingFilterFilePath);
+    const bool imported = BandEditor::importFilters(reading, {&EQ_L, &EQ_R}, activeTable().gainUnit) > 0;
+    if (imported && !reading.preampRead) {
+        // The new configuration is the file: without a preamp line it has no preamp.
+        EQ_L[0]->status = 0;
+        EQ_R[0]->status = 0;
+    }
     config_update_ui();
+    if (both) {
+        // One set of bands plays on both channels; the right table holds the
+        // same, band 11 and the refresh's own changes included.
+        for (int i = 0; i < BandTableSize; ++i)
+            *EQ_R[i] = *EQ_L[i];
+    }
 
     if (sendEnabled == 1) {
         // Each channel from its own table: in "L/R" the right one may differ
@@ -269,6 +348,11 @@ void MainWindow::recive_workspace_finish()
     // A new device configuration was stored before the import: store it again.
     if (selectedConfigIndex >= DeviceSelectionBase)
         emit close_device_save_config(selectedConfigIndex);
+
+    if (imported)
+        reportFilterImport(reading);
+    else if (!pendingFilterFilePath.isEmpty())
+        showNoFilterRead(reading, true);
 }
 
 QString MainWindow::get_txt_file()

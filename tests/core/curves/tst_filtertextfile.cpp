@@ -47,21 +47,19 @@ private slots:
             << 4.0;
         QTest::newRow("T60 385 ms") << QByteArray("ON PK Fc 100 Hz Gain 1 dB Q 4.00 T60 target 385 ms") << 1
                                     << 1 << 100 << 1.0 << 10.0;
-        QTest::newRow("T60 1000 ms not limited to 15")
+        QTest::newRow("T60 1000 ms limited to the knob's 15")
             << QByteArray("ON Modal Fc 100 Hz Gain 1 dB Q 4.00 T60 target 1000 ms") << 1 << 1 << 100 << 1.0
-            << 1000 / 38.5;
+            << 15.0;
         QTest::newRow("T60 0 ms stays above zero")
             << QByteArray("ON PK Fc 100 Hz Gain 1 dB Q 4.00 T60 target 0 ms") << 1 << 1 << 100 << 1.0 << 0.1;
         QTest::newRow("T60 huge stays bounded")
             << QByteArray("ON PK Fc 100 Hz Gain 1 dB Q 4 T60 target 99999999999999999999 ms") << 1 << 1 << 100
-            << 1.0 << 1000.0;
+            << 1.0 << 15.0;
         QTest::newRow("T60 without Q")
             << QByteArray("ON PK Fc 100 Hz Gain 1 dB T60 target 385 ms") << 1 << 1 << 100 << 1.0 << 0.707;
         QTest::newRow("no gain") << QByteArray("ON LPQ Fc 500 Hz Q 2") << 1 << 2 << 500 << 0.0 << 2.0;
         QTest::newRow("OFF high shelf, no Q")
             << QByteArray("OFF HS Fc 8000 Hz Gain 4 dB") << 0 << 5 << 8000 << 4.0 << 0.707;
-        QTest::newRow("parts on two lines")
-            << QByteArray("ON LSC\nFc 120 Hz\nGain 2.5 dB\nQ 0.9") << 1 << 4 << 120 << 2.5 << 0.9;
         QTest::newRow("frequency too high")
             << QByteArray("ON PK Fc 25000 Hz Gain 0 dB Q 1") << 1 << 1 << 22000 << 0.0 << 1.0;
         QTest::newRow("frequency too low")
@@ -78,8 +76,10 @@ private slots:
             << QByteArray("ON PK Fc 100 Hz Gain 3.14159 dB Q 1") << 1 << 1 << 100 << 3.14159 << 1.0;
         QTest::newRow("unknown type word keeps type")
             << QByteArray("ON XX Fc 100 Hz Gain 1 dB Q 1") << 1 << 2 << 100 << 1.0 << 1.0;
-        QTest::newRow("ON inside a word")
-            << QByteArray("COMMON PK Fc 100 Hz") << 1 << 1 << 100 << 0.0 << 0.707;
+        QTest::newRow("decimal commas") << QByteArray("Filter  1: ON  PK  Fc 99,6 Hz  Gain -2,5 dB  Q 1,41")
+                                        << 1 << 1 << 100 << -2.5 << 1.41;
+        QTest::newRow("unnumbered Filter label")
+            << QByteArray("Filter: ON HSC Fc 8000 Hz Gain 4 dB Q 0.7") << 1 << 5 << 8000 << 4.0 << 0.7;
     }
     void headerLayoutLines()
     {
@@ -96,13 +96,18 @@ private slots:
         QVERIFY2(qAbs(b.q - q) < 1e-9, qPrintable(QString::number(b.q)));
         QCOMPARE(t.records[0].status, quint8(0)); // the header layout never touches the preamp
         QCOMPARE(t.records[0].gain, -1.0);
-        QCOMPARE(t.records[2].center_frequency, 777); // later bands unchanged
+        // later bands switched off, their other values kept
+        QCOMPARE(t.records[2].status, quint8(0));
+        QCOMPARE(t.records[2].center_frequency, 777);
+        QCOMPARE(t.records[11].status, quint8(0));
+        QCOMPARE(t.records[11].gain, 1.0);
     }
 
     void preampLayoutLines_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<double>("preamp");
+        QTest::addColumn<int>("preampStatus");
         QTest::addColumn<int>("matches");
         QTest::addColumn<int>("status1");
         QTest::addColumn<double>("gain1");
@@ -110,33 +115,37 @@ private slots:
 
         QTest::newRow("common tool layout")
             << QByteArray("Preamp: -6.35 dB\nFilter 1: ON PK Fc 1000 Hz Gain -3.5 dB Q 1.41\n") << -6.3 << 1
-            << 1 << -3.5 << 1.41;
+            << 1 << 1 << -3.5 << 1.41;
         QTest::newRow("Q limits low")
-            << QByteArray("Preamp: 0 dB\nFilter 1: ON PK Fc 1000 Hz Gain 1 dB Q 0.05\n") << 0.0 << 1 << 1
+            << QByteArray("Preamp: 0 dB\nFilter 1: ON PK Fc 1000 Hz Gain 1 dB Q 0.05\n") << 0.0 << 1 << 1 << 1
             << 1.0 << 0.1;
         QTest::newRow("Q limits high")
-            << QByteArray("Preamp: 0 dB\nFilter 1: ON PK Fc 1000 Hz Gain 1 dB Q 30\n") << 0.0 << 1 << 1 << 1.0
-            << 15.0;
-        QTest::newRow("plus sign skipped, next line takes band 1")
+            << QByteArray("Preamp: 0 dB\nFilter 1: ON PK Fc 1000 Hz Gain 1 dB Q 30\n") << 0.0 << 1 << 1 << 1
+            << 1.0 << 15.0;
+        QTest::newRow("plus sign is a sign")
             << QByteArray("Preamp: 1 dB\nFilter 1: ON PK Fc 100 Hz Gain +3 dB Q 1\n"
                           "Filter 2: ON PK Fc 200 Hz Gain 2 dB Q 2\n")
-            << 1.0 << 1 << 1 << 2.0 << 2.0;
+            << 1.0 << 1 << 2 << 1 << 3.0 << 1.0;
         QTest::newRow("On is off") << QByteArray("Preamp: 1 dB\nFilter 1: On PK Fc 100 Hz Gain 3 dB Q 1\n")
-                                   << 1.0 << 1 << 0 << 3.0 << 1.0;
-        QTest::newRow("preamp with plus reads 0")
-            << QByteArray("Preamp: +3 dB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n") << 0.0 << 1 << 1 << 3.0
-            << 1.0;
+                                   << 1.0 << 1 << 1 << 0 << 3.0 << 1.0;
+        QTest::newRow("preamp with plus")
+            << QByteArray("Preamp: +3 dB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n") << 3.0 << 1 << 1 << 1
+            << 3.0 << 1.0;
         QTest::newRow("preamp limited")
             << QByteArray("Preamp: -99999999999999999999 dB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n")
-            << -12.0 << 1 << 1 << 3.0 << 1.0;
+            << -12.0 << 1 << 1 << 1 << 3.0 << 1.0;
+        // a preamp line that is not understood sets nothing
         QTest::newRow("preamp not a number")
-            << QByteArray("Preamp: 1.2.3 dB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n") << 0.0 << 1 << 1
+            << QByteArray("Preamp: 1.2.3 dB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n") << -1.0 << 0 << 1
+            << 1 << 3.0 << 1.0;
+        QTest::newRow("preamp in capitals, decimal comma")
+            << QByteArray("PREAMP: -6,1 DB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n") << -6.1 << 1 << 1 << 1
             << 3.0 << 1.0;
-        QTest::newRow("Q of zero dots")
-            << QByteArray("Preamp: 0 dB\nFilter 1: ON PK Fc 100 Hz Gain 1 dB Q .\n") << 0.0 << 1 << 1 << 1.0
-            << 0.1;
+        QTest::newRow("preamp after the filters")
+            << QByteArray("Filter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\nPreamp: -3.5 dB\n") << -3.5 << 1 << 1 << 1
+            << 3.0 << 1.0;
         QTest::newRow("CRLF") << QByteArray("Preamp: -2 dB\r\nFilter 1: ON HP Fc 80 Hz Gain 0 dB Q 0.7\r\n")
-                              << -2.0 << 1 << 1 << 0.0 << 0.7;
+                              << -2.0 << 1 << 1 << 1 << 0.0 << 0.7;
     }
     void preampLayoutLines()
     {
@@ -145,31 +154,101 @@ private slots:
         QVector<BandTable*> targets{&t.table};
         QTEST(FilterTextFile::parseText(text, targets), "matches");
         QTEST(t.records[0].gain, "preamp");
-        QCOMPARE(t.records[0].status, quint8(1)); // always switched on
+        QTEST(int(t.records[0].status), "preampStatus");
         QTEST(int(t.records[1].status), "status1");
         QTEST(t.records[1].gain, "gain1");
         QTEST(t.records[1].q, "q1");
     }
 
-    void bothTablesAndElevenBandsAtMost()
+    // Every variant users bring: what is read, and what is left out and named.
+    void variants_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<filterfiles::Variant> all = filterfiles::variants();
+        for (int i = 0; i < all.size(); ++i)
+            QTest::newRow(all[i].name) << i;
+    }
+    void variants()
+    {
+        QFETCH(int, index);
+        const filterfiles::Variant v = filterfiles::variants().at(index);
+        const FilterTextFile::Reading reading = FilterTextFile::read(v.text);
+        QCOMPARE(reading.encoding, v.encoding);
+        QCOMPARE(reading.preampRead, v.expected.hasPreamp);
+        if (v.expected.hasPreamp)
+            QCOMPARE(reading.preampDb, v.expected.preampDb);
+        QCOMPARE(reading.filters.size(), v.expected.bands.size());
+        for (int i = 0; i < v.expected.bands.size(); ++i) {
+            const BandRecord& want = v.expected.bands[i];
+            const BandRecord& got = reading.filters[i];
+            const QByteArray where = "filter " + QByteArray::number(i + 1);
+            QVERIFY2(got.status == want.status, where);
+            QVERIFY2(got.type == want.type, where);
+            QVERIFY2(got.center_frequency == want.center_frequency, where);
+            QVERIFY2(qAbs(got.gain - want.gain) < 1e-9, where);
+            QVERIFY2(qAbs(got.q - want.q) < 1e-9, where);
+        }
+        QCOMPARE(reading.filtersLeftOut, v.leftOut);
+        QCOMPARE(QList<int>(reading.unreadLineNumbers.begin(), reading.unreadLineNumbers.end()),
+                 v.unreadLines);
+        QCOMPARE(reading.unreadLines.size(), v.unreadLines.size());
+    }
+
+    // Only a whole line that is understood is read; the rest is named, with its line number.
+    void linesNotFullyUnderstood_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("firstUnread");
+        // "ON LSC" alone reads as one more title line; the line with "Fc" is named
+        QTest::newRow("parts on two lines") << QByteArray("ON LSC\nFc 120 Hz\nGain 2.5 dB\nQ 0.9") << 11;
+        QTest::newRow("ON inside a word") << QByteArray("COMMON PK Fc 100 Hz") << 10;
+        QTest::newRow("a gain the loose reading took for none")
+            << QByteArray("Filter  1: ON  PK  Fc 6608 Hz  Gain 6;1 dB  Q 0,70") << 10;
+        QTest::newRow("text after the filter")
+            << QByteArray("Filter 1: ON PK Fc 100 Hz Gain 1 dB Q 1 extra") << 10;
+        QTest::newRow("frequency with a unit prefix")
+            << QByteArray("Filter 1: ON PK Fc 1k Hz Gain 1 dB Q 1") << 10;
+    }
+    void linesNotFullyUnderstood()
+    {
+        QFETCH(QByteArray, line);
+        const QByteArray text = headerLayout(line + "\nON PK Fc 500 Hz Gain 1 dB Q 2\n");
+        const FilterTextFile::Reading reading = FilterTextFile::read(text);
+        QCOMPARE(reading.filters.size(), 1);
+        QCOMPARE(reading.filters[0].center_frequency, 500);
+        QVERIFY(!reading.unreadLineNumbers.isEmpty());
+        QTEST(reading.unreadLineNumbers.first(), "firstUnread");
+    }
+
+    void bothTablesAndTenBandsAtMost()
     {
         QByteArray text;
         for (int i = 1; i <= 13; ++i)
             text += "ON PK Fc " + QByteArray::number(100 * i) + " Hz Gain 1 dB Q 1\n";
         Table left, right;
+        right.records[11].status = 1;
         QVector<BandTable*> targets{&left.table, &right.table};
-        QCOMPARE(FilterTextFile::parseText(headerLayout(text), targets), 11);
-        QCOMPARE(left.records[11].center_frequency, 1100);
-        QCOMPARE(right.records[11].center_frequency, 1100);
+        QCOMPARE(FilterTextFile::parseText(headerLayout(text), targets), 10);
+        QCOMPARE(FilterTextFile::read(headerLayout(text)).filtersLeftOut, 3);
+        QCOMPARE(left.records[10].center_frequency, 1000);
+        QCOMPARE(right.records[10].center_frequency, 1000);
         QCOMPARE(right.records[1].center_frequency, 100);
+        // the device plays ten bands: band 11 is off in both tables
+        QCOMPARE(left.records[11].status, quint8(0));
+        QCOMPARE(right.records[11].status, quint8(0));
+        QCOMPARE(right.records[11].center_frequency, 777);
     }
 
-    void shortHeaderFileChangesNothing()
+    // Title lines above the first filter are no filter and are not reported.
+    void titleLinesAboveTheFilters()
     {
         Table t;
         QVector<BandTable*> targets{&t.table};
-        QCOMPARE(FilterTextFile::parseText("a\nb\nc\nON PK Fc 100 Hz\n", targets), 0);
-        QCOMPARE(t.records[1].center_frequency, 777);
+        const QByteArray text = "a\nb\nc\nON PK Fc 100 Hz\n";
+        QCOMPARE(FilterTextFile::parseText(text, targets), 1);
+        QCOMPARE(t.records[1].center_frequency, 100);
+        QVERIFY(FilterTextFile::read(text).unreadLineNumbers.isEmpty());
+        QCOMPARE(t.records[0].gain, -1.0); // no preamp line: the preamp is not touched
     }
 
     // Files as users bring them, compared band by band with the values in the file.
@@ -198,7 +277,8 @@ private slots:
 
         Table t;
         QVector<BandTable*> targets{&t.table};
-        QCOMPARE(FilterTextFile::parse("user.txt", targets), f.expected.bands.size());
+        const int read = qMin(int(f.expected.bands.size()), FilterTextFile::MaxFilters);
+        QCOMPARE(FilterTextFile::parse("user.txt", targets), read);
         if (f.expected.hasPreamp) {
             QCOMPARE(t.records[0].gain, f.expected.preampDb);
             QCOMPARE(t.records[0].status, quint8(1));
@@ -207,7 +287,7 @@ private slots:
             QCOMPARE(t.records[0].gain, -1.0);
             QCOMPARE(t.records[0].status, quint8(0));
         }
-        for (int i = 0; i < f.expected.bands.size(); ++i) {
+        for (int i = 0; i < read; ++i) {
             const BandRecord& want = f.expected.bands[i];
             const BandRecord& got = t.records[i + 1];
             const QByteArray where = "band " + QByteArray::number(i + 1);
@@ -217,8 +297,10 @@ private slots:
             QVERIFY2(got.gain == want.gain, where);
             QVERIFY2(got.q == want.q, where);
         }
-        for (int band = f.expected.bands.size() + 1; band <= BandCount; ++band)
+        for (int band = read + 1; band <= BandCount; ++band) {
+            QCOMPARE(t.records[band].status, quint8(0));
             QCOMPARE(t.records[band].center_frequency, 777);
+        }
     }
 
     // The header layout is kept for files whose filter lines are not of the
@@ -229,7 +311,7 @@ private slots:
         text.replace("Filter Settings file", "Preamp and filter settings");
         Table t;
         QVector<BandTable*> targets{&t.table};
-        QCOMPARE(FilterTextFile::parseText(text, targets), 11);
+        QCOMPARE(FilterTextFile::parseText(text, targets), 10);
         QCOMPARE(t.records[0].gain, -1.0);
         QCOMPARE(t.records[0].status, quint8(0));
         QCOMPARE(t.records[1].center_frequency, 63);
@@ -239,12 +321,14 @@ private slots:
     void noFilterChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("decimal commas") << filterfiles::decimalCommaFile();
+        QTest::newRow("UTF-16") << filterfiles::utf16(filterfiles::toolFileWithPreamp().text);
+        QTest::newRow("a Q that is no number")
+            << QByteArray("Preamp: 0 dB\nFilter 1: ON PK Fc 100 Hz Gain 1 dB Q .\n");
         QTest::newRow("a curve, not filters") << filterfiles::curveFileNotFilters();
         QTest::newRow("preamp line only") << QByteArray("Preamp: -6.5 dB\n");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("plus signs only")
-            << QByteArray("Preamp: 2 dB\nFilter 1: ON PK Fc 100 Hz Gain +3 dB Q 1\n");
+        QTest::newRow("half-read lines only")
+            << QByteArray("Preamp: 2 dB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1 T60\n");
     }
     void noFilterChangesNothing()
     {
@@ -300,6 +384,7 @@ private slots:
         QCOMPARE(back.records[1].gain, -3.5);
         QCOMPARE(back.records[1].q, 1.41);
         QCOMPARE(back.records[11].center_frequency, 777); // band 11 is never written
+        QCOMPARE(back.records[11].status, quint8(0));
     }
 
     void exportToBadPathFails()

@@ -12,90 +12,107 @@ class tst_bandfieldtext : public QObject
 {
     Q_OBJECT
 private slots:
+    // `number` false: the text is no number, and the field shows its value again.
     void frequency_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("hz");
-        QTest::newRow("below 20") << "19" << 632;
-        QTest::newRow("lowest") << "20" << 20;
-        QTest::newRow("unit in any case") << "1000hz" << 1000;
-        QTest::newRow("blank before unit") << "1000 Hz" << 1000;
-        QTest::newRow("unit anywhere") << "10hZ00" << 1000;
-        QTest::newRow("highest") << "22000" << 22000;
-        QTest::newRow("above") << "22001" << 22000;
-        QTest::newRow("seven digits") << "1000000" << 22000;
-        QTest::newRow("leading zeros are read") << "0001000" << 1000;
-        QTest::newRow("too long for an int") << "123456789012345678901234567890" << 22000;
-        QTest::newRow("long zeros then small") << "000000000000000000005" << 632;
-        QTest::newRow("long letters") << "abcdefg" << 632;
-        QTest::newRow("letters") << "abc" << 632;
-        QTest::newRow("empty") << "" << 632;
-        QTest::newRow("decimal point") << "1000.5" << 632;
-        QTest::newRow("kHz") << "1 kHz" << 632;
-        QTest::newRow("negative") << "-5" << 632;
-        QTest::newRow("blanks around") << "  440  " << 440;
+        QTest::addColumn<bool>("number");
+        QTest::newRow("below 20") << "19" << 632 << true;
+        QTest::newRow("lowest") << "20" << 20 << true;
+        QTest::newRow("unit in any case") << "1000hz" << 1000 << true;
+        QTest::newRow("blank before unit") << "1000 Hz" << 1000 << true;
+        QTest::newRow("unit anywhere") << "10hZ00" << 1000 << true;
+        QTest::newRow("highest") << "22000" << 22000 << true;
+        QTest::newRow("above") << "22001" << 22000 << true;
+        QTest::newRow("seven digits") << "1000000" << 22000 << true;
+        QTest::newRow("leading zeros are read") << "0001000" << 1000 << true;
+        QTest::newRow("too long for an int") << "123456789012345678901234567890" << 22000 << true;
+        QTest::newRow("long zeros then small") << "000000000000000000005" << 632 << true;
+        QTest::newRow("long letters") << "abcdefg" << 632 << false;
+        QTest::newRow("letters") << "abc" << 632 << false;
+        QTest::newRow("empty") << "" << 632 << false;
+        QTest::newRow("decimal point, to the nearest Hz") << "1000.5" << 1001 << true;
+        QTest::newRow("decimal point, down") << "1000.49" << 1000 << true;
+        QTest::newRow("decimal comma") << "1000,5" << 1001 << true;
+        QTest::newRow("fraction of a long number") << "99999999999999.9" << 22000 << true;
+        QTest::newRow("kHz") << "1 kHz" << 632 << false;
+        QTest::newRow("k") << "1k" << 632 << false;
+        QTest::newRow("negative") << "-5" << 632 << true;
+        QTest::newRow("blanks around") << "  440  " << 440 << true;
+        QTest::newRow("a point alone") << "." << 632 << false;
     }
     void frequency()
     {
         QFETCH(QString, text);
-        QFETCH(int, hz);
-        QCOMPARE(BandFieldText::parseFrequency(text), hz);
+        bool number = false;
+        QTEST(BandFieldText::parseFrequency(text, &number), "hz");
+        QTEST(number, "number");
     }
 
     void gain_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("gain");
-        QTest::newRow("limit") << "20dB" << 12.0;
-        QTest::newRow("negative limit") << "-15" << -12.0;
-        QTest::newRow("unreadable") << "abc" << 0.0;
-        QTest::newRow("unit lower case") << "6db" << 6.0;
-        QTest::newRow("unit upper case") << "6DB" << 6.0;
-        QTest::newRow("ten characters, negative") << "-10.0000dB" << -10.0;
-        QTest::newRow("long valid cut") << "-3.000000000000dB" << -3.0;
-        QTest::newRow("long beyond limit") << "1200000000dB" << 12.0;
-        QTest::newRow("not a number") << "nan" << 0.0;
-        QTest::newRow("infinite") << "inf" << 12.0;
-        QTest::newRow("minus infinite") << "-inf" << -12.0;
-        QTest::newRow("exponent") << "1e1" << 10.0;
-        QTest::newRow("blanks") << " 2.5 dB " << 2.5;
+        QTest::addColumn<bool>("number");
+        QTest::newRow("limit") << "20dB" << 12.0 << true;
+        QTest::newRow("negative limit") << "-15" << -12.0 << true;
+        QTest::newRow("unreadable") << "abc" << 0.0 << false;
+        QTest::newRow("empty") << "" << 0.0 << false;
+        QTest::newRow("unit lower case") << "6db" << 6.0 << true;
+        QTest::newRow("unit upper case") << "6DB" << 6.0 << true;
+        QTest::newRow("ten characters, negative") << "-10.0000dB" << -10.0 << true;
+        QTest::newRow("long valid cut") << "-3.000000000000dB" << -3.0 << true;
+        QTest::newRow("long beyond limit") << "1200000000dB" << 12.0 << true;
+        QTest::newRow("not a number") << "nan" << 0.0 << false;
+        QTest::newRow("infinite") << "inf" << 12.0 << true;
+        QTest::newRow("minus infinite") << "-inf" << -12.0 << true;
+        QTest::newRow("exponent") << "1e1" << 10.0 << true;
+        QTest::newRow("blanks") << " 2.5 dB " << 2.5 << true;
+        QTest::newRow("decimal comma") << "-3,5" << -3.5 << true;
+        QTest::newRow("decimal comma with unit") << "6,1dB" << 6.1 << true;
+        QTest::newRow("two separators") << "1,000.5" << 0.0 << false;
     }
     void gain()
     {
         QFETCH(QString, text);
-        QFETCH(double, gain);
-        QCOMPARE(BandFieldText::parseGain(text), gain);
+        bool number = false;
+        QTEST(BandFieldText::parseGain(text, &number), "gain");
+        QTEST(number, "number");
     }
 
     void qCode_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("code");
-        QTest::newRow("0.7") << "0.7" << 7000;
-        QTest::newRow("0.57 is not cut to 5699") << "0.57" << 5700;
-        QTest::newRow("2.5") << "2.5" << 25000;
-        QTest::newRow("15") << "15" << 150000;
-        QTest::newRow("15.5") << "15.5" << 150000;
-        QTest::newRow("1000") << "1000" << 150000;
-        QTest::newRow("eight characters, valid") << "0.123456" << 1235;
-        QTest::newRow("eight digits") << "12345678" << 150000;
-        QTest::newRow("zero") << "0" << 7070;
-        QTest::newRow("negative") << "-1" << 7070;
-        QTest::newRow("letters") << "abc" << 7070;
-        QTest::newRow("empty") << "" << 7070;
-        QTest::newRow("below a unit") << "0.00004" << 7070;
-        QTest::newRow("just below a unit, not rounded up") << "0.00009" << 7070;
-        QTest::newRow("smallest") << "0.0001" << 1;
-        QTest::newRow("not a number") << "nan" << 7070;
-        QTest::newRow("infinite") << "inf" << 7070;
-        QTest::newRow("plus infinite") << "+inf" << 7070;
-        QTest::newRow("minus infinite") << "-inf" << 7070;
+        QTest::addColumn<bool>("number");
+        QTest::newRow("0.7") << "0.7" << 7000 << true;
+        QTest::newRow("0.57 is not cut to 5699") << "0.57" << 5700 << true;
+        QTest::newRow("2.5") << "2.5" << 25000 << true;
+        QTest::newRow("15") << "15" << 150000 << true;
+        QTest::newRow("15.5") << "15.5" << 150000 << true;
+        QTest::newRow("1000") << "1000" << 150000 << true;
+        QTest::newRow("eight characters, valid") << "0.123456" << 1235 << true;
+        QTest::newRow("eight digits") << "12345678" << 150000 << true;
+        QTest::newRow("zero") << "0" << 7070 << true;
+        QTest::newRow("negative") << "-1" << 7070 << true;
+        QTest::newRow("letters") << "abc" << 7070 << false;
+        QTest::newRow("empty") << "" << 7070 << false;
+        QTest::newRow("below a unit") << "0.00004" << 7070 << true;
+        QTest::newRow("just below a unit, not rounded up") << "0.00009" << 7070 << true;
+        QTest::newRow("smallest") << "0.0001" << 1 << true;
+        QTest::newRow("not a number") << "nan" << 7070 << false;
+        QTest::newRow("infinite") << "inf" << 7070 << false;
+        QTest::newRow("plus infinite") << "+inf" << 7070 << false;
+        QTest::newRow("minus infinite") << "-inf" << 7070 << false;
+        QTest::newRow("decimal comma") << "1,5" << 15000 << true;
     }
     void qCode()
     {
         QFETCH(QString, text);
-        QFETCH(int, code);
-        QCOMPARE(BandFieldText::parseQCode(text), code);
+        bool number = false;
+        QTEST(BandFieldText::parseQCode(text, &number), "code");
+        QTEST(number, "number");
     }
 
     // The stored gain is the number its text shows; the field moves its knob

@@ -8,6 +8,7 @@
 #include "core/curves/FilterImportBatch.h"
 #include "core/curves/FilterTextFile.h"
 #include "core/device/DeviceCommand.h"
+#include "core/eq/BandFieldText.h"
 #include "core/model/ConfigStores.h"
 #include "core/presets/LocalConfigFiles.h"
 #include "gui/settings/SystemSetting.h"
@@ -20,8 +21,12 @@
 #include "core/model/ValueEncodings.h"
 
 #include <QDesktopServices>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -175,10 +180,81 @@ class tst_importexportmenus : public QObject
         }
     }
 
+    // Band gains as the device holds them: 0.5 dB steps on a half-dB device.
+    static BandRecord played(BandRecord r)
+    {
+        r.gain = BandFieldText::deviceStepGain(r.gain, gainInTenthDb);
+        return r;
+    }
     static void verifyBands(const BandTable& table, const filterfiles::Expected& expected, int lastBand)
     {
         for (int i = 0; i < qMin(lastBand, int(expected.bands.size())); ++i)
-            QCOMPARE(describeBand(*table[i + 1], false), describeBand(expected.bands[i], false));
+            QCOMPARE(describeBand(*table[i + 1], false), describeBand(played(expected.bands[i]), false));
+    }
+    // The band rows show the table.
+    void verifyRows(const BandTable& table)
+    {
+        for (int band = 1; band <= 10; ++band) {
+            const BandRecord& r = *table[band];
+            const QByteArray where = "row " + QByteArray::number(band);
+            QVERIFY2(f.row(band).freqEdit->text() == QString::number(r.center_frequency) + "Hz", where);
+            QVERIFY2(f.row(band).gainEdit->text() == BandFieldText::gainText(r.gain), where);
+            QVERIFY2(f.row(band).qEdit->text() == BandFieldText::qText(r.q), where);
+            QVERIFY2(f.row(band).enableBox->isChecked() == (r.status == 1), where);
+        }
+        QCOMPARE(w()->ui->gbox1_lineEdit->text(), BandFieldText::gainText(table[0]->gain));
+    }
+    // Ctrl+S writes the selected local configuration; its file entries hold the tables.
+    void verifyLocalFiles()
+    {
+        QTest::keyClick(w(), Qt::Key_S, Qt::ControlModifier);
+        const QPair<QString, const BandTable*> files[] = {{eqConfigFilePath, &EQ_L},
+                                                          {eqConfigFilePath_R, &EQ_R}};
+        for (const auto& [path, table] : files) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QJsonObject entry;
+            for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).array()) {
+                if (v.toObject().value("index").toInt() == selectedConfigIndex)
+                    entry = v.toObject();
+            }
+            QVERIFY2(!entry.isEmpty(), qPrintable(path));
+            QCOMPARE(entry.value("eq_gain").toString().section(' ', 0, 0).toInt(), int((*table)[0]->status));
+            for (int band = 1; band <= BandCount; ++band) {
+                const BandRecord& r = *(*table)[band];
+                QCOMPARE(entry.value(QStringLiteral("eq_%1").arg(band)).toString(),
+                         QStringLiteral("%1 %2 %3 %4 %5")
+                             .arg(r.status)
+                             .arg(r.type)
+                             .arg(r.center_frequency)
+                             .arg(QString::number(r.gain))
+                             .arg(QString::number(r.q)));
+            }
+        }
+    }
+    // Every band of both tables on, with values no file has, so what an import leaves is seen.
+    static void seedTables()
+    {
+        for (BandTable* table : {&EQ_L, &EQ_R}) {
+            const bool right = table == &EQ_R;
+            *(*table)[0] = BandRecord{1, 0, 0, right ? -7.5 : -2.5, 0.0};
+            for (int band = 1; band <= BandCount; ++band)
+                *(*table)[band] = BandRecord{1, right ? FilterLowShelf : FilterHighShelf, 3000 + band,
+                                             right ? 2.5 : -1.5, 2.25};
+        }
+    }
+    // Imports `path` by a road: "current" answers Yes, "new" New Configuration and names it.
+    void importByRoad(const QString& path, const QString& road, ModalAnswers& answers)
+    {
+        answers.answerFile(path);
+        answers.clickButton(road == QLatin1String("new") ? QMessageBox::Ok : QMessageBox::Yes);
+        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        if (road == QLatin1String("new")) {
+            const QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
+            QVERIFY(editors.size() == 1);
+            QTest::keyClick(editors.first(), Qt::Key_Return);
+        }
+        QCoreApplication::processEvents(); // the right side's deferred push
     }
 
 private slots:
@@ -284,11 +360,17 @@ private slots:
         QCOMPARE(answers.filesAsked.size(), 1);
         QCOMPARE(answers.filesAsked[0].caption, QStringLiteral("Open TXT File"));
         QCOMPARE(answers.filesAsked[0].filter, QStringLiteral("TXT Files (*.txt)"));
-        QCOMPARE(answers.asked.size(), 1);
+        // the room measurement's eleventh filter is left out, and the user is told
+        const bool leftOut = file.expected.bands.size() > 10;
+        QCOMPARE(answers.asked.size(), leftOut ? 2 : 1);
         QCOMPARE(answers.asked[0].title, QStringLiteral("Kovalin"));
         QCOMPARE(answers.asked[0].text, QStringLiteral("Do you want to import the current configuration"));
         QCOMPARE(answers.asked[0].buttons.size(), 3);
         QVERIFY(answers.asked[0].buttons.contains("New Configuration"));
+        if (leftOut)
+            QVERIFY(answers.asked[1].text.contains("Left out: filters 11, the device has 10 bands."));
+        else
+            QCOMPARE(w()->ui->statusbar->currentMessage(), QStringLiteral("10 filters read."));
 
         verifyBands(active, file.expected, 10);
         QCOMPARE(describe(other), otherBefore);
@@ -299,7 +381,7 @@ private slots:
         // the panel shows band 1 as the file has it
         const BandRecord& first = file.expected.bands[0];
         QCOMPARE(f.row(1).freqEdit->text(), QString::number(first.center_frequency) + "Hz");
-        QCOMPARE(f.row(1).gainEdit->text(), QString::number(first.gain, 'f', 1) + "dB");
+        QCOMPARE(f.row(1).gainEdit->text(), BandFieldText::gainText(played(first).gain));
         QCOMPARE(f.row(1).enableBox->isChecked(), first.status == 1);
         // and the device plays it
         if (mode != QLatin1String("R"))
@@ -312,9 +394,14 @@ private slots:
     void noFilterFileChangesNothingAndTellsTheUser_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("decimal commas") << filterfiles::decimalCommaFile();
-        QTest::newRow("a curve file") << filterfiles::curveFileNotFilters();
-        QTest::newRow("preamp line only") << QByteArray("Preamp: -6.5 dB\n");
+        QTest::addColumn<QString>("message");
+        const QString plain = QStringLiteral("No filter could be read from this file. Nothing was changed.");
+        QTest::newRow("a curve file") << filterfiles::curveFileNotFilters() << plain;
+        QTest::newRow("preamp line only") << QByteArray("Preamp: -6.5 dB\n") << plain;
+        QTest::newRow("UTF-16") << filterfiles::utf16(filterfiles::toolFileWithPreamp().text)
+                                << QStringLiteral(
+                                       "No filter could be read from this file: it is UTF-16 text. Save it "
+                                       "as UTF-8 or ASCII text and import it again. Nothing was changed.");
     }
     void noFilterFileChangesNothingAndTellsTheUser()
     {
@@ -333,8 +420,7 @@ private slots:
 
         QCOMPARE(answers.asked.size(), 1); // the message, no question
         QCOMPARE(answers.asked[0].title, QStringLiteral("Error"));
-        QCOMPARE(answers.asked[0].text,
-                 QStringLiteral("No filter could be read from this file. Nothing was changed."));
+        QTEST(answers.asked[0].text, "message");
         QCOMPARE(describe(EQ_L), left);
         QCOMPARE(describe(EQ_R), right);
         QCOMPARE(EmulatedLink::writtenFrames(), QString());
@@ -464,7 +550,9 @@ private slots:
             QCOMPARE(EQ_L[0]->gain, file.expected.preampDb);
             QCOMPARE(EQ_R[0]->gain, file.expected.preampDb);
         } else {
-            QCOMPARE(EQ_R[0]->gain, -7.5);
+            // the new configuration is the file: no preamp line, no preamp
+            QCOMPARE(EQ_L[0]->status, quint8(0));
+            QCOMPARE(EQ_R[0]->status, quint8(0));
         }
 
         const bool both = mode == QLatin1String("L+R");
@@ -486,6 +574,168 @@ private slots:
         verifyDevicePlays(EQ_L, 1);
         verifyDevicePlays(both ? EQ_L : EQ_R, 2);
         QCOMPARE(deviceSave.count(), 0); // a local configuration: nothing to store in the device
+    }
+
+    // Every variant of filter file users bring, by both roads: the band rows,
+    // the tables, the device and the local files agree with what the file
+    // says, and the user hears what was read and what was left out.
+    void everyVariantByBothRoads_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("mode");
+        const QList<filterfiles::Variant> all = filterfiles::variants();
+        for (int i = 0; i < all.size(); ++i) {
+            for (const char* road : {"current", "new"}) {
+                for (const char* mode : {"L+R", "R"})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(all[i].name, road, mode)))
+                        << i << QString(road) << QString(mode);
+            }
+        }
+    }
+    void everyVariantByBothRoads()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, road);
+        QFETCH(QString, mode);
+        const filterfiles::Variant v = filterfiles::variants().at(index);
+        startWindow();
+        QVERIFY(f.attach());
+        bandwindow::selectMode(w(), mode);
+        seedTables();
+        w()->config_update_ui();
+        QCoreApplication::processEvents();
+        EmulatedLink::device().clearWritten();
+        const bool both = mode == QLatin1String("L+R");
+        const bool newRoad = road == QLatin1String("new");
+        BandTable& active = both ? EQ_L : EQ_R;
+        const QStringList leftBefore = describe(EQ_L);
+        const QStringList rightBefore = describe(EQ_R);
+        const int configsBefore = localConfigCount;
+
+        ModalAnswers answers;
+        if (!v.encoding.isEmpty()) {
+            // nothing read: nothing asked, nothing changed, the reason told
+            answers.answerFile(userFile("eq.txt", v.text));
+            trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+            QCOMPARE(answers.asked.size(), 1);
+            QVERIFY2(answers.asked[0].text.contains(v.encoding), qPrintable(answers.asked[0].text));
+            QCOMPARE(describe(EQ_L), leftBefore);
+            QCOMPARE(describe(EQ_R), rightBefore);
+            QCOMPARE(localConfigCount, configsBefore);
+            QCOMPARE(EmulatedLink::writtenFrames(), QString());
+            return;
+        }
+        importByRoad(userFile("eq.txt", v.text), road, answers);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(localConfigCount, configsBefore + (newRoad ? 1 : 0));
+
+        // the tables: the file's filters, the rest switched off
+        const int read = int(v.expected.bands.size());
+        verifyBands(active, v.expected, 10);
+        for (int band = read + 1; band <= BandCount; ++band)
+            QVERIFY2(active[band]->status == 0, qPrintable(QStringLiteral("band %1").arg(band)));
+        for (int band = 1; band <= BandCount; ++band) {
+            QVERIFY(active[band]->q >= 0.1 && active[band]->q <= 15.0);
+            QCOMPARE(active[band]->gain, BandFieldText::deviceStepGain(active[band]->gain, gainInTenthDb));
+        }
+        if (v.expected.hasPreamp)
+            QCOMPARE(describeBand(*active[0], true), QStringLiteral("1 %1").arg(v.expected.preampDb));
+        else if (newRoad)
+            QCOMPARE(active[0]->status, quint8(0));
+        else
+            QCOMPARE(describeBand(*active[0], true), (both ? leftBefore : rightBefore).at(0));
+        if (newRoad && both)
+            QCOMPARE(describe(EQ_R), describe(EQ_L)); // one set of bands, band 11 included
+        if (!newRoad)
+            QCOMPARE(describe(both ? EQ_R : EQ_L), both ? rightBefore : leftBefore);
+
+        // the rows, the device and the files
+        verifyRows(active);
+        if (both)
+            verifyDevicePlays(EQ_L, 1);
+        verifyDevicePlays(active, 2);
+        verifyLocalFiles();
+
+        // what the user is told
+        const QString count = QStringLiteral("%1 filters read.").arg(read);
+        if (v.leftOut == 0 && v.unreadLines.isEmpty()) {
+            QCOMPARE(answers.asked.size(), 1); // the question alone
+            QCOMPARE(w()->ui->statusbar->currentMessage(), count);
+        } else {
+            QCOMPARE(answers.asked.size(), 2);
+            const QString told = answers.asked[1].text;
+            QVERIFY2(told.startsWith(count), qPrintable(told));
+            if (v.leftOut > 0)
+                QVERIFY2(told.contains(QStringLiteral("filters 11-%1").arg(10 + v.leftOut)),
+                         qPrintable(told));
+            for (int line : v.unreadLines)
+                QVERIFY2(told.contains(QStringLiteral("line %1: ").arg(line)), qPrintable(told));
+        }
+    }
+
+    // Imported gains are what the device plays: on a half-dB device the
+    // nearest half decibel (rounded, not cut), on a tenth-dB device the tenth;
+    // rows, device, export agree.
+    void importedGainsAtTheDeviceStep_data()
+    {
+        QTest::addColumn<bool>("tenthDb");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QList<double>>("gains");
+        const QList<double> half{6.0, -4.5, 3.0, 1.0, 12.0, 0.0, -12.0};
+        const QList<double> tenth{6.1, -4.7, 3.2, 0.9, 12.0, -0.2, -12.0};
+        QTest::newRow("half dB, current") << false << "current" << half;
+        QTest::newRow("half dB, new") << false << "new" << half;
+        QTest::newRow("tenth dB, current") << true << "current" << tenth;
+        QTest::newRow("tenth dB, new") << true << "new" << tenth;
+    }
+    void importedGainsAtTheDeviceStep()
+    {
+        QFETCH(bool, tenthDb);
+        QFETCH(QString, road);
+        QFETCH(QList<double>, gains);
+        startWindow();
+        QVERIFY(f.attach());
+        DeviceState::setGainInTenthDb(tenthDb);
+        auto restore = qScopeGuard([] { DeviceState::setGainInTenthDb(false); });
+        bandwindow::selectMode(w(), "L+R");
+        const QByteArray text = "Preamp: -6.1 dB\n"
+                                "Filter 1: ON PK Fc 100 Hz Gain 6.1 dB Q 1\n"
+                                "Filter 2: ON PK Fc 200 Hz Gain -4.7 dB Q 1\n"
+                                "Filter 3: ON PK Fc 300 Hz Gain 3.2 dB Q 1\n"
+                                "Filter 4: ON PK Fc 400 Hz Gain 0.9 dB Q 1\n"
+                                "Filter 5: ON PK Fc 500 Hz Gain 12.7 dB Q 1\n"
+                                "Filter 6: ON PK Fc 600 Hz Gain -0.2 dB Q 1\n"
+                                "Filter 7: ON PK Fc 700 Hz Gain -12.7 dB Q 1\n";
+        ModalAnswers answers;
+        importByRoad(userFile("eq.txt", text), road, answers);
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < gains.size(); ++i) {
+            const int band = i + 1;
+            QCOMPARE(EQ_L[band]->gain, gains[i]);
+            if (road == QLatin1String("new"))
+                QCOMPARE(EQ_R[band]->gain, gains[i]);
+            QCOMPARE(f.row(band).gainEdit->text(), BandFieldText::gainText(gains[i]));
+            const auto code = EmulatedLink::device().registerValue(quint16(DeviceCommand::bandCode(band, 3)));
+            QVERIFY(code);
+            QCOMPARE(qint32(*code), qint32(std::lround(gains[i] * (tenthDb ? 10 : 2))));
+        }
+        QCOMPARE(EQ_L[0]->gain, -6.1); // the preamp register holds tenths on every device
+        // the export writes what plays
+        answers.answerFile(QDir::current().absoluteFilePath("out.txt"));
+        trigger(w()->exportMenu, MainWindow::ExportFiltersEntry);
+        QFile out("out.txt");
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QString exported = QString::fromLatin1(out.readAll());
+        for (int i = 0; i < gains.size(); ++i) {
+            QVERIFY2(exported.contains(QStringLiteral("Filter %1: ON PK Fc %2 Hz Gain %3 dB")
+                                           .arg(i + 1)
+                                           .arg(100 * (i + 1))
+                                           .arg(QString::number(gains[i], 'g', 6))),
+                     qPrintable(exported));
+        }
     }
 
     // "New Configuration" while a device configuration is active: the
