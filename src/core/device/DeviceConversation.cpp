@@ -76,8 +76,7 @@ void DeviceConversation::showChannelWidgetsAtReconnect(int state)
         qDebug() << "status_bar_value.device_eq_status == 129";
     m_labels->setText(StatusLabelModel::DeviceEqLabel, deviceEqText(on));
     emit d->channelModeComboVisible(true);
-    // The selector's text is read through the dispatcher's source.
-    const bool both = d->channelModeTextNow() == QLatin1String("L+R");
+    const bool both = ReportDispatcher::showsBothChannels();
     if (both) {
         emit d->rightChannelButtonChecked(false);
         emit d->rightChannelButtonVisible(false);

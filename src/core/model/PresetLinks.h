@@ -17,6 +17,10 @@ extern int tem_ui_biao;
 // the selector's change asks about the right channel only while it equals the
 // name of the selected one (ChannelMode's channelModeReference).
 extern QString channelModeMarker;
+// The mode the selected configuration is shown in, as the selector's index:
+// 0 "L+R", 1 "L/R". Set by the channel-mode code at every change of the
+// selector; the device conversation reads it here, never from the widget.
+extern int shownChannelMode;
 // The device slot selected last, and the one whose channel-mode change was handled last.
 extern int selectedDeviceSlotMark;
 extern int handledDeviceSlotMark;

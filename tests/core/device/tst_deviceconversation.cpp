@@ -247,7 +247,7 @@ private slots:
         QTest::newRow("Vaska Discrete") << int(Model::VaskaDiscrete) << "Vaska Discrete" << true << 1 << 0;
         QTest::newRow("Halvern") << int(Model::Halvern) << "Halvern" << true << 1 << 0;
         QTest::newRow("Noltrix") << int(Model::Noltrix) << "Noltrix" << true << 1 << 0;
-        QTest::newRow("unknown") << int(Model::Unknown) << "Device" << false << 1 << 0;
+        QTest::newRow("unknown") << int(Model::Unknown) << "Unknown model" << false << 1 << 0;
     }
     void everyModel()
     {
