@@ -289,8 +289,7 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
         }
     }
     m_labels->setPadded(StatusLabelModel::ModelLabel, status_bar_value.device_name);
-    if (m_localConfigInactive)
-        showLocalConfigInactive();
+    showSelectionNote();
     return true;
 }
 
@@ -315,6 +314,17 @@ void ReportDispatcher::setLocalConfigInactive(bool inactive)
 {
     m_localConfigInactive = inactive;
     emit localConfigInactiveChanged(inactive);
+}
+
+void ReportDispatcher::showSelectionNote()
+{
+    // A format the equalizer cannot work at has its own text.
+    if (!m_localConfigInactive)
+        return;
+    if (!isDeviceSelection(selectedConfigIndex))
+        showLocalConfigInactive();
+    else if (status_bar_value.eq_max_num != 0)
+        showEqMax(status_bar_value.eq_max_num);
 }
 
 void ReportDispatcher::showLocalConfigInactive()
@@ -435,8 +445,7 @@ bool ReportDispatcher::sampling(const kv_hid_new::CustomHidFrameInfo& chfi)
         unlockPanel();
         emit refreshBandWidgets();
         emit Is_Language(true);
-        if (m_localConfigInactive)
-            showLocalConfigInactive();
+        showSelectionNote();
     } else {
         DeviceState::setEqMaxNum(0);
         if (!m_localConfigInactive) {

@@ -30,6 +30,12 @@ public:
 
     // Whether the band panel is locked for the device's current format.
     bool bandPanelLocked() const { return m_bandPanelLocked; }
+    // On the models whose local configurations do not take effect, the status
+    // bar says so while a local configuration is selected, and shows the
+    // band limit while a device configuration is.
+    void showSelectionNote();
+    // The device went: no model of its kind is there any more.
+    void forgetModel() { setLocalConfigInactive(false); }
     // Locks or unlocks through the request signals, remembering the state.
     void lockPanel();
     void unlockPanel();

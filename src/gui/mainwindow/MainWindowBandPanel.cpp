@@ -6,7 +6,6 @@
 #include "core/eq/BandPanelRules.h"
 #include "core/eq/EqBandList.h"
 #include "core/eq/EqUpload.h"
-#include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
 #include "core/model/ValueEncodings.h"
 #include "gui/mainwindow/StatusLabels.h"
@@ -231,10 +230,7 @@ void MainWindow::uploadWholeEq(bool everyRegister)
     callTypeSlots(table);
     fillBandKnobsAndTexts(table);
     fillGainTexts(table);
-    // A one-channel device has no channel 2 registers.
-    const bool oneChannelDevice = deviceFamilyTag == QLatin1String("QAZWS");
-    EqUpload::releaseAndUpload(oneChannelDevice && active.channels == EditChannels::Both ? EditChannels::First
-                                                                                         : active.channels,
+    EqUpload::releaseAndUpload(active.channels,
                                everyRegister ? EqUpload::Registers::All : EqUpload::Registers::ByStatus);
 }
 

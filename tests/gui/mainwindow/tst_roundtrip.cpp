@@ -1,11 +1,17 @@
 #include "core/model/ValueEncodings.h"
+#include "core/presets/LocalConfigFiles.h"
 #include "core/presets/UiConfigMap.h"
+#include "gui/mainwindow/StatusLabels.h"
+#include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/ModalAnswers.h"
 #include "support/PanelAndDevice.h"
 #include "support/TestFiles.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 
 using namespace kvemu;
 
@@ -79,6 +85,39 @@ ConfigBlock storedSlot(int slot)
     return ConfigBlock::fromWords(emu.storedConfigs().at(size_t(slot)), emu.twoChannel());
 }
 
+// One side of a configuration as the stores hold it.
+QString storedSide(const EqConfig* c)
+{
+    QStringList parts{QStringLiteral("p%1/%2").arg(c->bands[0]->status).arg(c->bands[0]->gain)};
+    for (int band = 1; band <= 11; ++band) {
+        const BandRecord& r = *c->bands[band];
+        parts << QStringLiteral("%1/%2/%3/%4/%5")
+                     .arg(r.status)
+                     .arg(r.type)
+                     .arg(r.center_frequency)
+                     .arg(r.gain)
+                     .arg(r.q);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// A stored block's side in the same form, decoded with the device's gain unit.
+QString blockSide(const ConfigBlock& c, int ch, bool tenthDb)
+{
+    QStringList parts{
+        QStringLiteral("p%1/%2").arg(c.preampStatus[ch]).arg(decodePreampRegister(c.preampCode[ch]))};
+    for (int k = 0; k < 11; ++k) {
+        const BlockBand& b = c.bands[ch][k];
+        parts << QStringLiteral("%1/%2/%3/%4/%5")
+                     .arg(b.status)
+                     .arg(b.type)
+                     .arg(b.frequency)
+                     .arg(tenthDb ? b.gainCode / 10.0 : b.gainCode * 0.5)
+                     .arg(decodeQRegister(b.qCode));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 // What the device stores and plays survives connecting, unplugging,
@@ -106,6 +145,78 @@ class tst_roundtrip : public QObject
                                   EmulatedDevice::defaultStoredConfig(2, true).toWords(true)});
         f.emu().setCurrentConfig(1);
         f.emu().setLrMask(separate ? 0b10 : 0);
+    }
+
+    // Edits every kind of field of the side shown: preamp, a band's switch,
+    // type, frequency, gain and Q (typed and by knob), different per cycle.
+    void editEveryField(int cycle)
+    {
+        bandwindow::typeInto(f.w->ui->gbox1_lineEdit, QString::number(-6.5 + 0.5 * cycle));
+        const BandRowWidgets one = f.w->ui->bandRow(1);
+        bandwindow::typeInto(one.gainEdit, QString::number(5.3 - cycle));
+        bandwindow::typeInto(one.freqEdit, QString::number(6568 + 101 * cycle));
+        bandwindow::typeInto(one.qEdit, QString::number(1.15 + 0.2 * cycle));
+        const BandRowWidgets four = f.w->ui->bandRow(4);
+        if (!four.row->isVisible())
+            f.w->ui->PButton_AddEQ->click();
+        if (four.row->isVisible()) {
+            four.enableBox->click();
+            if (four.enableBox->isChecked()) {
+                four.typeCombo->setCurrentIndex((cycle + 1) % 5);
+                bandwindow::notch(four.gainKnob, cycle % 2 ? -1 : 1);
+                bandwindow::notch(four.freqKnob, 1);
+            }
+        }
+        QVERIFY(emulatorSettled());
+    }
+
+    // The screen, the stores, the device's registers and its stored slot agree.
+    void checkAgreement(int slot, bool separate, bool saved, const QString& where)
+    {
+        QCOMPARE(selectedConfigIndex, 100 + slot);
+        const bool two = f.emu().twoChannel(), tenth = f.emu().tenthDb();
+        QVERIFY2(PanelAndDevice::differences(f.w.get(), 1).isEmpty(),
+                 qPrintable(where + ": " + PanelAndDevice::differences(f.w.get(), 1)));
+        if (two && separate) {
+            f.w->rightChannelButton->click();
+            QVERIFY(emulatorSettled());
+            QVERIFY2(PanelAndDevice::differences(f.w.get(), 2).isEmpty(),
+                     qPrintable(where + " right: " + PanelAndDevice::differences(f.w.get(), 2)));
+            f.w->rightChannelButton->click();
+            QVERIFY(emulatorSettled());
+        }
+        if (!two) {
+            // a one-channel device gets channel-1 registers only
+            for (const Frame& fr : f.emu().writtenFrames()) {
+                const int hi = fr.cmd >> 8, lo = fr.cmd & 0xFF;
+                const bool second = (hi >= 0x91 && hi <= 0x9B && lo >= 6 && lo <= 10) ||
+                                    fr.cmd == code::PreampGain2 || fr.cmd == code::PreampStatus2;
+                QVERIFY2(!second,
+                         qPrintable(where + QStringLiteral(": channel 2 register %1").arg(fr.cmd, 0, 16)));
+            }
+        }
+        if (!saved)
+            return;
+        const ConfigBlock stored = storedSlot(slot);
+        QCOMPARE(blockSide(stored, 0, tenth), storedSide(deviceConfigs[slot]));
+        if (two)
+            QCOMPARE(blockSide(stored, 1, tenth),
+                     storedSide(separate ? deviceConfigs_R[slot] : deviceConfigs[slot]));
+    }
+
+    // The program quits as it does at the end (saving everything), and a new
+    // window starts on the same folder with the same device present.
+    bool quitAndStartAgain()
+    {
+        f.w->onAboutToQuit();
+        f.w.reset();
+        endDeviceThreads(connectThread, hidReceiver);
+        sendEnabled = 0;
+        deviceConnected = 0;
+        DeviceWindowFixture::resetProcessState(1);
+        f.w = std::make_unique<MainWindow>();
+        f.w->show();
+        return f.plugIn();
     }
 
 private slots:
@@ -165,6 +276,172 @@ private slots:
             QCOMPARE(f.emu().lrMask(), separate ? 0b10u : 0u);
             QCOMPARE(fileBytes(uiConfigFilePath), modes);
             QVERIFY(f.pullOut());
+        }
+    }
+
+    // Edits made shortly before an unplug, with no save between: after the
+    // same device is back they are stored in it, shown and played. While it
+    // is away a local configuration is shown and selected.
+    void unplugKeepsPlayedEdits_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("separate");
+        QTest::newRow("one channel, half dB") << int(Model::Sarnik) << false;
+        QTest::newRow("two channels, tenth dB, L/R") << int(Model::Lunet) << true;
+        QTest::newRow("two channels, tenth dB, L+R") << int(Model::Lunet) << false;
+    }
+    void unplugKeepsPlayedEdits()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, separate);
+        f.start(1);
+        if (Model(model) == Model::Lunet) {
+            setUpSplitDevice(separate);
+        } else {
+            f.emu().setModel(Model(model));
+            f.emu().setCurrentConfig(1);
+        }
+        QVERIFY(f.plugIn());
+        QCOMPARE(selectedConfigIndex, 101);
+        editEveryField(0);
+        if (separate) {
+            f.w->rightChannelButton->click();
+            editEveryField(1);
+            f.w->rightChannelButton->click();
+            QVERIFY(emulatorSettled());
+        }
+        checkAgreement(1, separate, false, "edited");
+        const QString left = storedSide(deviceConfigs[1]), right = storedSide(deviceConfigs_R[1]);
+
+        QVERIFY(f.pullOut());
+        QCOMPARE(selectedConfigIndex, 0);
+        QVERIFY(f.sidebar()->localRadios().at(0)->isChecked());
+        QCOMPARE(f.w->ui->gbox1_lineEdit->text(), QStringLiteral("-3.0dB")); // "Default"
+        QCOMPARE(connectionLabel->text(), QStringLiteral("   Disconnected   "));
+
+        QVERIFY(f.plugIn());
+        QCOMPARE(selectedConfigIndex, 101);
+        QCOMPARE(storedSide(deviceConfigs[1]), left);
+        if (separate)
+            QCOMPARE(storedSide(deviceConfigs_R[1]), right);
+        checkAgreement(1, separate, true, "back");
+    }
+
+    // The status bar after connecting, switching and unplugging on a model
+    // whose local configurations do not take effect.
+    void statusBarSaysWhatIsSelected()
+    {
+        const QString inactive =
+            QStringLiteral("Local config is inactive. Right-click to import to User Config");
+        f.start(1);
+        setUpSplitDevice(true);
+        QVERIFY(f.plugIn());
+        QCOMPARE(selectedConfigIndex, 101);
+        QCOMPARE(modelLabel->text(), QStringLiteral("   Lunet   "));
+        QCOMPARE(eqMaxLabel->text(), QStringLiteral("   EQ Max NUM:10   "));
+        QTest::mouseClick(f.sidebar()->localRadios().at(0), Qt::LeftButton);
+        QVERIFY(emulatorSettled());
+        QCOMPARE(eqMaxLabel->text(), inactive);
+        QTest::mouseClick(f.deviceRadio(2), Qt::LeftButton);
+        QVERIFY(emulatorSettled());
+        QCOMPARE(selectedConfigIndex, 102);
+        QCOMPARE(eqMaxLabel->text(), QStringLiteral("   EQ Max NUM:10   "));
+        QVERIFY(f.pullOut());
+        QCOMPARE(eqMaxLabel->text(), QStringLiteral("   EQ Max NUM:10   "));
+        QCOMPARE(modelLabel->text(), QStringLiteral("   Device   "));
+        QVERIFY(f.sidebar()->localRadios().at(0)->isChecked());
+        QTest::mouseClick(f.sidebar()->localRadios().at(0), Qt::LeftButton);
+        QCOMPARE(eqMaxLabel->text(), QStringLiteral("   EQ Max NUM:10   "));
+    }
+
+    // A two-channel device with an identifier no model has: its stored
+    // configurations are listed and its current one selected; the model is
+    // said to be unknown.
+    void unknownTwoChannelModel()
+    {
+        f.start(1);
+        setUpSplitDevice(true);
+        f.emu().setDeviceId(0x4B56FFF0);
+        QVERIFY(f.plugIn());
+        QCOMPARE(modelLabel->text(), QStringLiteral("   Unknown model   "));
+        QCOMPARE(f.sidebar()->deviceRadios().size(), 3);
+        QCOMPARE(selectedConfigIndex, 101);
+        checkAgreement(1, true, true, "unknown model");
+    }
+
+    // A current-configuration report before the connection is made selects nothing.
+    void currentConfigBeforeConnectionIsIgnored()
+    {
+        f.start(1);
+        f.emu().setModel(Model::Rodel);
+        f.emu().setCurrentConfig(2);
+        f.emu().setReady(false);
+        f.emu().plug();
+        QVERIFY(QTest::qWaitFor([this] { return f.emu().connectCommands() > 0; }, 5000));
+        f.emu().injectFrame(code::CurrentConfig, 1);
+        QVERIFY(emulatorSettled());
+        QCOMPARE(selectedConfigIndex, 0);
+        f.emu().setReady(true);
+        QVERIFY(QTest::qWaitFor([] { return sendEnabled.load() == 1; }, 5000));
+        QVERIFY(emulatorSettled() && emulatorSettled());
+        QCOMPARE(selectedConfigIndex, 102);
+        QCOMPARE(f.emu().currentConfig(), 2);
+    }
+
+    // Every cycle: edits of every field (both sides in "L/R"), the idle save,
+    // an unplug and replug, a quit and a new window on the same folder. After
+    // each step the screen, the device's registers, its stored slot and the
+    // local files agree.
+    void roundTrips_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("separate");
+        QTest::newRow("one channel, half dB") << int(Model::Sarnik) << false;
+        QTest::newRow("two channels, tenth dB, L/R") << int(Model::Lunet) << true;
+        QTest::newRow("two channels, tenth dB, L+R") << int(Model::Lunet) << false;
+    }
+    void roundTrips()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, separate);
+        f.start(1);
+        if (Model(model) == Model::Lunet) {
+            setUpSplitDevice(separate);
+        } else {
+            f.emu().setModel(Model(model));
+            f.emu().setCurrentConfig(1);
+        }
+        QVERIFY(f.plugIn());
+        const QByteArray modes = fileBytes(uiConfigFilePath);
+        const QByteArray localLeft = fileBytes(eqConfigFilePath);
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            const QString at = QStringLiteral("cycle %1").arg(cycle);
+            editEveryField(2 * cycle);
+            if (separate) {
+                f.w->rightChannelButton->click();
+                editEveryField(2 * cycle + 1);
+                f.w->rightChannelButton->click();
+                QVERIFY(emulatorSettled());
+            }
+            saveNow();
+            checkAgreement(1, separate, true, at + " saved");
+            const QString left = storedSide(deviceConfigs[1]), right = storedSide(deviceConfigs_R[1]);
+
+            QVERIFY(f.pullOut());
+            QVERIFY(f.plugIn());
+            QCOMPARE(storedSide(deviceConfigs[1]), left);
+            QCOMPARE(storedSide(deviceConfigs_R[1]), right);
+            checkAgreement(1, separate, true, at + " replugged");
+
+            QVERIFY(quitAndStartAgain());
+            QCOMPARE(storedSide(deviceConfigs[1]), left);
+            QCOMPARE(storedSide(deviceConfigs_R[1]), right);
+            checkAgreement(1, separate, true, at + " restarted");
+            QCOMPARE(f.w->channelModeCombo->currentText(), separate ? QString("L/R") : QString("L+R"));
+            QCOMPARE(f.emu().lrMask(), separate ? 0b10u : 0u);
+            // the local files did not take the device's values
+            QCOMPARE(fileBytes(uiConfigFilePath), modes);
+            QCOMPARE(fileBytes(eqConfigFilePath), localLeft);
         }
     }
 };
