@@ -363,18 +363,28 @@ private slots:
         setUpSplitDevice(true);
         f.emu().setDeviceId(0x4B56FFF0);
         QVERIFY(f.plugIn());
-        QCOMPARE(modelLabel->text(), QStringLiteral("   Unknown model   "));
         QCOMPARE(f.sidebar()->deviceRadios().size(), 3);
         QCOMPARE(selectedConfigIndex, 101);
+        QCOMPARE(modelLabel->text(), QStringLiteral("   Unknown model   "));
         checkAgreement(1, true, true, "unknown model");
     }
 
-    // A current-configuration report before the connection is made selects nothing.
+    // A current-configuration report before the connection is made selects
+    // nothing, also when the device does not report its current one again.
+    void currentConfigBeforeConnectionIsIgnored_data()
+    {
+        QTest::addColumn<bool>("reportedAgain");
+        QTest::newRow("reported again") << true;
+        QTest::newRow("not reported again") << false;
+    }
     void currentConfigBeforeConnectionIsIgnored()
     {
+        QFETCH(bool, reportedAgain);
         f.start(1);
         f.emu().setModel(Model::Rodel);
         f.emu().setCurrentConfig(2);
+        if (!reportedAgain)
+            f.emu().setReportCodes(0x1125, 0x1204, 0x1FFE); // a code nobody reads
         f.emu().setReady(false);
         f.emu().plug();
         QVERIFY(QTest::qWaitFor([this] { return f.emu().connectCommands() > 0; }, 5000));
@@ -384,8 +394,10 @@ private slots:
         f.emu().setReady(true);
         QVERIFY(QTest::qWaitFor([] { return sendEnabled.load() == 1; }, 5000));
         QVERIFY(emulatorSettled() && emulatorSettled());
-        QCOMPARE(selectedConfigIndex, 102);
+        QCOMPARE(f.sidebar()->deviceRadios().size(), 3);
+        // the device plays slot 2; the screen never shows slot 1 as current
         QCOMPARE(f.emu().currentConfig(), 2);
+        QCOMPARE(selectedConfigIndex, reportedAgain ? 102 : 0);
     }
 
     // Every cycle: edits of every field (both sides in "L/R"), the idle save,
