@@ -149,8 +149,9 @@ class tst_roundtrip : public QObject
 
     // Edits every kind of field of the side shown: preamp, a band's switch,
     // type, frequency, gain and Q (typed and by knob), different per cycle.
-    void editEveryField(int cycle)
+    void editEveryField(int run)
     {
+        const int cycle = run % 12; // values stay within the fields' limits on long runs
         bandwindow::typeInto(f.w->ui->gbox1_lineEdit, QString::number(-6.5 + 0.5 * cycle));
         const BandRowWidgets one = f.w->ui->bandRow(1);
         bandwindow::typeInto(one.gainEdit, QString::number(5.3 - cycle));
@@ -426,7 +427,10 @@ private slots:
         QVERIFY(f.plugIn());
         const QByteArray modes = fileBytes(uiConfigFilePath);
         const QByteArray localLeft = fileBytes(eqConfigFilePath);
-        for (int cycle = 0; cycle < 4; ++cycle) {
+        // scripts/roundtrip-soak.sh runs many more cycles by hand.
+        const int asked = qEnvironmentVariableIntValue("KO_ROUNDTRIP_CYCLES");
+        const int cycles = asked > 0 ? asked : 4;
+        for (int cycle = 0; cycle < cycles; ++cycle) {
             const QString at = QStringLiteral("cycle %1").arg(cycle);
             editEveryField(2 * cycle);
             if (separate) {
