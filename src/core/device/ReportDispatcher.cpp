@@ -499,6 +499,13 @@ void ReportDispatcher::Sa_eq_ui(const kv_hid_new::CustomHidFrameInfo& chfi)
     emit lrModeMaskReported(int(chfi.data));
     if (reports != 1)
         return;
+    DeviceState::setTenthDbRederivePending(true);
+    // The selector shows the selected configuration's mode: a local one keeps
+    // its own; the device's configuration shows its bit once it is selected.
+    if (!isDeviceSelection(selectedConfigIndex)) {
+        qDebug() << "Sa_eq_ui: a local configuration is shown; the selector stays";
+        return;
+    }
     // Slot -1 (none reported yet) tests the top bit, as the device counts.
     const int bit = currentDeviceConfig & 31;
     if (((chfi.data >> bit) & 1u) == 0) {
@@ -511,5 +518,4 @@ void ReportDispatcher::Sa_eq_ui(const kv_hid_new::CustomHidFrameInfo& chfi)
         emit channelModeComboIndex(1);
         emit rightChannelButtonVisible(true);
     }
-    DeviceState::setTenthDbRederivePending(true);
 }

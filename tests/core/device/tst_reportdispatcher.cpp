@@ -468,6 +468,7 @@ private slots:
         currentDeviceConfig = current;
         modelIsLunet = lunet;
         log->comboIndex = 1 - index;
+        selectedConfigIndex = 100 + std::max(current, 0); // the device's configuration is shown
         feed(0x1112, mask);
         QCOMPARE(lrModeMask, int(mask));
         QCOMPARE(tem_ui_biao, int(mask));
@@ -481,6 +482,19 @@ private slots:
         feed(0x1112, 0x1);
         QCOMPARE(lrModeMask, 1);
         QVERIFY(log->withoutRefresh().isEmpty());
+    }
+
+    // While a local configuration is shown the device's mask moves no
+    // selector: the local configuration keeps its own mode.
+    void lrMaskLeavesALocalConfigurationsMode()
+    {
+        currentDeviceConfig = 1;
+        selectedConfigIndex = 0;
+        log->comboIndex = 0;
+        feed(0x1112, 0x2);
+        QCOMPARE(lrModeMask, 2);
+        QVERIFY(log->withoutRefresh().isEmpty());
+        QVERIFY(tenthDbRederivePending);
     }
 
     void ignoredCodesStillRefreshSettings_data()

@@ -80,6 +80,7 @@ private slots:
 
         // The first channel mask of a connection sets the selector.
         currentDeviceConfig = 0;
+        selectedConfigIndex = 100;
         conv.dispatcher()->do_cmd_S(reportFrame(0x1112, 0));
         QCOMPARE(combo.currentIndex(), 0);
     }
