@@ -81,8 +81,7 @@ QString playedText(int ch)
 
 ConfigBlock storedSlot(int slot)
 {
-    const EmulatedDevice& emu = EmulatedDevice::instance();
-    return ConfigBlock::fromWords(emu.storedConfigs().at(size_t(slot)), emu.twoChannel());
+    return EmulatedDevice::instance().storedConfig(slot);
 }
 
 // One side of a configuration as the stores hold it.
