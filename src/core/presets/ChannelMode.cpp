@@ -213,6 +213,12 @@ void storeModeForRowWithout(int row)
         setConfig(row, lastChannelModeIndex);
 }
 
+void oneChannelRowSelected(int row)
+{
+    if (getConfig(row) == -1)
+        setConfig(row, BothChannels);
+}
+
 void rememberLocalMode(int row, bool separate)
 {
     ui_biaozhi = separate ? 1 : 0;

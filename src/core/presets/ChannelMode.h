@@ -100,6 +100,8 @@ void slotModeHandled();
 // A local row without a stored mode gets one: "L+R" on a one-channel device,
 // otherwise the mode of the last change.
 void storeModeForRowWithout(int row);
+// A local row selected with a one-channel device: "L+R" when it has no mode stored.
+void oneChannelRowSelected(int row);
 // The mode the selector shows, kept for a local row.
 void rememberLocalMode(int row, bool separate);
 
