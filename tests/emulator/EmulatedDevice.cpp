@@ -875,6 +875,14 @@ std::vector<std::vector<uint32_t>> EmulatedDevice::storedConfigs() const
     return d->stored;
 }
 
+ConfigBlock EmulatedDevice::storedConfig(int slot) const
+{
+    LOCK;
+    if (slot < 0 || slot >= int(d->stored.size()))
+        return ConfigBlock{};
+    return ConfigBlock::fromWords(d->stored[size_t(slot)], d->twoChannel);
+}
+
 int EmulatedDevice::storedConfigCount() const
 {
     LOCK;

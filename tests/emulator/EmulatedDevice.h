@@ -216,6 +216,9 @@ public:
     // Word vectors in the current family's layout.
     void setStoredConfigs(const std::vector<std::vector<uint32_t>>& blocks);
     std::vector<std::vector<uint32_t>> storedConfigs() const;
+    // Stored slot `slot` read in the current layout: name, both channels'
+    // preamp and bands (a one-channel block gives its channel twice).
+    ConfigBlock storedConfig(int slot) const;
     int storedConfigCount() const;
     int userSlots() const;
     void setUserSlots(int slots);

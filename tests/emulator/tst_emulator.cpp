@@ -286,6 +286,14 @@ private slots:
         host.sendBlock(code::SaveConfigData, saved.toWords(true));
         QCOMPARE(ConfigBlock::fromWords(emu.storedConfigs()[1], true).name, std::string("Saved"));
         QCOMPARE(emu.storedConfigs()[1], saved.toWords(true));
+        // both channels kept, each as sent
+        const ConfigBlock back = emu.storedConfig(1);
+        QCOMPARE(back.preampCode[1], saved.preampCode[1]);
+        for (int k = 0; k < 11; ++k) {
+            QVERIFY(back.bands[0][k] == saved.bands[0][k]);
+            QVERIFY(back.bands[1][k] == saved.bands[1][k]);
+        }
+        QVERIFY(!(back.bands[0][0] == back.bands[1][0])); // the default right differs from the left
 
         // Rename slot 0: only the name words change.
         ConfigBlock renamed;

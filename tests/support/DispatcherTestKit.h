@@ -7,6 +7,7 @@
 #include "core/model/BandTables.h"
 #include "core/model/DeviceState.h"
 #include "core/model/PresetLinks.h"
+#include "core/presets/ChannelMode.h"
 #include "core/shell/SystemSettings.h"
 
 #include <QObject>
@@ -51,8 +52,10 @@ public:
                 [=](bool b) { add(QString("rightVisible:%1").arg(b)); });
         connect(d, &ReportDispatcher::rightChannelButtonChecked, this,
                 [=](bool b) { add(QString("rightChecked:%1").arg(b)); });
-        d->setChannelModeTextSource(
-            [this] { return comboIndex == 0 ? QStringLiteral("L+R") : QStringLiteral("L/R"); });
+        comboIndex = 0;
+        // The mask goes to its owner, as in the window.
+        connect(d, &ReportDispatcher::lrModeMaskReported, this,
+                [](int mask) { ChannelMode::deviceReportedMask(mask); });
         if (conversation)
             connect(conversation, &DeviceConversation::device_config_clear, this,
                     [=] { add("device_config_clear"); });
@@ -69,7 +72,8 @@ public:
     void clear() { entries.clear(); }
 
     QStringList entries;
-    int comboIndex = 0;
+    // The mode the dispatcher reads, as the channel-mode code keeps it.
+    int& comboIndex = shownChannelMode;
 };
 
 // The sidebar's ten device slots per channel, made once per process.

@@ -1,6 +1,7 @@
 #include "core/device/DeviceConfigReports.h"
 
 #include "core/device/DeviceIdTable.h"
+#include "core/model/BandTables.h"
 #include "core/model/DeviceState.h"
 #include "core/model/PresetLinks.h"
 #include "core/model/ValueEncodings.h"
@@ -20,7 +21,8 @@ constexpr int FactoryFirstEntry = 5;
 constexpr int TwoChannelChunkWords = 78;
 constexpr int TwoChannelChunkLastWord = 77;
 constexpr int DeviceStoreEntries = 10;
-constexpr int DecodedBands = 10; // band 11 never comes from the device
+constexpr int DecodedBands = 11; // every record of a block, band 11 too, so a save gives back what came
+constexpr int RawBands = 10;     // the raw values kept for a later change of the gain unit
 constexpr quint32 FactoryMinus3dBCode = 0x016A77E5;
 
 // Byte offsets inside the blocks.
@@ -218,6 +220,8 @@ void DeviceConfigReports::completeTwoChannelChunk()
         const RawBand r = readBand(words, TwoRightFirstBand + BandRecordBytes * (k - 1));
         left.bands[k] = bandFromRaw(l.status, l.type, l.frequency, l.gain, l.q, halfDb);
         right.bands[k] = bandFromRaw(r.status, r.type, r.frequency, r.gain, r.q, halfDb);
+        if (k > RawBands)
+            continue;
         deviceConfigRaw.setBand(slot, k, false, l.status, quint8(l.type), l.frequency, l.gain, l.q);
         deviceConfigRaw.setBand(slot, k, true, r.status, quint8(r.type), r.frequency, r.gain, r.q);
     }
@@ -264,6 +268,12 @@ void DeviceConfigReports::Sa_MCU_EQ_Current_Config(const kv_hid_new::CustomHidFr
 {
     const int slot = int(qint32(chfi.data));
     qDebug() << "Sa_MCU_EQ_Current_Config chfi.data:" << slot;
+    // Before the device has answered the connect command it has announced
+    // nothing, so a report now would select against an empty list.
+    if (sendEnabled.load() != 1) {
+        qDebug() << "Sa_MCU_EQ_Current_Config before the connection; ignored";
+        return;
+    }
     // "None" (-1), and anything that is no slot of the stores, count as slot 0.
     DeviceState::setCurrentDeviceConfig((slot >= 0 && slot < DeviceStoreEntries) ? slot : 0);
     emit device_select_upload(slot);
@@ -283,11 +293,16 @@ void DeviceConfigReports::rederiveTenthDb()
         Decoded left, right;
         left.name = deviceConfigs[i] ? deviceConfigs[i]->config_name : QString();
         right.name = deviceConfigs_R[i] ? deviceConfigs_R[i]->config_name : QString();
+        // Band 11 keeps the value it came with.
+        if (deviceConfigs[i] && deviceConfigs[i]->bands[BandCount])
+            left.bands[BandCount] = *deviceConfigs[i]->bands[BandCount];
+        if (deviceConfigs_R[i] && deviceConfigs_R[i]->bands[BandCount])
+            right.bands[BandCount] = *deviceConfigs_R[i]->bands[BandCount];
         left.bands[0].status = raw.rawPreampStatusL[i];
         left.bands[0].gain = raw.rawPreampGainL[i];
         right.bands[0].status = raw.rawPreampStatusR[i];
         right.bands[0].gain = raw.rawPreampGainR[i];
-        for (int k = 1; k <= DecodedBands; ++k) {
+        for (int k = 1; k <= RawBands; ++k) {
             const int b = k - 1;
             left.bands[k] =
                 bandFromRaw(raw.rawBandStatusL[i][b], qint8(raw.rawBandTypeL[i][b]), raw.rawBandFreqL[i][b],
@@ -304,7 +319,4 @@ void DeviceConfigReports::rederiveTenthDb()
 void DeviceConfigReports::clearDeviceConfigState()
 {
     DeviceState::clearDeviceConfigValues();
-    lrModeMask = 0;
-    tem_ui_biao = 0;
-    channelModeMarker = QStringLiteral("different");
 }

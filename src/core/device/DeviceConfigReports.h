@@ -22,7 +22,7 @@ public:
     struct Decoded
     {
         QString name;
-        std::array<BandRecord, 11> bands{};
+        std::array<BandRecord, 12> bands{}; // the preamp, bands 1..11
     };
 
     enum class Family

@@ -16,7 +16,6 @@ namespace {
 
 constexpr quint32 ReportClassMask = 0xF000;
 constexpr quint32 ReportClass = 0x1000;
-constexpr int DeviceConfigIndexBase = 100;
 // A thread that has sent its last signal is about to end; never wait forever.
 constexpr unsigned long ThreadEndWaitMs = 5000;
 
@@ -76,8 +75,7 @@ void DeviceConversation::showChannelWidgetsAtReconnect(int state)
         qDebug() << "status_bar_value.device_eq_status == 129";
     m_labels->setText(StatusLabelModel::DeviceEqLabel, deviceEqText(on));
     emit d->channelModeComboVisible(true);
-    // The selector's text is read through the dispatcher's source.
-    const bool both = d->channelModeTextNow() == QLatin1String("L+R");
+    const bool both = ReportDispatcher::showsBothChannels();
     if (both) {
         emit d->rightChannelButtonChecked(false);
         emit d->rightChannelButtonVisible(false);
@@ -172,16 +170,9 @@ void DeviceConversation::deal_HidDeviceDisconnected()
         m_poller->start(QThread::InheritPriority);
     }
 
-    if (selectedConfigIndex >= DeviceConfigIndexBase) {
-        // The device's configurations leave with it.
-        if (EQ_L[0])
-            resetPreampRecord(*EQ_L[0]);
-        for (int band = 1; band < BandTableSize; ++band) {
-            if (EQ_L[band])
-                *EQ_L[band] = DefaultBandRecord;
-        }
-        emit m_dispatcher->config_update_ui();
-    }
+    m_dispatcher->forgetModel();
+    // The device's configurations leave with it; the sidebar keeps the
+    // selected one's values and shows a local configuration instead.
     emit device_config_clear();
 }
 

@@ -45,6 +45,7 @@ public:
     static QString noltrixName() { return QStringLiteral("Noltrix"); }
     // The model whose uploads announce themselves.
     static QString tovraName() { return QStringLiteral("Tovra Discrete"); }
-    // Shown for an identifier that is not in the table.
-    static QString unknownModelName() { return QStringLiteral("Device"); }
+    // Shown for an identifier that is not in the table; unlike the
+    // disconnected placeholder "Device", it says that a device is there.
+    static QString unknownModelName() { return QStringLiteral("Unknown model"); }
 };

@@ -229,8 +229,17 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
     const DeviceIdTable::Row* row = DeviceIdTable::find(chfi.data);
     if (!row) {
         // An unknown model still talks to us and takes our edits: keep it
-        // shown as connected, under the generic model name.
+        // shown as connected, with its model named unknown. A two-channel one
+        // is taken as a known model of that family, whose stored
+        // configurations wait for this report.
         DeviceState::setDeviceName(DeviceIdTable::unknownModelName());
+        const int state = status_bar_value.device_eq_status;
+        if (gainInTenthDb || state == 128 || state == 129 || state == 192 || state == 193) {
+            qDebug() << "unknown two-channel model: handled as a known one";
+            DeviceState::setDeviceConfigSupported(true);
+            if (configUploadPending)
+                announceStored();
+        }
     } else {
         DeviceState::setDeviceName(QString::fromUtf8(row->name));
         if (row->threeSlotModel)
@@ -280,8 +289,7 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
         }
     }
     m_labels->setPadded(StatusLabelModel::ModelLabel, status_bar_value.device_name);
-    if (m_localConfigInactive)
-        showLocalConfigInactive();
+    showSelectionNote();
     return true;
 }
 
@@ -297,10 +305,26 @@ void ReportDispatcher::Sa_device_id_2(const kv_hid_new::CustomHidFrameInfo&)
     m_labels->setPadded(StatusLabelModel::ModelLabel, status_bar_value.device_name);
 }
 
+bool ReportDispatcher::showsBothChannels()
+{
+    return shownChannelMode == 0;
+}
+
 void ReportDispatcher::setLocalConfigInactive(bool inactive)
 {
     m_localConfigInactive = inactive;
     emit localConfigInactiveChanged(inactive);
+}
+
+void ReportDispatcher::showSelectionNote()
+{
+    // A format the equalizer cannot work at has its own text.
+    if (!m_localConfigInactive)
+        return;
+    if (!isDeviceSelection(selectedConfigIndex))
+        showLocalConfigInactive();
+    else if (status_bar_value.eq_max_num != 0)
+        showEqMax(status_bar_value.eq_max_num);
 }
 
 void ReportDispatcher::showLocalConfigInactive()
@@ -342,7 +366,7 @@ void ReportDispatcher::refreshForEqState(bool fullRefresh)
 void ReportDispatcher::showChannelWidgetsForTwoChannels(bool tovraRefresh)
 {
     emit channelModeComboVisible(true);
-    const bool both = channelModeTextNow() == QLatin1String("L+R");
+    const bool both = showsBothChannels();
     if (both) {
         emit rightChannelButtonChecked(false);
         refreshForEqState(tovraRefresh);
@@ -421,8 +445,7 @@ bool ReportDispatcher::sampling(const kv_hid_new::CustomHidFrameInfo& chfi)
         unlockPanel();
         emit refreshBandWidgets();
         emit Is_Language(true);
-        if (m_localConfigInactive)
-            showLocalConfigInactive();
+        showSelectionNote();
     } else {
         DeviceState::setEqMaxNum(0);
         if (!m_localConfigInactive) {
@@ -472,10 +495,17 @@ void ReportDispatcher::Sa_standby(const kv_hid_new::CustomHidFrameInfo& chfi)
 void ReportDispatcher::Sa_eq_ui(const kv_hid_new::CustomHidFrameInfo& chfi)
 {
     const int reports = DeviceState::countEqUiReport();
-    lrModeMask = int(chfi.data);
-    tem_ui_biao = int(chfi.data);
+    // The channel-mode code keeps the mask; it takes it before the selector moves.
+    emit lrModeMaskReported(int(chfi.data));
     if (reports != 1)
         return;
+    DeviceState::setTenthDbRederivePending(true);
+    // The selector shows the selected configuration's mode: a local one keeps
+    // its own; the device's configuration shows its bit once it is selected.
+    if (!isDeviceSelection(selectedConfigIndex)) {
+        qDebug() << "Sa_eq_ui: a local configuration is shown; the selector stays";
+        return;
+    }
     // Slot -1 (none reported yet) tests the top bit, as the device counts.
     const int bit = currentDeviceConfig & 31;
     if (((chfi.data >> bit) & 1u) == 0) {
@@ -488,5 +518,4 @@ void ReportDispatcher::Sa_eq_ui(const kv_hid_new::CustomHidFrameInfo& chfi)
         emit channelModeComboIndex(1);
         emit rightChannelButtonVisible(true);
     }
-    DeviceState::setTenthDbRederivePending(true);
 }

@@ -19,9 +19,8 @@ class ReportDispatcher : public QObject
 public:
     explicit ReportDispatcher(StatusLabelModel* labels, QObject* parent = nullptr);
 
-    // The channel-mode selector's current text ("L+R" or "L/R").
-    void setChannelModeTextSource(std::function<QString()> source) { m_channelModeText = std::move(source); }
-    QString channelModeTextNow() const { return m_channelModeText ? m_channelModeText() : QString(); }
+    // The selected configuration is shown in "L+R" (shownChannelMode, kept by the channel-mode code).
+    static bool showsBothChannels();
 
     StatusLabelModel* labels() const { return m_labels; }
     DeviceConfigReports* configReports() const { return m_configReports; }
@@ -31,6 +30,12 @@ public:
 
     // Whether the band panel is locked for the device's current format.
     bool bandPanelLocked() const { return m_bandPanelLocked; }
+    // On the models whose local configurations do not take effect, the status
+    // bar says so while a local configuration is selected, and shows the
+    // band limit while a device configuration is.
+    void showSelectionNote();
+    // The device went: no model of its kind is there any more.
+    void forgetModel() { setLocalConfigInactive(false); }
     // Locks or unlocks through the request signals, remembering the state.
     void lockPanel();
     void unlockPanel();
@@ -53,6 +58,8 @@ signals:
     void shifouzhichi(QString str);
     void mute_biaozhi(int xxx);
     void Is_Language(bool enabled);
+    // The device's L/R slot mask (Sa_eq_ui), for its owner, the channel-mode code.
+    void lrModeMaskReported(int mask);
 
     // Requests to the main window and its neighbours.
     void refreshBandWidgets();
@@ -94,7 +101,6 @@ private:
 
     StatusLabelModel* m_labels;
     DeviceConfigReports* m_configReports;
-    std::function<QString()> m_channelModeText;
     bool m_bandPanelLocked = false;
     bool m_localConfigInactive = false;
 };

@@ -39,7 +39,7 @@ QString eqMaxText(int language)
 void showChannelWidgets(ReportDispatcher* d)
 {
     emit d->channelModeComboVisible(true);
-    if (d->channelModeTextNow() == QLatin1String("L+R")) {
+    if (ReportDispatcher::showsBothChannels()) {
         emit d->rightChannelButtonChecked(false);
         emit d->config_update_ui();
         emit d->rightChannelButtonVisible(false);

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int MaskSlots = DeviceConfigSlots;
 
+bool programMovesSelector = false;
+
 bool sending()
 {
     return sendEnabled.load() == 1;
@@ -100,10 +102,36 @@ void updateMask(bool separate, int label)
     tem_ui_biao = lrModeMask;
 }
 
+bool setProgramChange(bool on)
+{
+    const bool before = programMovesSelector;
+    programMovesSelector = on;
+    return before;
+}
+
+void selectorMade(int index)
+{
+    shownChannelMode = index;
+}
+
+bool programChange()
+{
+    return programMovesSelector;
+}
+
+void modeShown(int index)
+{
+    ui_biaozhi = index == SeparateChannels ? 1 : 0;
+    channelModeMarker = channelModeReference;
+    lastChannelModeIndex = index;
+}
+
 void changeStarted(int index)
 {
     qDebug() << "onComboxSelect:onComboxSelect" << index;
     channelMode = index;
+    if (index >= 0)
+        shownChannelMode = index;
 }
 
 bool separateChosen()
@@ -185,6 +213,12 @@ void storeModeForRowWithout(int row)
         setConfig(row, lastChannelModeIndex);
 }
 
+void oneChannelRowSelected(int row)
+{
+    if (getConfig(row) == -1)
+        setConfig(row, BothChannels);
+}
+
 void rememberLocalMode(int row, bool separate)
 {
     ui_biaozhi = separate ? 1 : 0;
@@ -242,8 +276,16 @@ bool sendMute(bool on)
     return true;
 }
 
+void deviceReportedMask(int mask)
+{
+    lrModeMask = mask;
+    tem_ui_biao = mask;
+}
+
 void forgetDeviceNames()
 {
+    lrModeMask = 0;
+    tem_ui_biao = 0;
     channelModeReference = QStringLiteral("thesame");
     channelModeMarker = QStringLiteral("different");
 }

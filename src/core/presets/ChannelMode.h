@@ -58,6 +58,18 @@ void updateMask(bool separate, int label);
 
 // ---- The steps of the selector's change; the main window moves the widgets ----
 
+// Set while the program moves the selector to show the selected
+// configuration's stored mode (a selection, a device report, start-up, a
+// reconnection); such a change never asks, copies, sends or stores. Returns
+// the value before, for nesting.
+bool setProgramChange(bool on);
+// The selector was made showing `index` (no change ran).
+void selectorMade(int index);
+bool programChange();
+// A program's change to `index` is on the selector now: it is the selected
+// configuration's mode, and the selector counts as set for that configuration.
+void modeShown(int index);
+
 // A change to `index` begins.
 void changeStarted(int index);
 // The change to "L/R": with two channels the right side starts as a copy of
@@ -88,6 +100,8 @@ void slotModeHandled();
 // A local row without a stored mode gets one: "L+R" on a one-channel device,
 // otherwise the mode of the last change.
 void storeModeForRowWithout(int row);
+// A local row selected with a one-channel device: "L+R" when it has no mode stored.
+void oneChannelRowSelected(int row);
 // The mode the selector shows, kept for a local row.
 void rememberLocalMode(int row, bool separate);
 
@@ -104,8 +118,10 @@ void userSlotBit(int slot);
 void deviceSlotRemoved(int slot);
 // The settings window's high-sample-rate mute switch, sent while connected.
 bool sendMute(bool on);
-// The device went: its configurations' names no longer match anything, so
-// the next selection sets the selector without asking.
+// The device reported its L/R slot mask: it is the mask and the confirmed one.
+void deviceReportedMask(int mask);
+// The device went: its mask is forgotten, and its configurations' names no
+// longer match anything, so the next selection sets the selector without asking.
 void forgetDeviceNames();
 
 } // namespace ChannelMode

@@ -3,7 +3,9 @@
 #include "core/device/DeviceCommand.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/model/PresetLinks.h"
 #include "core/model/ValueEncodings.h"
+#include "core/presets/ChannelMode.h"
 
 #include <QDebug>
 
@@ -143,6 +145,15 @@ bool DeviceConfigBlock::buildForSave(int index)
     const EqConfig& left = *deviceConfigs[slot];
     if (family() == Family::OneChannel)
         qDebug() << "EQ_Device_Config_Save:" << left.bands[0]->gain * 2;
+    // In "L+R" both channels play the left table: the right half stores that
+    // too, and so does the slot's right record.
+    if (family() == Family::TwoChannel && !ChannelMode::slotIsSeparate(lrModeMask, slot)) {
+        EqConfig& right = *deviceConfigs_R[slot];
+        right.bands[0]->status = left.bands[0]->status;
+        right.bands[0]->gain = left.bands[0]->gain;
+        for (int k = 1; k < BandTableSize; ++k)
+            *right.bands[k] = *left.bands[k];
+    }
     return build(left.config_name, SaveNameBytes, left, *deviceConfigs_R[slot]);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/DeviceConversationBinding.h"
 
 #include "core/device/DeviceConversation.h"
+#include "core/presets/ChannelMode.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -39,14 +40,17 @@ void DeviceConversationBinding::bindChannelWidgets(DeviceConversation* conversat
     QPointer<QComboBox> combo = channelModeCombo;
     QPointer<QAbstractButton> right = rightChannelButton;
     QPointer<QWidget> caption = channelModeLabel;
-    d->setChannelModeTextSource([combo] { return combo ? combo->currentText() : QString(); });
     QObject::connect(d, &ReportDispatcher::channelModeComboVisible, conversation, [combo](bool visible) {
         if (combo)
             combo->setVisible(visible);
     });
+    // The device's reports show a configuration's mode: the program's change.
     QObject::connect(d, &ReportDispatcher::channelModeComboIndex, conversation, [combo](int index) {
-        if (combo)
-            combo->setCurrentIndex(index);
+        if (!combo)
+            return;
+        const bool before = ChannelMode::setProgramChange(true);
+        combo->setCurrentIndex(index);
+        ChannelMode::setProgramChange(before);
     });
     QObject::connect(d, &ReportDispatcher::rightChannelButtonVisible, conversation, [right](bool visible) {
         if (right)

@@ -7,6 +7,7 @@
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
 #include "core/model/ValueEncodings.h"
+#include "core/presets/ChannelMode.h"
 #include "core/presets/LocalConfigFiles.h"
 #include "core/presets/UiConfigMap.h"
 #include "core/shell/SystemSettings.h"
@@ -108,6 +109,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     channelModeCombo->addItem(QStringLiteral("L+R"));
     channelModeCombo->addItem(QStringLiteral("L/R"));
     channelModeCombo->setCurrentIndex(1);
+    ChannelMode::selectorMade(1);
     // Connected once the index is set, so setting it ran no change.
     connect(channelModeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MainWindow::onComboxSelect);
@@ -165,7 +167,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     // A configuration without a stored channel mode is shown as "L+R".
     const int storedMode = getConfig(0);
-    channelModeCombo->setCurrentIndex(storedMode == 1 ? 1 : 0);
+    showChannelMode(storedMode == 1 ? 1 : 0);
     if (storedMode != 1)
         rightChannelButton->hide();
 
@@ -331,6 +333,9 @@ void MainWindow::connectBandSignals()
 
 ActiveBandTable MainWindow::activeTable() const
 {
+    // A one-channel device has no channel 2 registers: the left table goes to channel 1 only.
+    if (deviceFamilyTag == QLatin1String("QAZWS"))
+        return {&EQ_L, EditChannels::First};
     return activeBandTable(channelModeCombo->currentText(), rightChannelButton->isChecked());
 }
 

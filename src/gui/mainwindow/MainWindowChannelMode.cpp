@@ -21,6 +21,9 @@ namespace {
 
 const QString kBothChannels = QStringLiteral("L+R");
 const QString kSeparateChannels = QStringLiteral("L/R");
+// Set while a selection (or the start) shows its mode: the refresh that ends
+// the selection follows, so the selector's change does not refresh as well.
+bool selectionRefreshFollows = false;
 
 } // namespace
 
@@ -51,11 +54,34 @@ void MainWindow::showRightChannelSwitch(bool shown)
     rightChannelButton->setVisible(shown);
 }
 
+void MainWindow::showChannelMode(int index)
+{
+    const bool before = ChannelMode::setProgramChange(true);
+    const bool refreshBefore = selectionRefreshFollows;
+    selectionRefreshFollows = true;
+    channelModeCombo->setCurrentIndex(index);
+    selectionRefreshFollows = refreshBefore;
+    ChannelMode::setProgramChange(before);
+}
+
 void MainWindow::onComboxSelect(int index)
 {
     ChannelMode::changeStarted(index);
     if (index < 0)
         return; // no item: no mode to switch to
+
+    if (ChannelMode::programChange()) {
+        // Only shows the stored mode: the tables, the stored modes and the
+        // device's mask stay as they are.
+        const bool separate = index == ChannelMode::SeparateChannels;
+        const bool showedRight = rightChannelButton->isChecked();
+        showRightChannelSwitch(separate);
+        ChannelMode::modeShown(index);
+        // A device report's change is refreshed here, so both channels play as shown.
+        if ((separate || showedRight) && !selectionRefreshFollows)
+            config_update_ui();
+        return;
+    }
 
     if (channelModeCombo->currentText() == kSeparateChannels) {
         rightChannelButton->show();
@@ -102,7 +128,6 @@ void MainWindow::selectorSetForSelection()
         ChannelMode::selectorSetForSelection();
         showRightChannelSwitch(false);
     } else if (channelModeCombo->currentText() == kSeparateChannels) {
-        channelModeCombo->setCurrentIndex(ChannelMode::SeparateChannels);
         ChannelMode::selectorSetForSelection();
     }
 }
@@ -116,19 +141,19 @@ void MainWindow::recive_radio_name(int index, QString str)
         ChannelMode::storeModeForRowWithout(row);
         break;
     case ChannelMode::SeparateChannels: {
-        channelModeCombo->setCurrentIndex(ChannelMode::SeparateChannels);
+        showChannelMode(ChannelMode::SeparateChannels);
         const int state = status_bar_value.device_eq_status;
         if (sendEnabled.load() == 0 || state == 128 || state == 129 || gainInTenthDb) {
             rightChannelButton->show();
         } else {
             // A one-channel device plays both channels alike.
-            channelModeCombo->setCurrentIndex(ChannelMode::BothChannels);
+            showChannelMode(ChannelMode::BothChannels);
             rightChannelButton->hide();
         }
         break;
     }
     case ChannelMode::BothChannels:
-        channelModeCombo->setCurrentIndex(ChannelMode::BothChannels);
+        showChannelMode(ChannelMode::BothChannels);
         rightChannelButton->hide();
         break;
     default:
@@ -151,14 +176,14 @@ void MainWindow::recive_ui_biaozhi(int index, QString str)
     if (ChannelMode::slotIsSeparate(lrModeMask, slot)) {
         if (!firstConnection)
             ChannelMode::sendMask(tem_ui_biao, 5);
-        channelModeCombo->setCurrentIndex(ChannelMode::SeparateChannels);
+        showChannelMode(ChannelMode::SeparateChannels);
         rightChannelButton->show();
     } else {
         if (firstConnection)
             qDebug() << "diyici";
         else
             ChannelMode::sendMask(tem_ui_biao, 4);
-        channelModeCombo->setCurrentIndex(ChannelMode::BothChannels);
+        showChannelMode(ChannelMode::BothChannels);
         rightChannelButton->hide();
     }
     ChannelMode::slotModeHandled();

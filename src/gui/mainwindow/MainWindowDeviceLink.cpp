@@ -7,6 +7,7 @@
 #include "core/device/DeviceConfigReports.h"
 #include "core/device/DeviceConversation.h"
 #include "core/device/kv_hid_new_recv.h"
+#include "core/presets/ChannelMode.h"
 #include "gui/mainwindow/DeviceConversationBinding.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
@@ -72,6 +73,8 @@ void MainWindow::connectDeviceConversation()
     connect(d, &ReportDispatcher::shifouzhichi, this, &MainWindow::shifouzhichi);
     connect(d, &ReportDispatcher::mute_biaozhi, this, &MainWindow::mute_biaozhi);
     connect(d, &ReportDispatcher::Is_Language, this, &MainWindow::Is_Language);
+    connect(d, &ReportDispatcher::lrModeMaskReported, this,
+            [](int mask) { ChannelMode::deviceReportedMask(mask); });
     // The device's bookkeeping goes with its configurations.
     connect(conv, &DeviceConversation::device_config_clear, conv,
             &DeviceConfigReports::clearDeviceConfigState);

@@ -4,13 +4,17 @@
 
 #include "core/device/DeviceCommand.h"
 #include "core/device/kv_hid_new.h"
+#include "core/eq/EqUpload.h"
 #include "core/model/BandTables.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/model/PresetLinks.h"
 #include "core/presets/ChannelMode.h"
 #include "core/presets/ConfigNameRules.h"
 #include "core/presets/DeviceConfigBlock.h"
 #include "core/presets/DeviceConfigList.h"
+#include "core/presets/UnpluggedEdits.h"
+#include "gui/sidebar/CustomRadioButton.h"
 #include "gui/sidebar/CustomRadioButtonDevice.h"
 #include "gui/widgets/CustomPushButton.h"
 
@@ -132,6 +136,33 @@ void Workspace::Device_Radio_Init()
     // Checked last, once the whole list is there: the switch runs now.
     if (toCheck)
         toCheck->setChecked(true);
+    restoreUnpluggedEdits();
+}
+
+void Workspace::restoreUnpluggedEdits()
+{
+    const int slot = UnpluggedEdits::keptSlot();
+    if (slot < 0)
+        return;
+    if (slot >= device_config_count || !deviceConfigs[slot] || !deviceConfigs_R[slot]) {
+        UnpluggedEdits::forget();
+        return;
+    }
+    if (!UnpluggedEdits::restoreInto(slot, deviceFamilyTag, *deviceConfigs[slot], *deviceConfigs_R[slot]))
+        return;
+    // The device played these values before it went; it stores them now.
+    qDebug() << "values of slot" << slot << "from before the device went written back";
+    Device_Config_Save(DeviceSelectionBase + slot);
+    if (selectedConfigIndex != DeviceSelectionBase + slot)
+        return;
+    emit device_radio_Change(slot);
+    if (twoChannelFamily() && ChannelMode::slotIsSeparate(lrModeMask, slot)) {
+        // Both sides play their own values again, not only the one shown.
+        for (EditChannels side : {EditChannels::First, EditChannels::Second}) {
+            EqUpload::holdSends();
+            EqUpload::releaseAndUpload(side, EqUpload::Registers::ByStatus);
+        }
+    }
 }
 
 void Workspace::Device_Radio_Default_Init()
@@ -235,6 +266,13 @@ void Workspace::Device_Config_Send()
 
 void Workspace::Device_Config_Clear()
 {
+    // The selected device configuration's values outlive the device's list,
+    // so that edits it played but did not store yet are not lost.
+    const int selectedSlot = selectedConfigIndex - DeviceSelectionBase;
+    if (isDeviceSelection(selectedConfigIndex) && selectedSlot < DeviceConfigCapacity &&
+        deviceConfigs[selectedSlot] && deviceConfigs_R[selectedSlot])
+        UnpluggedEdits::keep(selectedSlot, deviceFamilyTag, *deviceConfigs[selectedSlot],
+                             *deviceConfigs_R[selectedSlot]);
     qDebug() << "清空设备配置";
     qDebug() << "ABABABABABABAB" << ui->verticalLayout_2->count();
     clearDeviceRadios();
@@ -255,10 +293,25 @@ void Workspace::Device_Config_Clear()
     }
     qDebug() << "ABCDEFGHRE";
     setSelectedDeviceConfigName(QString());
-    // The device's configurations went with it: nothing may be saved to them later.
-    if (isDeviceSelection(selectedConfigIndex))
+    // The device's configurations went with it: nothing may be saved to them
+    // later. The local configuration used last is shown instead.
+    if (isDeviceSelection(selectedConfigIndex)) {
         clearSelection();
+        selectLocalAfterDevice();
+    }
     emit workspace_mute(-1);
+}
+
+void Workspace::selectLocalAfterDevice()
+{
+    if (localRadioList.isEmpty())
+        return;
+    CustomRadioButton* radio = localRadioList.first();
+    for (CustomRadioButton* candidate : localRadioList) {
+        if (CustomRadioButton::numberOf(candidate) == activeLocalRow)
+            radio = candidate;
+    }
+    radio->setChecked(true);
 }
 
 void Workspace::set_PButton_Add_2_Enabled(bool enabled)

@@ -6,10 +6,10 @@
 #include "core/device/kv_hid_new.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/presets/ChannelMode.h"
 #include "core/presets/DeviceConfigList.h"
 #include "core/presets/LocalConfigFiles.h"
 #include "core/presets/PresetSelection.h"
-#include "core/presets/UiConfigMap.h"
 #include "gui/sidebar/CustomRadioButton.h"
 #include "gui/sidebar/CustomRadioButtonDevice.h"
 
@@ -71,8 +71,7 @@ void Workspace::onLocalRadioToggled(bool checked)
     sendSwitch(-1);
 
     if (deviceFamilyTag == QLatin1String("QAZWS")) {
-        if (getConfig(row) == -1)
-            setConfig(row, 0);
+        ChannelMode::oneChannelRowSelected(row);
         emit send_biaozhi_name(kLocalKind);
     } else if (deviceFamilyTag == QLatin1String("ABCD") || sendEnabled.load() == 0) {
         emit send_radio_name(row, localConfigs[row]->config_name);

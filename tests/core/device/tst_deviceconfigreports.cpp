@@ -342,6 +342,10 @@ private slots:
         QVERIFY(factoryAnnounceAllowed);
         QVERIFY(!tenthDbRederivePending);
         QCOMPARE(eqUiReportCount, 0);
+        // The masks belong to the channel-mode code, which forgets them with the device's names.
+        QCOMPARE(lrModeMask, 5);
+        QCOMPARE(tem_ui_biao, 5);
+        ChannelMode::forgetDeviceNames();
         QCOMPARE(lrModeMask, 0);
         QCOMPARE(tem_ui_biao, 0);
         QCOMPARE(channelModeMarker, QString("different"));

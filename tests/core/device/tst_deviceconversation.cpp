@@ -247,7 +247,7 @@ private slots:
         QTest::newRow("Vaska Discrete") << int(Model::VaskaDiscrete) << "Vaska Discrete" << true << 1 << 0;
         QTest::newRow("Halvern") << int(Model::Halvern) << "Halvern" << true << 1 << 0;
         QTest::newRow("Noltrix") << int(Model::Noltrix) << "Noltrix" << true << 1 << 0;
-        QTest::newRow("unknown") << int(Model::Unknown) << "Device" << false << 1 << 0;
+        QTest::newRow("unknown") << int(Model::Unknown) << "Unknown model" << false << 1 << 0;
     }
     void everyModel()
     {
@@ -372,6 +372,7 @@ private slots:
         const Restore keepRight(EQ_R);
         selectedConfigIndex = 101;
         bindBandTables(deviceConfigs[1]->bands, deviceConfigs_R[1]->bands);
+        const BandRecord leftBefore = *EQ_L[1];
         const BandRecord rightBefore = *EQ_R[1];
         log->clear();
 
@@ -391,13 +392,10 @@ private slots:
         QCOMPARE(status_bar_value.hardware_version, QString("x.xx"));
         QCOMPARE(status_bar_value.software_version, QString("x.xx"));
         QCOMPARE(status_bar_value.eq_max_num, 10);
-        // The selected device configuration's left bands are back at their defaults.
-        QCOMPARE(EQ_L[0]->status, std::uint8_t(0));
-        QCOMPARE(EQ_L[0]->gain, 0.0);
-        for (int b = 1; b <= 11; ++b)
-            QVERIFY(*EQ_L[b] == DefaultBandRecord);
+        // The selected device configuration keeps its values (the sidebar
+        // keeps them for the device's return and shows a local configuration).
+        QVERIFY(*EQ_L[1] == leftBefore);
         QVERIFY(*EQ_R[1] == rightBefore);
-        QVERIFY(log->entries.contains("config_update_ui"));
         // Nothing plays into the panel any more.
         QCOMPARE(log->count("unlockBandPanel"), 1);
         QVERIFY(!conv->dispatcher()->bandPanelLocked());

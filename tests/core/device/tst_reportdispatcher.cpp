@@ -78,8 +78,8 @@ private slots:
                             << stored << false << false;
         row("Noltrix pending") << id2 << 0u << 0.0 << true << false << "Noltrix" << true << false
                                << QStringList{"addButton:0", "device_config_upload"} << false << false;
-        row("unknown id") << id << 0x12345678u << 1.0 << true << false << "Device" << false << true << none
-                          << false << false;
+        row("unknown id") << id << 0x12345678u << 1.0 << true << false << "Unknown model" << false << true
+                          << none << false << false;
     }
     void identification()
     {
@@ -396,18 +396,51 @@ private slots:
         QTEST(log->withoutRefresh().join(','), "event");
     }
 
+    // An identifier no model has, on a two-channel device: taken as a known
+    // model of that family, so its stored configurations are listed.
+    void unknownTwoChannelModel_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("two channels, tenth dB")
+            << 193 << true << QStringList{"addButton:1", "device_config_upload"};
+        QTest::newRow("two channels, half dB")
+            << 129 << true << QStringList{"addButton:1", "device_config_upload"};
+        QTest::newRow("one channel") << 1 << false << QStringList{"addButton:1"};
+    }
+    void unknownTwoChannelModel()
+    {
+        QFETCH(int, state);
+        feed(0x1204, quint32(state));
+        log->clear();
+        configUploadPending = true;
+        deviceConfigSupported = false;
+        feed(0x1203, 0x12345678u);
+        QCOMPARE(status_bar_value.device_name, QString("Unknown model"));
+        QCOMPARE(labels->text(StatusLabelModel::ModelLabel), QString("   Unknown model   "));
+        QTEST(deviceConfigSupported, "supported");
+        QTEST(log->withoutRefresh(), "events");
+        QCOMPARE(configUploadPending, !deviceConfigSupported);
+    }
+
     void currentConfig_data()
     {
         QTest::addColumn<quint32>("data");
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("event");
-        QTest::newRow("none") << 0xFFFFFFFFu << 0 << "device_select_upload:-1";
-        QTest::newRow("slot 3") << 3u << 3 << "device_select_upload:3";
-        QTest::newRow("beyond the slots") << 57u << 0 << "device_select_upload:57";
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("none") << 0xFFFFFFFFu << 0 << "device_select_upload:-1" << true;
+        QTest::newRow("slot 3") << 3u << 3 << "device_select_upload:3" << true;
+        QTest::newRow("beyond the slots") << 57u << 0 << "device_select_upload:57" << true;
+        // before the device answered the connect command: logged, nothing selected
+        QTest::newRow("before the connection") << 3u << -1 << "" << false;
     }
     void currentConfig()
     {
         QFETCH(quint32, data);
+        QFETCH(bool, connected);
+        sendEnabled = connected ? 1 : 0;
         feed(0x120A, data);
         QTEST(currentDeviceConfig, "stored");
         QTEST(log->withoutRefresh().join(','), "event");
@@ -435,6 +468,7 @@ private slots:
         currentDeviceConfig = current;
         modelIsLunet = lunet;
         log->comboIndex = 1 - index;
+        selectedConfigIndex = 100 + std::max(current, 0); // the device's configuration is shown
         feed(0x1112, mask);
         QCOMPARE(lrModeMask, int(mask));
         QCOMPARE(tem_ui_biao, int(mask));
@@ -448,6 +482,19 @@ private slots:
         feed(0x1112, 0x1);
         QCOMPARE(lrModeMask, 1);
         QVERIFY(log->withoutRefresh().isEmpty());
+    }
+
+    // While a local configuration is shown the device's mask moves no
+    // selector: the local configuration keeps its own mode.
+    void lrMaskLeavesALocalConfigurationsMode()
+    {
+        currentDeviceConfig = 1;
+        selectedConfigIndex = 0;
+        log->comboIndex = 0;
+        feed(0x1112, 0x2);
+        QCOMPARE(lrModeMask, 2);
+        QVERIFY(log->withoutRefresh().isEmpty());
+        QVERIFY(tenthDbRederivePending);
     }
 
     void ignoredCodesStillRefreshSettings_data()

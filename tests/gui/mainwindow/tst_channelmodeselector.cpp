@@ -199,7 +199,7 @@ private slots:
         QVERIFY(DeviceWindowFixture::commands().endsWith(QStringLiteral("1112:0")));
         QCOMPARE(f.emu().lrMask(), 0u);
         // a device configuration's mode is not stored for a local row
-        QCOMPARE(fileBytes(uiConfigFilePath), QByteArray("0:0\n"));
+        QCOMPARE(fileBytes(uiConfigFilePath), QByteArray("0:1\n"));
     }
 
     // The first connection of a run takes the device's mask as it is; from

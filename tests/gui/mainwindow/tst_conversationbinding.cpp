@@ -58,7 +58,9 @@ private slots:
         host.show();
         DeviceConversationBinding::bindChannelWidgets(&conv, &combo, &right, &caption);
 
+        // the mode comes from its owner, not from the widget
         combo.setCurrentIndex(0);
+        ChannelMode::selectorMade(0);
         right.setChecked(true);
         conv.dispatcher()->do_cmd_S(reportFrame(0x1204, 128));
         QVERIFY(combo.isVisible());
@@ -67,6 +69,7 @@ private slots:
         QVERIFY(caption.isVisible());
 
         combo.setCurrentIndex(1);
+        ChannelMode::selectorMade(1);
         conv.dispatcher()->do_cmd_S(reportFrame(0x1204, 193));
         QVERIFY(right.isVisible());
 
@@ -77,6 +80,7 @@ private slots:
 
         // The first channel mask of a connection sets the selector.
         currentDeviceConfig = 0;
+        selectedConfigIndex = 100;
         conv.dispatcher()->do_cmd_S(reportFrame(0x1112, 0));
         QCOMPARE(combo.currentIndex(), 0);
     }

@@ -106,7 +106,9 @@ private slots:
             QCOMPARE(PanelAndDevice::differences(f.w.get(), 1), QString());
             QCOMPARE(PanelAndDevice::differences(f.w.get(), 2), QString());
         }
-        QCOMPARE(*deviceConfigs_R[slot]->bands[1], untouched);
+        // The slot is in "L+R": both channels play the left table, and the save stores it so.
+        Q_UNUSED(untouched);
+        QCOMPARE(*deviceConfigs_R[slot]->bands[1], *deviceConfigs[slot]->bands[1]);
         QCOMPARE(deviceConfigs[slot]->bands[1]->center_frequency, untouchedQ.center_frequency);
         QCOMPARE(deviceConfigs[slot]->bands[1]->q, untouchedQ.q);
         QCOMPARE(deviceConfigs[slot]->config_name, QStringLiteral("Config 2"));

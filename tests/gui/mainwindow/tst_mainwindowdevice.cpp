@@ -3,10 +3,13 @@
 #include "EmulatedDevice.h"
 #include "core/device/ConnectThread.h"
 #include "core/device/kv_hid_new_recv.h"
+#include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/sidebar/CustomRadioButton.h"
+#include "gui/sidebar/Workspace.h"
 #include "gui/widgets/CustomCheckBox.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "support/EmulatorSettle.h"
@@ -100,6 +103,13 @@ private slots:
         emu().injectFrame(0x1203, 0x4B560110); // Lunet
         QVERIFY(settle());
         QVERIFY(w->localConfigInactive);
+        // said while a local configuration is selected, not while a device one is
+        if (isDeviceSelection(selectedConfigIndex)) {
+            QVERIFY(eqMaxLabel->text() !=
+                    QString("Local config is inactive. Right-click to import to User Config"));
+            w->ui->widget->localRadios().at(0)->setChecked(true);
+            QVERIFY(settle());
+        }
         QCOMPARE(eqMaxLabel->text(),
                  QString("Local config is inactive. Right-click to import to User Config"));
         emu().injectFrame(0x1203, 0x4B560130); // Rodel

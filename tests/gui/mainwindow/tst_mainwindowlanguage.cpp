@@ -4,6 +4,7 @@
 #include "core/curves/CurveChoice.h"
 #include "core/device/ConnectThread.h"
 #include "core/model/DeviceState.h"
+#include "core/presets/ChannelMode.h"
 #include "core/presets/UiConfigMap.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/StatusLabels.h"
@@ -388,6 +389,7 @@ private slots:
             // The mode as a starting point: the selector's own change is tested by itself.
             const QSignalBlocker quiet(w->channelModeCombo);
             w->channelModeCombo->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
+            ChannelMode::selectorMade(w->channelModeCombo->currentIndex());
         }
         connectDevice(state);
         // Everything the switch decides starts the other way round.

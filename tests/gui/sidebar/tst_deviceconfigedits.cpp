@@ -112,6 +112,8 @@ private slots:
         QFETCH(int, slot);
         f.start(1);
         setUpDevice(Model(model), {"Alpha", "Beta", "Gamma"}, slot);
+        // in "L/R", so that the slot keeps a right side of its own
+        f.emu().setLrMask(1u << slot);
         QVERIFY(f.plugIn());
         QCOMPARE(selectedConfigIndex, 100 + slot);
         // an edit through the panel, then a right side of its own

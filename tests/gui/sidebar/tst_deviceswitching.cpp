@@ -66,10 +66,10 @@ private slots:
         QTest::newRow("unnamed: local to device") << "Tovra Discrete" << true << "local0"
                                                   << "2"
                                                   << "110e:2 batch" << 102;
-        // "Default" keeps "L/R": the selector's change to it uploads once more.
+        // "Default" keeps "L/R": the selector shows it, the switch uploads once.
         QTest::newRow("unnamed: device to local") << "Tovra Discrete" << true << ""
                                                   << "local0"
-                                                  << "110f:0 1110*74 110e:-1 batch batch" << 0;
+                                                  << "110f:0 1110*74 110e:-1 batch" << 0;
         // The one-step road tells the device even of its own selection.
         QTest::newRow("unnamed: the device reports another slot") << "Tovra Discrete" << true << ""
                                                                   << "report:2"

@@ -184,8 +184,10 @@ private slots:
         QCOMPARE(device_config_count, 0);
         QCOMPARE(device_config_count_R, 0);
         QCOMPARE(deviceFamilyTag, QString());
-        // The device's configurations went with it: nothing is selected that a save could reach.
-        QCOMPARE(selectedConfigIndex, int(NoSelection));
+        // The device's configurations went with it: the local configuration
+        // used last is selected instead, so no save can reach the device's.
+        QCOMPARE(selectedConfigIndex, 0);
+        QVERIFY(f.sidebar()->localRadios().at(0)->isChecked());
         QCoreApplication::processEvents();
         QCOMPARE(f.sidebar()->findChildren<CustomRadioButtonDevice*>().size(), 0);
 
