@@ -334,8 +334,11 @@ void MainWindow::connectBandSignals()
 ActiveBandTable MainWindow::activeTable() const
 {
     // A one-channel device has no channel 2 registers: the left table goes to channel 1 only.
-    if (deviceFamilyTag == QLatin1String("QAZWS"))
-        return {&EQ_L, EditChannels::First};
+    if (deviceFamilyTag == QLatin1String("QAZWS")) {
+        ActiveBandTable left = activeBandTable(true, false);
+        left.channels = EditChannels::First;
+        return left;
+    }
     return activeBandTable(channelModeCombo->currentText(), rightChannelButton->isChecked());
 }
 
