@@ -29,6 +29,15 @@ void createWorkingFolders()
 
 int main(int argc, char* argv[])
 {
+    // One instance per session, decided before anything else: a later start
+    // hands "Activate" to the running one and ends without a window.
+    // KO_INSTANCE_TAG keeps parallel test runs from seeing each other.
+    const QString tag = qEnvironmentVariable("KO_INSTANCE_TAG");
+    SingleInstance instance(SingleInstance::lockFilePath(QStringLiteral("KovalinOrvessaonlyOne") + tag),
+                            QStringLiteral("KovalinOrvessaSocket") + tag);
+    if (instance.claim() == SingleInstance::LaterInstance)
+        return 0;
+
     // Nothing here draws with OpenGL; loading the GL stack under X costs
     // start-up time and memory. One set from outside is respected.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
@@ -44,16 +53,12 @@ int main(int argc, char* argv[])
 
     QApplication a(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KovalinOrvessa"));
+    // Listening at once, a later start is answered while the window is still
+    // being built; its message waits for the event loop.
+    instance.listen();
     Q_INIT_RESOURCE(resources);
     Q_INIT_RESOURCE(fonts);
     QApplication::setWindowIcon(MainWindow::programIcon());
-
-    // KO_INSTANCE_TAG keeps parallel test runs from seeing each other.
-    const QString tag = qEnvironmentVariable("KO_INSTANCE_TAG");
-    SingleInstance instance(QStringLiteral("KovalinOrvessaonlyOne") + tag,
-                            QStringLiteral("KovalinOrvessaSocket") + tag);
-    if (instance.claim() == SingleInstance::LaterInstance)
-        return 0;
 
     qDebug() << a.style()->metaObject()->className();
 
@@ -85,7 +90,6 @@ int main(int argc, char* argv[])
         qDebug() << "Activate: window was visible" << wasVisible << "now visible" << w.isVisible() << "active"
                  << w.isActiveWindow();
     });
-    instance.listen();
 
     a.setStyleSheet(QStringLiteral(
         "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }"));

@@ -1,9 +1,9 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSharedMemory>
 #include <QtTest>
 
 #include <csignal>
@@ -22,12 +22,15 @@ class TstStartup : public QObject
     QList<QProcess*> running;
 
     QString socketName() const { return QStringLiteral("KovalinOrvessaSocket") + tag; }
+    // The session's runtime folder, where the instance lock lives.
+    static QString runtimeDir() { return QDir::current().filePath(QStringLiteral("runtime")); }
 
     QProcess* start(const QStringList& args)
     {
         auto* p = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KO_INSTANCE_TAG"), tag);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::SeparateChannels);
@@ -52,9 +55,16 @@ class TstStartup : public QObject
         return log.contains(line);
     }
 
+    // Never the whole process group: a process that ended has the id 0.
+    static void signalIfRunning(QProcess* p, int signal)
+    {
+        if (p->state() != QProcess::NotRunning && p->processId() > 0)
+            ::kill(pid_t(p->processId()), signal);
+    }
+
     void killHard(QProcess* p)
     {
-        ::kill(pid_t(p->processId()), SIGKILL);
+        signalIfRunning(p, SIGKILL);
         p->waitForFinished(5000);
     }
 
@@ -63,6 +73,8 @@ private slots:
     {
         program = qEnvironmentVariable("KO_BINARY_DIR") + QStringLiteral("/src/KovalinOrvessa");
         QVERIFY2(QFile::exists(program), qPrintable(program));
+        QVERIFY(QDir().mkpath(runtimeDir()));
+        QVERIFY(QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     void init()
@@ -80,10 +92,7 @@ private slots:
         }
         qDeleteAll(running);
         running.clear();
-        // Drop what killed instances left: the last detach removes the segment.
-        QSharedMemory leftover(QStringLiteral("KovalinOrvessaonlyOne") + tag);
-        if (leftover.attach())
-            leftover.detach();
+        // A killed instance leaves its socket file behind.
         QLocalServer::removeServer(socketName());
     }
 
@@ -144,6 +153,83 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(logged(p, log, "主窗口耗时: "), kProcessDeadlineMs);
         QVERIFY(log.contains(" 文件夹  Workspace_Config 已经存在,跳过创建"));
         QVERIFY(!log.contains("创建成功"));
+    }
+
+    // Of two starts of one session, exactly one stays: the other ends with
+    // code 0, shows no window, and its "Activate" reaches the one that stayed.
+    void checkOneStays(QProcess* a, QProcess* b)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning,
+                                 kProcessDeadlineMs);
+        QProcess* ended = a->state() == QProcess::NotRunning ? a : b;
+        QProcess* stayed = ended == a ? b : a;
+        const QByteArray endedLog = ended->readAllStandardError();
+        QCOMPARE(ended->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(ended->exitCode() == 0, endedLog.constData());
+        QVERIFY2(!endedLog.contains("主窗口耗时"), endedLog.constData());
+
+        QByteArray log;
+        QTRY_VERIFY2_WITH_TIMEOUT(logged(stayed, log, "Activate: window was visible"), log.constData(),
+                                  kProcessDeadlineMs);
+        QCOMPARE(stayed->state(), QProcess::Running);
+        QVERIFY(log.contains("主窗口耗时"));
+        killHard(stayed);
+    }
+
+    // Two starts at the same moment, many times over.
+    void simultaneousStartsLeaveOne()
+    {
+        const int pairs = 20;
+        QElapsedTimer clock;
+        clock.start();
+        for (int pair = 0; pair < pairs; ++pair) {
+            tag = QStringLiteral("-race-%1-%2").arg(QCoreApplication::applicationPid()).arg(pair);
+            QProcess* a = start({});
+            QProcess* b = start({});
+            QVERIFY(a->waitForStarted() && b->waitForStarted());
+            checkOneStays(a, b);
+            if (QTest::currentTestFailed())
+                return;
+            QLocalServer::removeServer(socketName());
+        }
+        qDebug() << pairs << "pairs in" << clock.elapsed() << "ms";
+    }
+
+    // The same on a machine so busy that a start takes seconds: the pairs are
+    // held up together (stopped) part way through their start.
+    void slowSimultaneousStartsLeaveOne()
+    {
+        struct Pair
+        {
+            QString tag;
+            QProcess* a;
+            QProcess* b;
+        };
+        QList<Pair> pairs;
+        for (int pair = 0; pair < 6; ++pair) {
+            tag = QStringLiteral("-slow-%1-%2").arg(QCoreApplication::applicationPid()).arg(pair);
+            QProcess* a = start({});
+            QProcess* b = start({});
+            QVERIFY(a->waitForStarted() && b->waitForStarted());
+            pairs.append({tag, a, b});
+            QTest::qWait(15);
+        }
+        for (const Pair& p : pairs) {
+            signalIfRunning(p.a, SIGSTOP);
+            signalIfRunning(p.b, SIGSTOP);
+        }
+        QTest::qWait(3500);
+        for (const Pair& p : pairs) {
+            signalIfRunning(p.a, SIGCONT);
+            signalIfRunning(p.b, SIGCONT);
+        }
+        for (const Pair& p : pairs) {
+            tag = p.tag;
+            checkOneStays(p.a, p.b);
+            if (QTest::currentTestFailed())
+                return;
+            QLocalServer::removeServer(socketName());
+        }
     }
 
     // A killed instance leaves its marker behind; the next start must not be

@@ -2,13 +2,41 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QMutex>
 #include <QSaveFile>
 #include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
 
 namespace {
 constexpr int kOpenAttempts = 3;
 constexpr unsigned long kRetryPauseMs = 20;
+
+QMutex noticeLock;
+SafeFile::FailureNotice failureNotice;
+
+bool writeFailed(const QString& path, const QString& reason)
+{
+    qWarning() << "cannot write file:" << path << reason;
+    SafeFile::FailureNotice notice;
+    {
+        QMutexLocker locker(&noticeLock);
+        notice = failureNotice;
+    }
+    if (notice)
+        notice(path, reason);
+    return false;
+}
 } // namespace
+
+void SafeFile::setFailureNotice(FailureNotice notice)
+{
+    QMutexLocker locker(&noticeLock);
+    failureNotice = std::move(notice);
+}
 
 bool SafeFile::readAll(const QString& path, QByteArray* bytes, bool textMode)
 {
@@ -33,19 +61,23 @@ bool SafeFile::writeAll(const QString& path, const QByteArray& bytes, bool textM
     QSaveFile file(path);
     const QIODevice::OpenMode mode =
         textMode ? (QIODevice::WriteOnly | QIODevice::Text) : QIODevice::WriteOnly;
-    if (!file.open(mode)) {
-        qWarning() << "cannot write file:" << path << file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        qWarning() << "cannot write file:" << path << file.errorString();
+    if (!file.open(mode))
+        return writeFailed(path, file.errorString());
+    // A full disk may show only when the buffer is flushed or the data reaches
+    // the disk; any failure until then cancels, and the old file stays.
+    QString reason;
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        reason = file.errorString();
+#ifdef Q_OS_UNIX
+    else if (::fsync(file.handle()) != 0)
+        reason = qt_error_string(errno);
+#endif
+    if (!reason.isEmpty()) {
         file.cancelWriting();
-        return false;
+        return writeFailed(path, reason);
     }
-    if (!file.commit()) {
-        qWarning() << "cannot write file:" << path << file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return writeFailed(path, file.errorString());
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Reading and writing of the user's data files. Every write replaces the file
 // atomically, so a crash or a full disk never leaves a truncated file behind,
 // and a file that could not be understood is kept aside before anything
@@ -21,4 +23,9 @@ public:
     // Renames a file that failed to parse to "<path>.bak" (or "<path>.bak.N"
     // when that is taken) and logs it. Returns the new name, empty on failure.
     static QString keepBrokenFile(const QString& path);
+
+    // Told of every write that failed (path and reason), on the thread that
+    // wrote; null for none. The window uses it to tell the user.
+    using FailureNotice = std::function<void(const QString& path, const QString& reason)>;
+    static void setFailureNotice(FailureNotice notice);
 };

@@ -1,117 +1,123 @@
 #include "core/shell/SingleInstance.h"
 
-#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QThread>
 #include <QTimer>
 
-#include <cstring>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
+#ifdef Q_OS_UNIX
 #include <cerrno>
-#include <csignal>
-#include <sys/types.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #endif
 
 const QByteArray SingleInstance::activateMessage("Activate");
 
-SingleInstance::SingleInstance(const QString& memoryKey, const QString& name, QObject* parent)
-    : QObject(parent), serverName(name), memory(memoryKey)
+namespace {
+constexpr int kConnectWaitMs = 200;
+constexpr unsigned long kRetryPauseMs = 20;
+} // namespace
+
+SingleInstance::SingleInstance(const QString& lockFilePath, const QString& name, QObject* parent)
+    : QObject(parent), lockPath(lockFilePath), serverName(name)
 {}
 
-SingleInstance::~SingleInstance() = default;
-
-void SingleInstance::setTimeouts(int staleAfter, int messageDeadline)
+SingleInstance::~SingleInstance()
 {
-    staleAfterMs = staleAfter;
-    messageDeadlineMs = messageDeadline;
-}
-
-bool SingleInstance::processGone(OwnerId pid)
-{
-    if (pid <= 0)
-        return false;
-#ifdef Q_OS_WIN
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
-    if (!process)
-        return GetLastError() == ERROR_INVALID_PARAMETER;
-    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-    CloseHandle(process);
-    return ended;
-#else
-    // EPERM: it runs, as another user.
-    return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
+#ifdef Q_OS_UNIX
+    // Closing drops the lock; the file stays, so the next start locks the same one.
+    if (lockFd >= 0)
+        ::close(lockFd);
 #endif
 }
 
-SingleInstance::OwnerId SingleInstance::ownerInSegment()
+QString SingleInstance::lockFilePath(const QString& name)
 {
-    // A segment made by an older start holds a single byte and no id.
-    if (memory.size() < int(sizeof(OwnerId)))
-        return 0;
-    OwnerId pid = 0;
-    memory.lock();
-    std::memcpy(&pid, memory.constData(), sizeof pid);
-    memory.unlock();
-    return pid;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists())
+        return runtime + QLatin1Char('/') + name + QStringLiteral(".lock");
+    QString user;
+#ifdef Q_OS_UNIX
+    user = QLatin1Char('-') + QString::number(::getuid());
+#endif
+    return QDir::tempPath() + QLatin1Char('/') + name + user + QStringLiteral(".lock");
 }
 
-void SingleInstance::markAsOwner()
+void SingleInstance::setTimeouts(int answerWait, int messageDeadline)
 {
-    if (memory.size() < int(sizeof(OwnerId)))
-        return;
-    const OwnerId pid = QCoreApplication::applicationPid();
-    memory.lock();
-    std::memcpy(memory.data(), &pid, sizeof pid);
-    memory.unlock();
+    answerWaitMs = answerWait;
+    messageDeadlineMs = messageDeadline;
+}
+
+bool SingleInstance::tryLock()
+{
+#ifdef Q_OS_UNIX
+    if (lockFd < 0) {
+        lockFd =
+            ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (lockFd < 0) {
+            // Without a lock file one instance cannot be ensured; the program
+            // still starts.
+            qWarning() << "single instance: cannot open the lock file" << lockPath << qt_error_string(errno);
+            return true;
+        }
+    }
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno == EWOULDBLOCK || errno == EINTR)
+        return false;
+    qWarning() << "single instance: cannot lock" << lockPath << qt_error_string(errno);
+    return true;
+#else
+    if (!lockFile) {
+        lockFile = std::make_unique<QLockFile>(lockPath);
+        lockFile->setStaleLockTime(0);
+    }
+    if (lockFile->tryLock(0))
+        return true;
+    if (lockFile->error() == QLockFile::LockFailedError)
+        return false;
+    qWarning() << "single instance: cannot lock" << lockPath;
+    return true;
+#endif
 }
 
 SingleInstance::Role SingleInstance::claim()
 {
-    bool attached = memory.attach(QSharedMemory::ReadWrite);
-    if (!attached) {
-        if (memory.create(int(sizeof(OwnerId)), QSharedMemory::ReadWrite)) {
-            markAsOwner();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        if (tryLock())
             return FirstInstance;
+        // The holder may still be starting and not listen yet.
+        if (sendActivate())
+            return LaterInstance;
+        if (elapsed.elapsed() >= answerWaitMs) {
+            qWarning() << "single instance: the running instance does not answer";
+            return LaterInstance;
         }
-        // Another process created it between our attach and create.
-        attached = memory.error() == QSharedMemory::AlreadyExists && memory.attach(QSharedMemory::ReadWrite);
-        if (!attached)
-            return FirstInstance;
+        QThread::msleep(kRetryPauseMs);
     }
-    // The owner may still be starting up and not listening yet; a segment
-    // whose owner is gone (killed) needs no waiting for.
-    if (!processGone(ownerInSegment()) && sendActivate())
-        return LaterInstance;
-    // Nobody listens: the segment outlived a crashed instance. Keep it
-    // attached, so it marks this process from now on.
-    qWarning() << "single instance: no running instance answers, taking over";
-    markAsOwner();
-    return FirstInstance;
 }
 
 bool SingleInstance::sendActivate()
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    for (;;) {
-        QLocalSocket socket;
-        socket.connectToServer(serverName, QIODevice::ReadWrite);
-        if (socket.waitForConnected(30000)) {
-            socket.write(activateMessage);
-            socket.waitForBytesWritten(30000);
-            socket.disconnectFromServer();
-            return true;
-        }
-        if (elapsed.elapsed() >= staleAfterMs)
-            return false;
-        QThread::msleep(100);
-    }
+    QLocalSocket socket;
+    socket.connectToServer(serverName, QIODevice::ReadWrite);
+    if (!socket.waitForConnected(kConnectWaitMs))
+        return false;
+    socket.write(activateMessage);
+    const bool sent = socket.waitForBytesWritten(answerWaitMs) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kConnectWaitMs);
+    return sent;
 }
 
 bool SingleInstance::listen()
@@ -120,7 +126,7 @@ bool SingleInstance::listen()
         server = new QLocalServer(this);
         connect(server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     }
-    // Only the running instance gets here, so a socket file of that name is a
+    // Only the lock's holder gets here, so a socket file of that name is a
     // leftover of a crash.
     QLocalServer::removeServer(serverName);
     return server->listen(serverName);

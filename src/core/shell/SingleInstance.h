@@ -3,15 +3,18 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
-#include <QSharedMemory>
 #include <QString>
+
+#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
+class QLockFile;
 
-// Keeps one instance of the program running: the first holds a shared-memory
-// segment (holding its process id) and listens on a local socket; a later
-// start sends "Activate" there and ends.
+// Keeps one instance of the program running per user session. The first start
+// takes a lock file in the runtime folder; the system drops the lock when the
+// process ends, however it ends. A later start waits for the holder to listen
+// on the local socket, sends "Activate" there and ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -22,27 +25,26 @@ public:
         LaterInstance
     };
 
-    SingleInstance(const QString& memoryKey, const QString& serverName, QObject* parent = nullptr);
+    SingleInstance(const QString& lockFilePath, const QString& serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Marks this process as the running instance, or tells the running one to
-    // come to the front. A segment whose owner cannot be reached is stale
-    // (left by a crash): this process then takes over, at once when the
-    // process named in the segment is gone.
+    // "$XDG_RUNTIME_DIR/<name>.lock", or in the temporary folder (with the
+    // user's id in the name) when there is no runtime folder.
+    static QString lockFilePath(const QString& name);
+
+    // Takes the lock, or asks its holder to come to the front. Needs no
+    // application object, so it can run first thing in main(). A holder that
+    // ends while it is waited for leaves the lock to this process; one that
+    // does not answer in time still holds it, and this process is the later one.
     Role claim();
 
-    // The marker's layout: the owner's process id, 0 while unknown.
-    using OwnerId = qint64;
-    // Whether no process of that id runs any more.
-    static bool processGone(OwnerId pid);
-
     // Listens for later instances; a socket left by a crash is removed first.
+    // Only the lock's holder may call it.
     bool listen();
 
-    // How long a later start keeps trying a socket that is not there yet
-    // (the running instance may still be starting) before it calls the
-    // segment stale, and how long the running instance waits for a message.
-    void setTimeouts(int staleAfterMs, int messageDeadlineMs);
+    // How long a later start waits for the holder to listen, and how long the
+    // running instance waits for a message.
+    void setTimeouts(int answerWaitMs, int messageDeadlineMs);
 
     static const QByteArray activateMessage;
 
@@ -54,16 +56,19 @@ private slots:
     void onNewConnection();
 
 private:
+    bool tryLock();
     bool sendActivate();
-    // The owner's id in the attached segment; 0 if it holds none.
-    OwnerId ownerInSegment();
-    void markAsOwner();
     void finish(QLocalSocket* socket);
 
+    QString lockPath;
     QString serverName;
-    QSharedMemory memory;
+#ifdef Q_OS_UNIX
+    int lockFd = -1;
+#else
+    std::unique_ptr<QLockFile> lockFile;
+#endif
     QLocalServer* server = nullptr;
     QHash<QLocalSocket*, QByteArray> pending;
-    int staleAfterMs = 3000;
+    int answerWaitMs = 30000;
     int messageDeadlineMs = 2000;
 };

@@ -10,6 +10,7 @@
 #include "core/presets/ChannelMode.h"
 #include "core/presets/LocalConfigFiles.h"
 #include "core/presets/UiConfigMap.h"
+#include "core/shell/SafeFile.h"
 #include "core/shell/SystemSettings.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
@@ -97,6 +98,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     // Until this window has set the stored channel mode, no change of the
     // selector asks before it drops the right channel.
     mainWindowReady = 0;
+    watchSaveFailures();
     loadOrCreateSystemSettings();
     SystemSettings::setKovalinOrvessa_version(QStringLiteral(KO_APP_VERSION));
     saveSystemSettings();
@@ -130,6 +132,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     loadCurveFileList();
     rebuildCurveLists();
     setupStatusBarAndMenus();
+    if (saveFailureNotice == SaveFailureNotice::Pending)
+        onSaveFailed(failedSavePath);
     hideBandRows();
     config_update_ui();
     connectBandSignals();
@@ -182,6 +186,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
 MainWindow::~MainWindow()
 {
+    SafeFile::setFailureNotice(nullptr);
     // Hiding the window below takes the focus from an open name editor.
     if (ui && ui->widget)
         ui->widget->dropNameEditors();

@@ -233,8 +233,13 @@ public slots:
     void timeoutSlot();
     // The application quits: everything is saved, the device told, the settings written.
     void onAboutToQuit();
+    // The status bar's word that a file could not be saved; shown once.
+    static QString saveFailedText(const QString& fileName);
 
 private slots:
+    // A file could not be saved (disk full, not writable): the user is told
+    // once, and the program goes on.
+    void onSaveFailed(const QString& path);
     // The channel-mode selector changed to `index` (0 "L+R", 1 "L/R").
     void onComboxSelect(int index);
     // A local configuration was selected (row, name); its stored mode goes on the selector.
@@ -249,6 +254,16 @@ private slots:
     void recive_remove_index(int index);
 
 private:
+    // Routes every failed save to onSaveFailed, from any thread; undone by the destructor.
+    void watchSaveFailures();
+    enum class SaveFailureNotice
+    {
+        None,
+        Pending, // before the status bar exists
+        Shown,
+    };
+    SaveFailureNotice saveFailureNotice = SaveFailureNotice::None;
+    QString failedSavePath;
     // The question before the right channel's values are dropped; true for Yes.
     bool askToDropRightChannel();
     // Shows the right-channel switch, or unchecks and hides it.

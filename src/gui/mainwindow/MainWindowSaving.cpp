@@ -7,10 +7,14 @@
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
 #include "core/presets/LocalConfigFiles.h"
+#include "core/shell/SafeFile.h"
 #include "core/shell/SystemSettings.h"
 #include "core/shell/ThreadPool.h"
+#include "gui/mainwindow/Ui_MainWindow.h"
 
 #include <QDebug>
+#include <QFileInfo>
+#include <QStatusBar>
 
 void MainWindow::timeoutSlot()
 {
@@ -42,4 +46,33 @@ void MainWindow::onAboutToQuit()
         kv_hid_new::sendFrame(DeviceCommand::frame(DeviceCommand::Sa_app_quit, 1));
     saveSystemSettings();
     ThreadPool::instance().stop();
+}
+
+void MainWindow::watchSaveFailures()
+{
+    // Saves may run on a worker thread; the window hears of them on its own.
+    SafeFile::setFailureNotice([this](const QString& path, const QString&) {
+        QMetaObject::invokeMethod(
+            this, [this, path] { onSaveFailed(path); }, Qt::AutoConnection);
+    });
+}
+
+QString MainWindow::saveFailedText(const QString& fileName)
+{
+    return SystemSettings::Language == 0
+               ? QString::fromUtf8("设置无法保存：%1（磁盘已满或不可写）").arg(fileName)
+               : QStringLiteral("Settings could not be saved: %1 (disk full or not writable)").arg(fileName);
+}
+
+void MainWindow::onSaveFailed(const QString& path)
+{
+    if (saveFailureNotice == SaveFailureNotice::Shown)
+        return;
+    failedSavePath = path;
+    if (!ui || !ui->statusbar) {
+        saveFailureNotice = SaveFailureNotice::Pending;
+        return;
+    }
+    saveFailureNotice = SaveFailureNotice::Shown;
+    ui->statusbar->showMessage(saveFailedText(QFileInfo(path).fileName()));
 }

@@ -6,6 +6,7 @@
 #include "core/update/PackageDownload.h"
 #include "core/update/PackageFileName.h"
 #include "core/update/TransferText.h"
+#include "core/update/UpdateFolder.h"
 #include "core/update/UpdateRequests.h"
 #include "core/update/UpdateSettings.h"
 #include "gui/update/PackageExtractor.h"
@@ -21,14 +22,13 @@
 #include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <climits>
 #include <utility>
 
 namespace {
-
-const QString downloadFolderName = QStringLiteral("UpdateProgram");
 
 // The update window speaks Chinese for Language 0 and English otherwise.
 bool chinese()
@@ -52,6 +52,9 @@ const FailureText failureTexts[] = {
     {CHECKUPDATA::UpdateFailure::NotSecure, "The update address is not secure (HTTPS only)",
      "更新地址不安全（仅支持HTTPS）"},
     {CHECKUPDATA::UpdateFailure::CannotSave, "The update package cannot be saved", "无法保存更新包"},
+    {CHECKUPDATA::UpdateFailure::DownloadFolder,
+     "The folder \"UpdateProgram\" is a link or not a folder; the update cannot be saved there",
+     "文件夹“UpdateProgram”是链接或不是文件夹，无法在其中保存更新"},
     {CHECKUPDATA::UpdateFailure::Download, "Download failed, please try again or manually update",
      "下载失败，请重试或者手动更新"},
     {CHECKUPDATA::UpdateFailure::Unpack, "The update package cannot be unpacked", "更新包无法解压"},
@@ -64,7 +67,8 @@ const FailureText failureTexts[] = {
 
 } // namespace
 
-CHECKUPDATA::CHECKUPDATA(QWidget* parent) : QWidget(parent), ui(new Ui_CHECKUPDATA)
+CHECKUPDATA::CHECKUPDATA(QWidget* parent)
+    : QWidget(parent), ui(new Ui_CHECKUPDATA), m_folder(std::make_unique<UpdateFolder>())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint);
@@ -93,6 +97,7 @@ CHECKUPDATA::~CHECKUPDATA()
     if (m_NetManagerDown)
         m_NetManagerDown->disconnect(this);
     delete std::exchange(m_download, nullptr);
+    stopUnpacking();
     delete ui;
 }
 
@@ -209,8 +214,8 @@ void CHECKUPDATA::slotUpdateNow(QString m_strUrl)
     m_strFileName = packageFileName(m_urlDown);
     qDebug().noquote() << "m_strFileName = " << m_strFileName;
 
-    m_strDownDir = QDir::currentPath() + QLatin1Char('/') + downloadFolderName;
-    m_strDownPath = m_strDownDir + QLatin1Char('/') + m_strFileName;
+    m_strDownDir.clear();
+    m_strDownPath.clear();
     m_downloadComplete = false;
     m_phase = Phase::Downloading;
 
@@ -220,7 +225,9 @@ void CHECKUPDATA::slotUpdateNow(QString m_strUrl)
     // so a file that cannot be written costs no transfer.
     PackageDownload::Failure failure = PackageDownload::Failure::NotFetchable;
     if (isFetchableAddress(m_urlDown)) {
-        prepareDownloadFolder();
+        if (!prepareDownloadFolder())
+            return;
+        m_strDownPath = m_strDownDir + QLatin1Char('/') + m_strFileName;
         failure = m_download->start(m_NetManagerDown, m_urlDown, m_strDownPath);
     }
     if (failure != PackageDownload::Failure::None) {
@@ -240,23 +247,19 @@ void CHECKUPDATA::slotUpdateNow(QString m_strUrl)
     ui->pushButton_Update->hide();
 }
 
-void CHECKUPDATA::prepareDownloadFolder()
+bool CHECKUPDATA::prepareDownloadFolder()
 {
-    QDir current = QDir::current();
-    if (current.exists(downloadFolderName)) {
-        qDebug() << "已经创建  ";
-        // Files left by an earlier download go; sub-folders stay.
-        const QFileInfoList entries =
-            QDir(m_strDownDir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Drives);
-        for (const QFileInfo& entry : entries) {
-            if (entry.isFile() || entry.isSymLink())
-                QFile::remove(entry.absoluteFilePath());
-            qDebug().noquote() << "递归删除 " << entry.fileName();
-        }
-    } else {
-        qDebug() << " 未创建 ";
-        current.mkdir(downloadFolderName);
+    // A fresh folder of this download's own: whatever an earlier run left in
+    // "UpdateProgram" is neither used nor removed.
+    const UpdateFolder::Failure failure = m_folder->create(QDir::currentPath());
+    if (failure != UpdateFolder::Failure::None) {
+        failUpdate(failure == UpdateFolder::Failure::NotAFolder ? UpdateFailure::DownloadFolder
+                                                                : UpdateFailure::CannotSave);
+        return false;
     }
+    m_strDownDir = m_folder->path();
+    qDebug().noquote() << "download folder" << m_strDownDir;
+    return true;
 }
 
 void CHECKUPDATA::onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
@@ -318,10 +321,62 @@ void CHECKUPDATA::onReplyFinished(int statusCode)
 void CHECKUPDATA::installPackage()
 {
     m_phase = Phase::Installing;
-    QDir().mkpath(m_strDownDir);
+    ui->label_Version->setText(pick("Unpacking", "解压中"));
+    ui->progressBar->setRange(0, 0);
+    ui->progressBar->show();
+    ui->label_Progress->clear();
+    ui->label_Progress->show();
 
-    QString why;
-    if (!extractPackage(m_strDownPath, m_strDownDir, &why)) {
+    // Unpacking takes its time (and a hostile package is stopped by its
+    // bounds, not by the window freezing): it runs on a worker thread and
+    // reports back through queued calls, dropped if the window is gone.
+    m_cancelUnpack = false;
+    const QString package = m_strDownPath;
+    const QString folder = m_strDownDir;
+    m_unpacker = QThread::create([this, package, folder] {
+        qint64 shown = -1;
+        auto progress = [this, &shown](qint64 done, qint64 total) {
+            if (done != total && done - shown < (qint64(1) << 20))
+                return;
+            shown = done;
+            QMetaObject::invokeMethod(
+                this, [this, done, total] { onUnpackProgress(done, total); }, Qt::QueuedConnection);
+        };
+        QString why;
+        const bool unpacked =
+            extractPackage(package, folder, &why, PackageLimits(), progress, &m_cancelUnpack);
+        QMetaObject::invokeMethod(
+            this, [this, unpacked] { unpackFinished(unpacked); }, Qt::QueuedConnection);
+    });
+    m_unpacker->setObjectName(QStringLiteral("update unpacking"));
+    m_unpacker->start();
+}
+
+void CHECKUPDATA::onUnpackProgress(qint64 done, qint64 total)
+{
+    if (m_phase != Phase::Installing)
+        return;
+    const qint64 step = total / INT_MAX + 1;
+    ui->progressBar->setRange(0, int(qMax<qint64>(total, 1) / step));
+    ui->progressBar->setValue(int(qBound<qint64>(0, done, total) / step));
+    ui->label_Progress->setText(formatSize(done) + QLatin1Char('/') + formatSize(total));
+}
+
+void CHECKUPDATA::stopUnpacking()
+{
+    if (!m_unpacker)
+        return;
+    m_cancelUnpack = true;
+    m_unpacker->wait();
+    delete std::exchange(m_unpacker, nullptr);
+}
+
+void CHECKUPDATA::unpackFinished(bool unpacked)
+{
+    stopUnpacking();
+    if (m_phase != Phase::Installing)
+        return;
+    if (!unpacked) {
         failUpdate(UpdateFailure::Unpack);
         return;
     }
@@ -340,6 +395,7 @@ void CHECKUPDATA::installPackage()
 
     if (!m_verifier)
         m_verifier = std::make_unique<AuthenticodeVerifier>(UpdateSettings::signerIdentity);
+    QString why;
     if (!m_verifier->verify(installer, &why)) {
         failUpdate(UpdateFailure::Signature);
         return;
@@ -358,9 +414,9 @@ void CHECKUPDATA::installPackage()
 
 bool CHECKUPDATA::removeDownloadFolder()
 {
-    if (m_strDownDir.isEmpty() || !QDir(m_strDownDir).exists())
+    if (m_strDownDir.isEmpty())
         return true;
-    const bool removed = QDir(m_strDownDir).removeRecursively();
+    const bool removed = m_folder->remove();
     qDebug() << (removed ? "删除成功" : "删除失败");
     return removed;
 }

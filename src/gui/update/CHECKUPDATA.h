@@ -5,21 +5,25 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QThread;
+class UpdateFolder;
 class InstallerLauncher;
 class PackageDownload;
 class SignatureVerifier;
 class Ui_CHECKUPDATA;
 
 // The update window: shows the outcome of an update check and, on Update,
-// downloads the package into "UpdateProgram", unpacks it, verifies the installer
-// and starts it. The program quits only once an installer has started; any
-// failure is shown here, the folder is removed and Update can be pressed again.
+// downloads the package into a fresh folder inside "UpdateProgram", unpacks it
+// (on a worker thread), verifies the installer and starts it. The program quits
+// only once an installer has started; any failure is shown here, the fresh
+// folder is removed and Update can be pressed again.
 class CHECKUPDATA : public QWidget
 {
     Q_OBJECT
@@ -51,6 +55,7 @@ public:
     {
         NotSecure,
         CannotSave,
+        DownloadFolder, // "UpdateProgram" is a link or not a folder
         Download,
         Unpack,
         NoInstaller,
@@ -93,9 +98,14 @@ private:
     void setCommonTexts(const QString& current);
     void setUpdateButton(bool usable);
     void failUpdate(UpdateFailure failure);
-    void prepareDownloadFolder();
+    // Makes the fresh download folder; false when it cannot be made.
+    bool prepareDownloadFolder();
     bool removeDownloadFolder();
+    // Unpacks on a worker thread; unpackFinished goes on on this thread.
     void installPackage();
+    void onUnpackProgress(qint64 done, qint64 total);
+    void unpackFinished(bool unpacked);
+    void stopUnpacking();
 
     QNetworkAccessManager* m_NetManagerDown = nullptr;
     PackageDownload* m_download = nullptr;
@@ -115,4 +125,7 @@ private:
     std::unique_ptr<SignatureVerifier> m_verifier;
     std::unique_ptr<InstallerLauncher> m_launcher;
     std::function<void()> m_quit;
+    std::unique_ptr<UpdateFolder> m_folder;
+    QThread* m_unpacker = nullptr;
+    std::atomic_bool m_cancelUnpack{false};
 };

@@ -6,17 +6,14 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QSharedMemory>
 #include <QSignalSpy>
 #include <QtTest>
-
-#include <cstring>
 
 class TstSingleInstance : public QObject
 {
     Q_OBJECT
 
-    QString key;
+    QString lockPath;
     QString server;
 
     // Connects as a later start would, sends the chunks, and leaves the
@@ -43,18 +40,18 @@ private slots:
         const QString tag = QStringLiteral("%1-%2")
                                 .arg(QCoreApplication::applicationPid())
                                 .arg(QRandomGenerator::global()->generate());
-        key = QStringLiteral("KovalinOrvessaonlyOne-test-") + tag;
+        lockPath = QDir::current().filePath(QStringLiteral("KovalinOrvessaonlyOne-test-") + tag + ".lock");
         server = QStringLiteral("KovalinOrvessaSocket-test-") + tag;
     }
 
     void laterInstanceActivatesTheFirst()
     {
-        SingleInstance first(key, server);
+        SingleInstance first(lockPath, server);
         QCOMPARE(first.claim(), SingleInstance::FirstInstance);
         QVERIFY(first.listen());
         QSignalSpy activated(&first, &SingleInstance::activateRequested);
 
-        SingleInstance later(key, server);
+        SingleInstance later(lockPath, server);
         QCOMPARE(later.claim(), SingleInstance::LaterInstance);
         QTRY_COMPARE(activated.count(), 1);
     }
@@ -79,7 +76,7 @@ private slots:
         QFETCH(QList<QByteArray>, chunks);
         QFETCH(bool, close);
         QFETCH(bool, activates);
-        SingleInstance first(key, server);
+        SingleInstance first(lockPath, server);
         first.setTimeouts(300, 300);
         QCOMPARE(first.claim(), SingleInstance::FirstInstance);
         QVERIFY(first.listen());
@@ -95,7 +92,7 @@ private slots:
 
     void silentClientDoesNotHoldTheEventLoop()
     {
-        SingleInstance first(key, server);
+        SingleInstance first(lockPath, server);
         QCOMPARE(first.claim(), SingleInstance::FirstInstance);
         QVERIFY(first.listen());
         QScopedPointer<QLocalSocket> s(client(server, {}, false));
@@ -115,103 +112,88 @@ private slots:
         QTRY_COMPARE(activated.count(), 1);
     }
 
-    void staleMarkerIsTakenOver()
+    // A lock file left by a killed instance holds no lock: the next start
+    // takes it at once, and a socket file left beside it does not stop it.
+    void staleLockFileIsTakenOver()
     {
-        // A segment nobody answers for, and a socket file left behind.
-        QSharedMemory leftover(key);
-        QVERIFY(leftover.create(1));
+        {
+            QFile stale(lockPath);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write("12345\n");
+        }
         {
             QFile stale(QDir::tempPath() + QLatin1Char('/') + server);
             QVERIFY(stale.open(QIODevice::WriteOnly));
         }
-        SingleInstance next(key, server);
-        next.setTimeouts(300, 300);
+        SingleInstance next(lockPath, server);
+        next.setTimeouts(3000, 300);
         QElapsedTimer t;
         t.start();
         QCOMPARE(next.claim(), SingleInstance::FirstInstance);
-        QVERIFY(t.elapsed() < 5000);
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
         QVERIFY(next.listen());
 
-        // It now answers for the segment like any first instance.
+        // It now answers for the lock like any first instance.
         QSignalSpy activated(&next, &SingleInstance::activateRequested);
-        SingleInstance later(key, server);
+        SingleInstance later(lockPath, server);
         QCOMPARE(later.claim(), SingleInstance::LaterInstance);
         QTRY_COMPARE(activated.count(), 1);
     }
 
-    // A marker left by a killed instance is taken over without waiting for an
-    // answer; one whose owner still runs (or names no owner) is asked as long
-    // as before.
-    void markerOwnerDecidesTheWait_data()
+    // A holder that runs but never answers keeps its lock: the later start
+    // waits its time and ends as the later one, never as a second window. A
+    // holder that ends while it is waited for leaves the lock to the waiter.
+    void lockHolderDecidesTheRole_data()
     {
-        QTest::addColumn<QString>("owner");
-        QTest::addColumn<bool>("waits");
-        QTest::newRow("owner killed") << "killed" << false;
-        QTest::newRow("owner alive, not answering") << "alive" << true;
-        QTest::newRow("older marker without an owner") << "none" << true;
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<int>("role");
+        QTest::newRow("holder alive, not answering") << 0 << int(SingleInstance::LaterInstance);
+        QTest::newRow("holder ends while waited for") << 400 << int(SingleInstance::FirstInstance);
     }
-    void markerOwnerDecidesTheWait()
+    void lockHolderDecidesTheRole()
     {
-        QFETCH(QString, owner);
-        QFETCH(bool, waits);
-        SingleInstance::OwnerId pid = 0;
-        if (owner == QLatin1String("killed")) {
-            QProcess victim;
-            victim.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-            QVERIFY(victim.waitForStarted());
-            pid = victim.processId();
-            victim.kill();
-            QVERIFY(victim.waitForFinished());
-            QVERIFY(SingleInstance::processGone(pid));
-        } else if (owner == QLatin1String("alive")) {
-            pid = QCoreApplication::applicationPid();
-            QVERIFY(!SingleInstance::processGone(pid));
-        }
-        QSharedMemory leftover(key);
-        QVERIFY(leftover.create(owner == QLatin1String("none") ? 1 : int(sizeof pid)));
-        if (owner != QLatin1String("none"))
-            std::memcpy(leftover.data(), &pid, sizeof pid);
-        {
-            QFile stale(QDir::tempPath() + QLatin1Char('/') + server);
-            QVERIFY(stale.open(QIODevice::WriteOnly));
-        }
+        QFETCH(int, holdMs);
+        QFETCH(int, role);
+        // Another process holds the lock (flock(1) locks as the program does).
+        QProcess holder;
+        const QString seconds = holdMs > 0 ? QString::number(holdMs / 1000.0) : QStringLiteral("30");
+        holder.start(QStringLiteral("flock"), {lockPath, QStringLiteral("sleep"), seconds});
+        QVERIFY(holder.waitForStarted());
+        auto endHolder = qScopeGuard([&holder] {
+            holder.kill();
+            holder.waitForFinished();
+        });
+        QTRY_VERIFY(QFile::exists(lockPath));
+        QTest::qWait(100);
 
-        const int staleAfterMs = 1500;
-        SingleInstance next(key, server);
-        next.setTimeouts(staleAfterMs, 300);
+        const int answerWaitMs = 1500;
+        SingleInstance next(lockPath, server);
+        next.setTimeouts(answerWaitMs, 300);
         QElapsedTimer t;
         t.start();
-        QCOMPARE(next.claim(), SingleInstance::FirstInstance);
+        QCOMPARE(int(next.claim()), role);
         const qint64 waited = t.elapsed();
-        if (waits)
-            QVERIFY2(waited >= staleAfterMs, qPrintable(QString::number(waited)));
+        if (role == SingleInstance::LaterInstance)
+            QVERIFY2(waited >= answerWaitMs, qPrintable(QString::number(waited)));
         else
-            QVERIFY2(waited < staleAfterMs / 2, qPrintable(QString::number(waited)));
-        QVERIFY(next.listen());
-
-        // The new owner answers a later start like any first instance.
-        QSignalSpy activated(&next, &SingleInstance::activateRequested);
-        SingleInstance later(key, server);
-        QCOMPARE(later.claim(), SingleInstance::LaterInstance);
-        QTRY_COMPARE(activated.count(), 1);
+            QVERIFY2(waited < answerWaitMs, qPrintable(QString::number(waited)));
     }
 
-    // The owner's id in the marker is this process's once it holds it.
-    void ownerWritesItsProcessId()
+    void lockFileLivesInTheRuntimeFolder()
     {
-        SingleInstance first(key, server);
-        QCOMPARE(first.claim(), SingleInstance::FirstInstance);
-        QSharedMemory view(key);
-        QVERIFY(view.attach(QSharedMemory::ReadOnly));
-        QCOMPARE(view.size() >= int(sizeof(SingleInstance::OwnerId)), true);
-        SingleInstance::OwnerId pid = 0;
-        std::memcpy(&pid, view.constData(), sizeof pid);
-        QCOMPARE(pid, SingleInstance::OwnerId(QCoreApplication::applicationPid()));
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        auto restore = qScopeGuard([&saved] { qputenv("XDG_RUNTIME_DIR", saved); });
+        qputenv("XDG_RUNTIME_DIR", QDir::currentPath().toLocal8Bit());
+        QCOMPARE(SingleInstance::lockFilePath(QStringLiteral("name")),
+                 QDir::currentPath() + QStringLiteral("/name.lock"));
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString fallback = SingleInstance::lockFilePath(QStringLiteral("name"));
+        QVERIFY2(fallback.startsWith(QDir::tempPath() + QStringLiteral("/name-")), qPrintable(fallback));
     }
 
     void firstInstanceStillStartingIsWaitedFor()
     {
-        SingleInstance first(key, server);
+        SingleInstance first(lockPath, server);
         QCOMPARE(first.claim(), SingleInstance::FirstInstance);
         // The first instance listens only once its window is up.
         QTimer::singleShot(200, &first, [&first] { first.listen(); });
@@ -220,7 +202,7 @@ private slots:
         QThread worker;
         SingleInstance::Role role = SingleInstance::FirstInstance;
         QObject::connect(&worker, &QThread::started, [&] {
-            SingleInstance later(key, server);
+            SingleInstance later(lockPath, server);
             later.setTimeouts(3000, 300);
             role = later.claim();
             worker.quit();

@@ -3,12 +3,15 @@
 #include "gui/widgets/CustomLineEdit.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/FullDisk.h"
 #include "support/QuitLoop.h"
 #include "support/TestFiles.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <csignal>
@@ -38,6 +41,18 @@ QByteArray threeLocals()
         array.append(o);
     }
     return QJsonDocument(array).toJson();
+}
+
+// Every file under the working folder with its bytes.
+QMap<QString, QByteArray> everyFile()
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(QStringLiteral("."), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, fileBytes(path));
+    }
+    return files;
 }
 
 } // namespace
@@ -145,6 +160,53 @@ private slots:
         QVERIFY(QFile::exists(settingsFile));
         QVERIFY(!ThreadPool::instance().isRunning());
         QCOMPARE(f.emu().quitCommands(), connected ? 1 : 0);
+    }
+
+    // Quitting on a full disk: every save fails, late or at once, and every
+    // file stays as it was; the status bar says so once, and the quit goes on.
+    void quitOnAFullDiskKeepsEveryFile_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("room");
+        QTest::newRow("English, no room") << 1 << 0;
+        QTest::newRow("Chinese, room for a few bytes") << 0 << 40;
+    }
+    void quitOnAFullDiskKeepsEveryFile()
+    {
+        QFETCH(int, language);
+        QFETCH(int, room);
+        f.start(language, {{eqConfigFilePath, threeLocals()}, {eqConfigFilePath_R, threeLocals()}});
+        for (int row = 0; row < 3; ++row) {
+            localConfigs[row]->bands[1]->gain = 10 + row;
+            localConfigs_R[row]->bands[1]->gain = -10 - row;
+        }
+        autoSaveEnabled = true;
+        const QMap<QString, QByteArray> before = everyFile();
+        for (const QString& path : {eqConfigFilePath, eqConfigFilePath_R, settingsFile})
+            QVERIFY2(before.contains(path), qPrintable(path));
+        QStatusBar* bar = f.w->ui->statusbar;
+        QStringList shown;
+        connect(bar, &QStatusBar::messageChanged, bar, [&shown](const QString& text) {
+            if (!text.isEmpty())
+                shown << text;
+        });
+        {
+            FullDisk full(room);
+            QVERIFY(full.active());
+            f.w->onAboutToQuit();
+        }
+        QCOMPARE(everyFile(), before);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(bar->currentMessage(), shown.first());
+        QVERIFY2(shown.first().startsWith(language == 0 ? QString::fromUtf8("设置无法保存")
+                                                        : QStringLiteral("Settings could not be saved")),
+                 qPrintable(shown.first()));
+        QVERIFY(!ThreadPool::instance().isRunning());
+
+        // With room again the next save goes through, and says nothing more.
+        f.w->onAboutToQuit();
+        QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("12"));
+        QCOMPARE(shown.size(), 1);
     }
 
     // SIGTERM (a log-out) takes the normal quit path, so the same steps run.

@@ -16,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -313,7 +314,12 @@ private slots:
         QTest::mouseClick(updateWindow()->ui->pushButton_Update, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&quit] { return quit; }, 10000));
         QCOMPARE(server->requests.last().path, QByteArray("/dl/pkg%20v2.zip"));
-        QCOMPARE(started, QStringList{QDir::current().filePath(QStringLiteral("UpdateProgram/a.exe")) + "|"});
+        // The installer is started from the download's own folder inside "UpdateProgram".
+        QCOMPARE(started.size(), 1);
+        const QRegularExpression where(
+            QRegularExpression::escape(QDir::current().filePath("UpdateProgram/")) +
+            QStringLiteral("download-[^/]+/a\\.exe\\|"));
+        QVERIFY2(where.match(started.first()).hasMatch(), qPrintable(started.first()));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -24,13 +25,21 @@ namespace {
 // What happened, in order, across the fakes below.
 QStringList events;
 
+// A path in the download's own fresh folder, written as if it were
+// "UpdateProgram" itself (the fresh folder's name is made up anew each time).
+QString sameFolder(const QString& path)
+{
+    static const QRegularExpression fresh(QStringLiteral("/UpdateProgram/download-[^/]+/"));
+    return QString(path).replace(fresh, QStringLiteral("/UpdateProgram/"));
+}
+
 class FakeVerifier : public SignatureVerifier
 {
 public:
     explicit FakeVerifier(bool accept) : accept(accept) {}
     bool verify(const QString& path, QString* reason) override
     {
-        events << QStringLiteral("verify ") + path;
+        events << QStringLiteral("verify ") + sameFolder(path);
         if (!accept && reason)
             *reason = QStringLiteral("fake rejection");
         return accept;
@@ -44,7 +53,7 @@ public:
     explicit FakeLauncher(bool starts) : starts(starts) {}
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
-        events << QStringLiteral("start ") + program;
+        events << QStringLiteral("start ") + sameFolder(program);
         if (!arguments.isEmpty())
             events << QStringLiteral("arguments ") + arguments.join(QLatin1Char('|'));
         if (!QFile::exists(program))
@@ -58,6 +67,18 @@ const QString downloadFolder()
 {
     return QDir::current().filePath(QStringLiteral("UpdateProgram"));
 }
+
+// The running download's own folder inside "UpdateProgram"; empty if there is
+// not exactly one.
+QString freshFolder()
+{
+    const QStringList found =
+        QDir(downloadFolder()).entryList({QStringLiteral("download-*")}, QDir::Dirs | QDir::NoSymLinks);
+    return found.size() == 1 ? downloadFolder() + QLatin1Char('/') + found.first() : QString();
+}
+
+const QString folderText = QStringLiteral(
+    "The folder \"UpdateProgram\" is a link or not a folder; the update cannot be saved there");
 
 } // namespace
 
@@ -350,7 +371,7 @@ private slots:
         QVERIFY2(window->ui->label_Progress->text().endsWith(QStringLiteral("/") +
                                                              CHECKUPDATA::formatSize(package.size())),
                  qPrintable(window->ui->label_Progress->text()));
-        QVERIFY(QFile::exists(downloadFolder() + QStringLiteral("/pkg v2.zip")));
+        QVERIFY(QFile::exists(freshFolder() + QStringLiteral("/pkg v2.zip")));
         QCOMPARE(server->requests.value(0).path, QByteArray("/dl/pkg%20v2.zip"));
         QVERIFY(events.isEmpty());
 
@@ -438,7 +459,7 @@ private slots:
         blocker.close();
         update(server->url(QStringLiteral("/p.zip")));
         QVERIFY(!quitCalled);
-        QCOMPARE(window->ui->label_UpVersion->text(), QStringLiteral("The update package cannot be saved"));
+        QCOMPARE(window->ui->label_UpVersion->text(), folderText);
         QVERIFY(window->ui->pushButton_Update->isVisibleTo(window.get()));
         QVERIFY(window->ui->pushButton_Update->isEnabled());
         QCOMPARE(server->connections, 0);
@@ -515,9 +536,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(downloadFolder()));
     }
 
-    // A leftover folder loses its files, not its sub-folders, when the next
-    // download starts.
-    void leftoverFilesGoWhenADownloadStarts()
+    // What an earlier run left in "UpdateProgram" is neither used nor removed:
+    // the download goes into a fresh folder of its own.
+    void leftoverFilesAreLeftAlone()
     {
         QVERIFY(QDir().mkpath(downloadFolder() + QStringLiteral("/old/inner")));
         for (const char* name : {"/stale.exe", "/old/inner/keep.txt"}) {
@@ -526,11 +547,117 @@ private slots:
         }
         stallAfter = 10;
         update(server->url(QStringLiteral("/p.zip")), false);
-        QVERIFY(!QFile::exists(downloadFolder() + QStringLiteral("/stale.exe")));
-        QVERIFY(QFile::exists(downloadFolder() + QStringLiteral("/old/inner/keep.txt")));
+        QVERIFY(!freshFolder().isEmpty());
+        QVERIFY(QFile::exists(freshFolder() + QStringLiteral("/p.zip")));
         QVERIFY(QTest::qWaitFor([this] { return !server->held.isEmpty(); }, 10000));
         server->releaseHeld();
         QVERIFY(QTest::qWaitFor([this] { return quitCalled; }, 10000));
+        QCOMPARE(events.first(), QStringLiteral("verify ") + downloadFolder() + QStringLiteral("/a.exe"));
+        QVERIFY(QFile::exists(downloadFolder() + QStringLiteral("/stale.exe")));
+        QVERIFY(QFile::exists(downloadFolder() + QStringLiteral("/old/inner/keep.txt")));
+        QVERIFY(freshFolder().isEmpty());
+    }
+
+    // "UpdateProgram" a link (to a folder with files and sub-folders, to a
+    // file, to nothing) or a file: never entered, nothing fetched, the folder
+    // outside untouched, and the window says why.
+    void linkedDownloadFolderIsNeverEntered_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a folder") << "folder";
+        QTest::newRow("link to a file") << "file";
+        QTest::newRow("dangling link") << "dangling";
+    }
+    void linkedDownloadFolderIsNeverEntered()
+    {
+        QFETCH(QString, kind);
+        const QString outside = QDir::current().filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside + QStringLiteral("/sub/deeper")));
+        for (const char* name : {"/precious.txt", "/sub/deeper/also.exe"}) {
+            QFile f(outside + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep");
+        }
+        auto removeOutside = qScopeGuard([outside] { QDir(outside).removeRecursively(); });
+        const QString target = kind == QLatin1String("folder") ? outside
+                               : kind == QLatin1String("file") ? outside + QStringLiteral("/precious.txt")
+                                                               : outside + QStringLiteral("/none");
+        QVERIFY(QFile::link(target, downloadFolder()));
+
+        update(server->url(QStringLiteral("/p.zip")));
+        QVERIFY(!quitCalled);
+        QCOMPARE(window->ui->label_Version->text(), QStringLiteral("Update failed"));
+        QCOMPARE(window->ui->label_UpVersion->text(), folderText);
+        QVERIFY(window->ui->pushButton_Update->isEnabled());
+        QCOMPARE(server->connections, 0);
+        QVERIFY(QFileInfo(downloadFolder()).isSymLink());
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"precious.txt", "sub"}));
+        QVERIFY(QFile::exists(outside + QStringLiteral("/sub/deeper/also.exe")));
+        QVERIFY(!QFileInfo::exists(outside + QStringLiteral("/none")));
+    }
+
+    // Links inside: one left in "UpdateProgram", one put into the fresh
+    // folder while the download runs. The update fails and cleans up; the
+    // folder outside stays whole.
+    void linksInsideTheDownloadFolderAreNotFollowed()
+    {
+        const QString outside = QDir::current().filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside + QStringLiteral("/sub")));
+        {
+            QFile f(outside + QStringLiteral("/sub/precious.exe"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        auto removeOutside = qScopeGuard([outside] { QDir(outside).removeRecursively(); });
+        QVERIFY(QDir().mkpath(downloadFolder()));
+        QVERIFY(QFile::link(outside, downloadFolder() + QStringLiteral("/old")));
+
+        makeWindow(false); // the signature is refused: the failure path cleans up
+        stallAfter = 10;
+        update(server->url(QStringLiteral("/p.zip")), false);
+        const QString fresh = freshFolder();
+        QVERIFY(!fresh.isEmpty());
+        QVERIFY(QFile::link(outside, fresh + QStringLiteral("/planted")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/sub/precious.exe"), fresh + QStringLiteral("/c.exe")));
+        QVERIFY(QTest::qWaitFor([this] { return !server->held.isEmpty(); }, 10000));
+        server->releaseHeld();
+        QVERIFY(QTest::qWaitFor([this] { return window->ui->pushButton_Update->isVisibleTo(window.get()); },
+                                10000));
+        QCOMPARE(window->ui->label_UpVersion->text(),
+                 QStringLiteral("The installer's signature is not trusted"));
+        QVERIFY(!QFileInfo::exists(fresh));
+        QVERIFY(QFileInfo(downloadFolder() + QStringLiteral("/old")).isSymLink());
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"sub"});
+        QVERIFY(QFile::exists(outside + QStringLiteral("/sub/precious.exe")));
+    }
+
+    // A package that unpacks slowly does not hold the window: it is unpacked
+    // on a worker thread while the window shows the progress.
+    void unpackingRunsBesideTheWindow()
+    {
+        QByteArray big(40 << 20, Qt::Uninitialized);
+        quint32 x = 2463534242u;
+        for (int i = 0; i < big.size(); ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            big[i] = char(x);
+        }
+        package = zipPackage(
+            {{QStringLiteral("a.exe"), minimalWindowsProgram('a')}, {QStringLiteral("data.bin"), big}});
+        big.clear();
+        update(server->url(QStringLiteral("/p.zip")), false);
+        bool sawUnpacking = false;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (window->ui->label_Version->text() == QStringLiteral("Unpacking") &&
+                    window->ui->progressBar->isVisibleTo(window.get()))
+                    sawUnpacking = true;
+                return quitCalled;
+            },
+            30000));
+        QVERIFY(sawUnpacking);
+        QCOMPARE(events.last(), QStringLiteral("quit"));
     }
 
     // Closing the window hides it; the download goes on to the end.

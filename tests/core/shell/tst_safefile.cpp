@@ -1,0 +1,78 @@
+#include "core/shell/SafeFile.h"
+
+#include "support/FullDisk.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QtTest>
+
+// Saving over a file on a file system that runs out of room: the failure may
+// show only when the buffered bytes reach the disk.
+class TstSafeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QDir dir;
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(name);
+        SafeFile::setFailureNotice(nullptr);
+    }
+
+    void failingWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("textMode");
+        // The first rows fit the write buffer: the write itself succeeds and
+        // only the flush meets the full disk.
+        QTest::newRow("fails at the flush, text") << 64 << 1000 << true;
+        QTest::newRow("fails at the flush, binary") << 64 << 1000 << false;
+        QTest::newRow("no room at all") << 0 << 1000 << true;
+        QTest::newRow("fails after the buffer") << 20000 << 100000 << false;
+        QTest::newRow("fails in the last bytes") << 99990 << 100000 << true;
+    }
+    void failingWriteKeepsTheOldFile()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, size);
+        QFETCH(bool, textMode);
+        const QString path = QStringLiteral("EQ_config.KVconfig");
+        const QByteArray old = "{\n    \"old\": true\n}\n";
+        QVERIFY(SafeFile::writeAll(path, old));
+
+        QStringList told;
+        SafeFile::setFailureNotice([&told](const QString& file, const QString&) { told << file; });
+
+        QByteArray fresh(size, 'x');
+        for (int i = 0; i < size; i += 50)
+            fresh[i] = '\n';
+        {
+            FullDisk full(limit);
+            QVERIFY(full.active());
+            QVERIFY(!SafeFile::writeAll(path, fresh, textMode));
+        }
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(told, QStringList{path});
+        // No temporary file is left beside it.
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{path});
+
+        // With room again the same save goes through.
+        QVERIFY(SafeFile::writeAll(path, fresh, textMode));
+        QCOMPARE(fileBytes(path), fresh);
+        QCOMPARE(told.size(), 1);
+    }
+
+    void writeIntoMissingFolderIsReported()
+    {
+        QStringList told;
+        SafeFile::setFailureNotice([&told](const QString& file, const QString&) { told << file; });
+        QVERIFY(!SafeFile::writeAll(QStringLiteral("no-such-folder/file.txt"), "x"));
+        QCOMPARE(told, QStringList{QStringLiteral("no-such-folder/file.txt")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSafeFile)
+#include "tst_safefile.moc"
