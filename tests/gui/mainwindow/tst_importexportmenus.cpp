@@ -1,6 +1,7 @@
 #include "support/BandText.h"
 #include "support/BandWindowFixture.h"
 #include "support/FilterFileFixtures.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/TestFiles.h"
 
@@ -76,7 +77,7 @@ class tst_importexportmenus : public QObject
     BandWindowFixture f;
 
     MainWindow* w() const { return f.w.get(); }
-    Workspace* sidebar() const { return w()->ui->widget; }
+    Workspace* sidebar() const { return MainWindowTestAccess::ui(*w())->widget; }
 
     // A fresh working folder, settings file and window in the given language.
     void startWindow(int language = 1)
@@ -204,8 +205,9 @@ private slots:
         QFETCH(QStringList, import);
         QFETCH(QStringList, exports);
         QFETCH(QStringList, help);
-        const QPair<QMenu*, QStringList> expected[] = {
-            {w()->importMenu, import}, {w()->exportMenu, exports}, {w()->helpMenu, help}};
+        const QPair<QMenu*, QStringList> expected[] = {{MainWindowTestAccess::importMenu(*w()), import},
+                                                       {MainWindowTestAccess::exportMenu(*w()), exports},
+                                                       {MainWindowTestAccess::helpMenu(*w()), help}};
         for (const auto& [menu, texts] : expected) {
             QStringList shown;
             for (int i = 0; i < menu->actions().size(); ++i) {
@@ -214,9 +216,11 @@ private slots:
             }
             QCOMPARE(shown, texts);
         }
-        QCOMPARE(w()->ui->importToolButton->menu(), w()->importMenu);
-        QCOMPARE(w()->ui->toolButton_2->menu(), w()->exportMenu);
-        QCOMPARE(w()->ui->toolButton_3->menu(), w()->helpMenu);
+        QCOMPARE(MainWindowTestAccess::ui(*w())->importToolButton->menu(),
+                 MainWindowTestAccess::importMenu(*w()));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->toolButton_2->menu(),
+                 MainWindowTestAccess::exportMenu(*w()));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->toolButton_3->menu(), MainWindowTestAccess::helpMenu(*w()));
     }
 
     // The language switch rebuilds the menus; the handlers still know every entry.
@@ -225,17 +229,18 @@ private slots:
         startWindow(1);
         settingsWindow->ui->comboBox->setCurrentIndex(0); // Chinese
         QCOMPARE(SystemSettings::Language, 0);
-        QCOMPARE(w()->helpMenu->actions().value(1)->text(), QStringLiteral("问题反馈"));
+        QCOMPARE(MainWindowTestAccess::helpMenu(*w())->actions().value(1)->text(),
+                 QStringLiteral("问题反馈"));
         const QString feedback = QStringLiteral("https://forms.test/zh");
         auto pages = setFeedbackPages(QStringLiteral("https://forms.test/en"), feedback);
         HelpUrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
-        trigger(w()->helpMenu, MainWindow::HelpProblemFeedbackEntry);
+        trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpProblemFeedbackEntry);
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(feedback)});
         ModalAnswers answers;
-        trigger(w()->exportMenu, MainWindow::ExportFiltersEntry);
-        trigger(w()->importMenu, MainWindow::ImportSourceEntry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), MainWindow::ExportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportSourceEntry);
         QCOMPARE(answers.filesAsked.size(), 2);
         QCOMPARE(answers.filesAsked[0].filter, QStringLiteral("(*.txt)"));
         QCOMPARE(answers.filesAsked[1].caption, QStringLiteral("选择文件"));
@@ -278,7 +283,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(path);
         answers.clickButton(QMessageBox::Yes);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QCoreApplication::processEvents(); // a deferred push on the right side
 
         QCOMPARE(answers.filesAsked.size(), 1);
@@ -328,7 +333,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(userFile("bad.txt", content));
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QCoreApplication::processEvents();
 
         QCOMPARE(answers.asked.size(), 1); // the message, no question
@@ -359,7 +364,7 @@ private slots:
 
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Yes);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QCOMPARE(answers.filesAsked.size(), 0);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(answers.asked[0].text,
@@ -367,7 +372,7 @@ private slots:
                                 "to another local configuration or machine configuration"));
         QCOMPARE(answers.asked[0].buttons, QStringList{"OK"});
         // curve imports are not refused
-        trigger(w()->importMenu, MainWindow::ImportTargetEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportTargetEntry);
         QCOMPARE(answers.filesAsked.size(), 1);
     }
 
@@ -389,14 +394,14 @@ private slots:
         answers.answerFile(userFile("eq.txt", filterfiles::olderToolFile().text));
         if (!escape)
             answers.clickButton(QMessageBox::No);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(pendingFilterFilePath, QStringLiteral("earlier.txt"));
         QCOMPARE(describe(EQ_L), left);
         QCOMPARE(newConfig.count(), 0);
 
         // a cancelled file dialog clears it: a waiting configuration then imports nothing
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QCOMPARE(pendingFilterFilePath, QString());
         QCOMPARE(answers.asked.size(), 1);
     }
@@ -438,7 +443,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(path);
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         const QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
         QCOMPARE(editors.size(), 1);
         QCOMPARE(editors.first()->text(), QStringLiteral("Imported1"));
@@ -516,7 +521,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(userFile("eq.txt", filterfiles::toolFileWithPreamp().text));
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
         QCOMPARE(editors.size(), 1);
         QCOMPARE(editors.first()->text(), QStringLiteral("DevConfig1"));
@@ -547,7 +552,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(userFile("eq.txt", filterfiles::toolFileWithPreamp().text));
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
         QCOMPARE(editors.size(), 1);
         QVERIFY(!sidebar()->ui->PButton_Add->isEnabled());
@@ -585,9 +590,9 @@ private slots:
         f.right[3] = BandRecord{1, FilterLowPass, 9000, 0.0, 0.9};
         bandwindow::selectMode(w(), mode);
         w()->refreshResponseCurves();
-        if (w()->ui->checkBox_EQ->isChecked() != combinedShown)
-            w()->ui->checkBox_EQ->click();
-        QVERIFY(w()->ui->checkBox_EQ->isChecked() == combinedShown);
+        if (MainWindowTestAccess::ui(*w())->checkBox_EQ->isChecked() != combinedShown)
+            MainWindowTestAccess::ui(*w())->checkBox_EQ->click();
+        QVERIFY(MainWindowTestAccess::ui(*w())->checkBox_EQ->isChecked() == combinedShown);
         // what the chart shows with the layer on
         GridLevels levels;
         computeCombinedLevels(*w()->activeTable().table, levels);
@@ -598,7 +603,7 @@ private slots:
         ModalAnswers answers;
         const QString out = QDir::current().absoluteFilePath("fr.csv");
         answers.answerFile(out);
-        trigger(w()->exportMenu, MainWindow::ExportFilterFrEntry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), MainWindow::ExportFilterFrEntry);
         QCOMPARE(answers.filesAsked.size(), 1);
         QCOMPARE(answers.filesAsked[0].kind, ModalSeam::FileKind::Save);
         QCOMPARE(answers.filesAsked[0].caption, QStringLiteral("保存文件"));
@@ -639,7 +644,7 @@ private slots:
         ModalAnswers answers;
         const QString out = QDir::current().absoluteFilePath("filters.txt");
         answers.answerFile(out);
-        trigger(w()->exportMenu, MainWindow::ExportFiltersEntry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), MainWindow::ExportFiltersEntry);
         QCOMPARE(answers.filesAsked.value(0).filter, QStringLiteral("(*.txt)"));
 
         const QList<QByteArray> lines = fileBytes(out).split('\n');
@@ -669,11 +674,11 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(QDir::current().absoluteFilePath("no/such/folder/out.txt"));
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->exportMenu, entry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), entry);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(answers.asked[0].text, QStringLiteral("The file could not be written."));
         // a cancelled dialog asks nothing more and writes nothing
-        trigger(w()->exportMenu, entry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), entry);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(QDir().entryList(QDir::Files).filter(".txt").size(), 0);
     }
@@ -697,7 +702,7 @@ private slots:
         auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
         ModalAnswers answers;
         for (int round = 0; round < 2; ++round) // the second finds the file already there
-            trigger(w()->helpMenu, MainWindow::HelpReferenceGuideEntry);
+            trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpReferenceGuideEntry);
         QCOMPARE(answers.asked.size(), 0);
         QCOMPARE(catcher.opened.size(), 2);
         const QUrl url = catcher.opened[0];
@@ -726,7 +731,7 @@ private slots:
         auto opener = refuseEveryAddress(&asked);
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->helpMenu, MainWindow::HelpReferenceGuideEntry);
+        trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpReferenceGuideEntry);
         QCOMPARE(asked.size(), 1);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(answers.asked[0].text,
@@ -748,7 +753,7 @@ private slots:
         auto opener = refuseEveryAddress(&asked);
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->helpMenu, MainWindow::HelpReferenceGuideEntry);
+        trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpReferenceGuideEntry);
         QCOMPARE(asked.size(), 0);
         QCOMPARE(answers.asked.size(), 1);
         QVERIFY2(
@@ -803,7 +808,7 @@ private slots:
         auto unhook = qScopeGuard([&] { AddressOpener::setOpener(previous); });
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->helpMenu, MainWindow::HelpProblemFeedbackEntry);
+        trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpProblemFeedbackEntry);
         QCOMPARE(asked, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
         if (message.isEmpty()) {
             QCOMPARE(answers.asked.size(), 0);

@@ -3,6 +3,7 @@
 #include "gui/widgets/CustomLineEdit.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/QuitLoop.h"
 #include "support/TestFiles.h"
 
@@ -49,7 +50,7 @@ class tst_savingandquit : public QObject
     Q_OBJECT
     DeviceWindowFixture f;
 
-    void idleRunsOut() { QMetaObject::invokeMethod(f.w->idleTimer, "timeout"); }
+    void idleRunsOut() { QMetaObject::invokeMethod(MainWindowTestAccess::idleTimer(*f.w), "timeout"); }
 
 private slots:
     void init() {}
@@ -58,11 +59,11 @@ private slots:
     void idleTimerRunsTheSave()
     {
         f.start(1);
-        QVERIFY(f.w->idleTimer->isActive());
-        QCOMPARE(f.w->idleTimer->interval(), 20000);
-        QCOMPARE(f.w->idleSaved, 0);
+        QVERIFY(MainWindowTestAccess::idleTimer(*f.w)->isActive());
+        QCOMPARE(MainWindowTestAccess::idleTimer(*f.w)->interval(), 20000);
+        QCOMPARE(MainWindowTestAccess::idleSaved(*f.w), 0);
         idleRunsOut();
-        QCOMPARE(f.w->idleSaved, 1);
+        QCOMPARE(MainWindowTestAccess::idleSaved(*f.w), 1);
     }
 
     // The selected local configuration is written once per quiet period; an
@@ -71,7 +72,7 @@ private slots:
     {
         f.start(1, {{eqConfigFilePath, threeLocals()}, {eqConfigFilePath_R, threeLocals()}});
         QTest::mouseClick(f.sidebar()->localRadios().at(2), Qt::LeftButton);
-        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("-2.5"));
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(1).gainEdit, QStringLiteral("-2.5"));
         EQ_R[1]->gain = 3.5;
         idleRunsOut();
         QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("-2.5"));
@@ -81,8 +82,8 @@ private slots:
         EQ_L[1]->gain = 4.0; // no input, no redraw: the quiet goes on
         idleRunsOut();
         QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("-2.5"));
-        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("6"));
-        QCOMPARE(f.w->idleSaved, 0);
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(1).gainEdit, QStringLiteral("6"));
+        QCOMPARE(MainWindowTestAccess::idleSaved(*f.w), 0);
         QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("-2.5"));
         idleRunsOut();
         QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("6"));
@@ -94,7 +95,7 @@ private slots:
         f.start(1);
         f.emu().setCurrentConfig(1);
         QVERIFY(f.plugIn());
-        bandwindow::typeInto(f.w->ui->bandRow(2).freqEdit, QStringLiteral("4321"));
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(2).freqEdit, QStringLiteral("4321"));
         QVERIFY(emulatorSettled());
         DeviceWindowFixture::commands();
         idleRunsOut();
