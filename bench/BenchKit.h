@@ -15,6 +15,7 @@
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/ModalSeam.h"
 #include "support/EmulatedLink.h"
+#include "support/MainWindowTestAccess.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -64,10 +65,10 @@ inline bool chooseBothChannels(MainWindow& w)
             dialog->reject();
         return dialog->result();
     });
-    w.channelModeCombo->setCurrentIndex(0);
+    MainWindowTestAccess::channelModeCombo(w)->setCurrentIndex(0);
     ModalSeam::setDialogHook(std::move(previous));
     QCoreApplication::processEvents();
-    return w.channelModeCombo->currentText() == QLatin1String("L+R");
+    return MainWindowTestAccess::channelModeCombo(w)->currentText() == QLatin1String("L+R");
 }
 
 inline void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -117,9 +118,9 @@ struct Layers
 inline void setLayers(MainWindow& w, const Layers& layers)
 {
     const std::pair<CustomCheckBox*, bool> boxes[] = {
-        {w.ui->checkBox_EQ, layers.combined},
-        {w.ui->checkBox_each, layers.each},
-        {w.ui->checkBox_combined, layers.filtered},
+        {MainWindowTestAccess::ui(w)->checkBox_EQ, layers.combined},
+        {MainWindowTestAccess::ui(w)->checkBox_each, layers.each},
+        {MainWindowTestAccess::ui(w)->checkBox_combined, layers.filtered},
     };
     for (const auto& box : boxes) {
         if (box.first->isChecked() != box.second)
@@ -139,8 +140,9 @@ inline QString checkSeries(MainWindow& w, const Layers& layers)
         if (points != wanted)
             wrong << QStringLiteral("%1: %2 points, not %3").arg(QLatin1String(name)).arg(points).arg(wanted);
     };
-    if (w.combinedShown != layers.combined || w.eachShown != layers.each ||
-        w.filteredShown != layers.filtered)
+    if (MainWindowTestAccess::combinedShown(w) != layers.combined ||
+        MainWindowTestAccess::eachShown(w) != layers.each ||
+        MainWindowTestAccess::filteredShown(w) != layers.filtered)
         wrong << QStringLiteral("the window's layer marks differ from the boxes");
     expect(MainWindow::CombinedSeries, layers.combined, "combined");
     expect(MainWindow::FilteredSeries, layers.filtered, "filtered");
@@ -157,7 +159,7 @@ inline QString checkSeries(MainWindow& w, const Layers& layers)
 class PaintCounter : public QObject
 {
 public:
-    explicit PaintCounter(MainWindow& w) : PaintCounter(w.chartView->viewport()) {}
+    explicit PaintCounter(MainWindow& w) : PaintCounter(MainWindowTestAccess::chartView(w)->viewport()) {}
     explicit PaintCounter(QWidget* chartViewport) : viewport(chartViewport)
     {
         viewport->installEventFilter(this);

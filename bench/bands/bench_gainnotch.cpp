@@ -19,6 +19,7 @@
 #include "gui/widgets/Balance1.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "support/EmulatedLink.h"
+#include "support/MainWindowTestAccess.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
         return 1;
     kvemu::EmulatedDevice& device = EmulatedLink::device();
     QCoreApplication::processEvents();
-    Balance1* knob = w.ui->bandRow(3).gainKnob;
+    Balance1* knob = MainWindowTestAccess::ui(w)->bandRow(3).gainKnob;
     benchkit::PaintCounter painted(w);
 
     struct Variant
@@ -60,7 +61,7 @@ int main(int argc, char* argv[])
         {"gain notch, all those layers and the repaint", {true, true, true}, true},
     };
     const benchkit::Layers all{true, true, true};
-    const QSize chartSize = w.chartView->size();
+    const QSize chartSize = MainWindowTestAccess::chartView(w)->size();
     const int refPerRound = std::max(1, perRound / 4);
     const benchkit::Figures refBefore =
         benchkit::timeReferenceNotches(chartSize, 6, all, rounds, refPerRound, false);

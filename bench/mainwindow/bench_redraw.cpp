@@ -13,6 +13,7 @@
 #include "core/model/BandTables.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/CustomComboBox.h"
+#include "support/MainWindowTestAccess.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -44,7 +45,7 @@ int main(int argc, char* argv[])
     w.config_update_ui();
     const benchkit::Layers all{true, true, true};
     benchkit::setLayers(w, all);
-    w.each_EQ_num = 3;
+    MainWindowTestAccess::each_EQ_num(w) = 3;
 
     const QString wrong = benchkit::checkSeries(w, all);
     if (!wrong.isEmpty()) {
@@ -52,7 +53,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const QSize chartSize = w.chartView->size();
+    const QSize chartSize = MainWindowTestAccess::chartView(w)->size();
     const benchkit::Figures refBefore =
         benchkit::timeReferenceNotches(chartSize, 6, all, rounds, perRound, false);
     const auto flipGain = [] { EQ_L[3]->gain = EQ_L[3]->gain > 0 ? -2.0 : 2.0; };

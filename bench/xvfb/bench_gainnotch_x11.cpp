@@ -16,6 +16,7 @@
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/widgets/Balance1.h"
 #include "support/EmulatedLink.h"
+#include "support/MainWindowTestAccess.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -60,7 +61,7 @@ int main(int argc, char* argv[])
         return 1;
     kvemu::EmulatedDevice& device = EmulatedLink::device();
     settle();
-    Balance1* knob = w.ui->bandRow(3).gainKnob;
+    Balance1* knob = MainWindowTestAccess::ui(w)->bandRow(3).gainKnob;
     benchkit::PaintCounter painted(w);
 
     struct Variant
@@ -75,7 +76,7 @@ int main(int argc, char* argv[])
         {"CPU per notch, 10 bands, every layer shown", {true, true, true}, true},
     };
     const benchkit::Layers all{true, true, true};
-    const QSize chartSize = w.chartView->size();
+    const QSize chartSize = MainWindowTestAccess::chartView(w)->size();
     const benchkit::Figures refBefore =
         benchkit::timeReferenceNotches(chartSize, bands, all, rounds, perRound, true);
     settle();

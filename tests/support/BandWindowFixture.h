@@ -20,6 +20,7 @@
 #include "gui/widgets/CustomPushButton.h"
 #include "support/EmulatedLink.h"
 #include "support/MainWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/OwnBandTables.h"
 
 #include <QApplication>
@@ -65,9 +66,9 @@ inline void typeInto(CustomLineEdit* edit, const QString& text)
 // not part of these edits: it is held back here and tested by itself.
 inline void selectMode(MainWindow* w, const QString& mode)
 {
-    const QSignalBlocker quiet(w->channelModeCombo);
-    w->channelModeCombo->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
-    w->rightChannelButton->setChecked(mode == QLatin1String("R"));
+    const QSignalBlocker quiet(MainWindowTestAccess::channelModeCombo(*w));
+    MainWindowTestAccess::channelModeCombo(*w)->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
+    MainWindowTestAccess::rightChannelButton(*w)->setChecked(mode == QLatin1String("R"));
 }
 
 inline QVector<QPointF> points(MainWindow* w, int series)
@@ -112,5 +113,5 @@ public:
     // low shelf, 2000 Hz, +2 dB, Q 1. Preamps: left -3 dB, right -6 dB.
     void fillTables(int status) { tables.fillForEdits(status); }
 
-    BandRowWidgets row(int band) const { return w->ui->bandRow(band); }
+    BandRowWidgets row(int band) const { return MainWindowTestAccess::ui(*w)->bandRow(band); }
 };

@@ -27,6 +27,7 @@
 #include "support/DeviceThreads.h"
 #include "support/EmulatorSettle.h"
 #include "support/MainWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 
 #include <QCoreApplication>
 #include <QLayout>
@@ -117,7 +118,7 @@ public:
         deviceConnected = 0;
     }
 
-    Workspace* sidebar() const { return w->ui->widget; }
+    Workspace* sidebar() const { return MainWindowTestAccess::ui(*w)->widget; }
 
     CustomRadioButtonDevice* deviceRadio(int slot) const
     {

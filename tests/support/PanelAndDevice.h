@@ -12,6 +12,7 @@
 #include "gui/widgets/CustomCheckBox.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/CustomLineEdit.h"
+#include "support/MainWindowTestAccess.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,13 +39,13 @@ inline QString differences(MainWindow* w, int channel)
     const int ch = channel - 1;
     const uint16_t preampGain = uint16_t(kvemu::code::PreampGain1 + 2 * ch);
     const uint16_t preampStatus = uint16_t(kvemu::code::PreampStatus1 + 2 * ch);
-    check(QStringLiteral("preamp on"), QString::number(w->ui->checkBox->isChecked()),
+    check(QStringLiteral("preamp on"), QString::number(MainWindowTestAccess::ui(*w)->checkBox->isChecked()),
           QString::number(value(preampStatus) != 0));
-    if (w->ui->checkBox->isChecked())
-        check(QStringLiteral("preamp"), w->ui->gbox1_lineEdit->text(),
+    if (MainWindowTestAccess::ui(*w)->checkBox->isChecked())
+        check(QStringLiteral("preamp"), MainWindowTestAccess::ui(*w)->gbox1_lineEdit->text(),
               BandFieldText::gainText(decodePreampRegister(uint32_t(value(preampGain)))));
     for (int band = 1; band <= 10; ++band) {
-        const BandRowWidgets row = w->ui->bandRow(band);
+        const BandRowWidgets row = MainWindowTestAccess::ui(*w)->bandRow(band);
         const int p = 5 * ch;
         const QString b = QStringLiteral("band %1 ").arg(band);
         const qint64 type = value(kvemu::code::bandRegister(band, p + 1));

@@ -68,7 +68,14 @@ public:
         ChartSeriesCount = 15,
     };
 
-    // Public for the tests, which look at them; the rest is private.
+    // The table the channel mode selects, and whether the right side is edited.
+    ActiveBandTable activeTable() const;
+    QtCharts::QSplineSeries* chartSeries(int index) const;
+
+private:
+    // Tests and benchmarks reach the private state through it (tests/support).
+    friend class MainWindowTestAccess;
+
     Ui_MainWindow* ui = nullptr;
     CustomComboBox* channelModeCombo = nullptr;
     QCheckBox* rightChannelButton = nullptr;
@@ -95,12 +102,9 @@ public:
     bool filteredShown = false;
     bool eachShown = false;
     bool compensatedView = false;
+    bool sourceShown = false;
+    bool targetShown = false;
 
-    // The table the channel mode selects, and whether the right side is edited.
-    ActiveBandTable activeTable() const;
-    QtCharts::QSplineSeries* chartSeries(int index) const;
-
-private:
     QTimer* spareTimer = nullptr;
     QtCharts::QChart* chart = nullptr;
     QtCharts::QLogValueAxis* axisX = nullptr;
@@ -109,9 +113,6 @@ private:
     DeviceConversation* deviceConversation = nullptr;
     QString lastCurveDir;
 
-    // Chart layers.
-    bool sourceShown = false;
-    bool targetShown = false;
     // The combined response in dB of the table drawn last, the preamp not added.
     GridLevels combinedLevels{};
 
@@ -449,11 +450,11 @@ public:
         HelpProblemFeedbackEntry = 1,
     };
 
+private:
     // Drop-down lists of comboBox (source curves) and targetComboBox (target curves).
     QListWidget* frePopupList = nullptr;
     QListWidget* tarPopupList = nullptr;
 
-private:
     // The name the last name dialog gave, empty for none.
     QString pendingCurveName;
 
@@ -511,9 +512,6 @@ private:
 
     // ---- Window chrome, input events, tray and autostart ----
 public:
-    QAction* trayShowAction = nullptr;
-    QAction* trayExitAction = nullptr;
-
     // The program's own icon: the window's, the application's and the tray's.
     static QIcon programIcon();
 
@@ -545,6 +543,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QAction* trayShowAction = nullptr;
+    QAction* trayExitAction = nullptr;
+
     void installBandEventFilters();
     void setupTrayIcon();
     // The band (0 the preamp) whose row is `watched`, or -1.

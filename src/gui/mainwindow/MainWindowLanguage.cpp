@@ -41,28 +41,28 @@ const MenuText kHelpEntries[] = {{"Reference Guide", "使用指南"}, {"Problem 
 
 struct MenuTable
 {
-    QMenu* MainWindow::*menu;
     const MenuText* entries;
     int count;
 };
 
+// Import, Export and Help, in this order (see MainWindow::fillMenus).
 const MenuTable kMenus[] = {
-    {&MainWindow::importMenu, kImportEntries, int(std::size(kImportEntries))},
-    {&MainWindow::exportMenu, kExportEntries, int(std::size(kExportEntries))},
-    {&MainWindow::helpMenu, kHelpEntries, int(std::size(kHelpEntries))},
+    {kImportEntries, int(std::size(kImportEntries))},
+    {kExportEntries, int(std::size(kExportEntries))},
+    {kHelpEntries, int(std::size(kHelpEntries))},
 };
 
 // ---- Texts of single objects: the object, the property set, both texts ----
 
 struct WindowText
 {
-    QObject* (*target)(const MainWindow* window);
+    QObject* (*target)(const Ui_MainWindow* form);
     const char* property;
     const char* english;
     const char* chinese;
 };
 
-#define KO_FORM(member) [](const MainWindow* w) -> QObject* { return w->ui->member; }
+#define KO_FORM(member) [](const Ui_MainWindow* form) -> QObject* { return form->member; }
 
 // Tool tips first, then the texts.
 const WindowText kMenuButtonTips[] = {
@@ -140,16 +140,16 @@ QString pick(const char* english, const char* chinese, bool inEnglish)
     return QString::fromUtf8(inEnglish ? english : chinese);
 }
 
-void apply(const MainWindow* window, const WindowText& text, bool english)
+void apply(const Ui_MainWindow* form, const WindowText& text, bool english)
 {
-    if (QObject* object = text.target(window))
+    if (QObject* object = text.target(form))
         object->setProperty(text.property, pick(text.english, text.chinese, english));
 }
 
-template <std::size_t N> void apply(const MainWindow* window, const WindowText (&table)[N], bool english)
+template <std::size_t N> void apply(const Ui_MainWindow* form, const WindowText (&table)[N], bool english)
 {
     for (const WindowText& text : table)
-        apply(window, text, english);
+        apply(form, text, english);
 }
 
 void applyBandRow(const BandRowWidgets& row, bool english)
@@ -179,10 +179,13 @@ void MainWindow::fillMenus()
 {
     // Language 1 is English; every other value takes the Chinese entries.
     const bool english = SystemSettings::Language == 1;
-    for (const MenuTable& table : kMenus)
-        (this->*table.menu)->clear();
-    for (const MenuTable& table : kMenus) {
-        QMenu* menu = this->*table.menu;
+    QMenu* const menus[] = {importMenu, exportMenu, helpMenu};
+    static_assert(std::size(menus) == std::size(kMenus), "one entry table per menu");
+    for (QMenu* menu : menus)
+        menu->clear();
+    for (std::size_t m = 0; m < std::size(kMenus); ++m) {
+        const MenuTable& table = kMenus[m];
+        QMenu* menu = menus[m];
         for (int i = 0; i < table.count; ++i) {
             const MenuText& entry = table.entries[i];
             QAction* action = menu->addAction(
@@ -202,12 +205,12 @@ void MainWindow::Language_Change_UI()
 
     fillMenus();
 
-    apply(this, kMenuButtonTips, english);
-    apply(this, kMenuButtonTexts, english);
-    apply(this, kCurveCaptions, english);
-    apply(this, kLayerBoxTexts, english);
-    apply(this, compensatedView ? kCompensatedText : kRawText, english);
-    apply(this, kPreampCaptions, english);
+    apply(ui, kMenuButtonTips, english);
+    apply(ui, kMenuButtonTexts, english);
+    apply(ui, kCurveCaptions, english);
+    apply(ui, kLayerBoxTexts, english);
+    apply(ui, compensatedView ? kCompensatedText : kRawText, english);
+    apply(ui, kPreampCaptions, english);
     for (int band = 1; band <= BandCount; ++band)
         applyBandRow(ui->bandRow(band), english);
     refreshCurveComboTexts(); // a chosen curve keeps its name and look
@@ -216,12 +219,12 @@ void MainWindow::Language_Change_UI()
     if (known) {
         if (settingsWindow)
             settingsWindow->setWindowTitle(pick(kSettingsTitle.english, kSettingsTitle.chinese, english));
-        apply(this, kMenuButtonTips, english);
+        apply(ui, kMenuButtonTips, english);
         if (DeviceState::isConnectedText(status_bar_value.connect_status)) {
-            apply(this, kMenuButtonTexts, english);
-            apply(this, kCurveCaptions, english);
+            apply(ui, kMenuButtonTexts, english);
+            apply(ui, kCurveCaptions, english);
         }
-        apply(this, kSaveTip, english);
+        apply(ui, kSaveTip, english);
     }
     if (trayShowAction)
         setTrayTexts();

@@ -1,4 +1,5 @@
 #include "support/BandWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/Restore.h"
 
 #include "core/eq/BandPanelRules.h"
@@ -184,9 +185,9 @@ private slots:
         f.row(1).removeButton->click();
         QCOMPARE(bandsInUse, 0);
         QCOMPARE(shownRows(), QList<int>());
-        QVERIFY(w()->ui->groupBox_23->isVisible());
+        QVERIFY(MainWindowTestAccess::ui(*w())->groupBox_23->isVisible());
         EmulatedLink::device().clearWritten();
-        w()->ui->PButton_AddEQ->click();
+        MainWindowTestAccess::ui(*w())->PButton_AddEQ->click();
         QCOMPARE(shownRows(), upTo(1));
         QCOMPARE(frames().size(), size_t(0));
     }
@@ -203,10 +204,10 @@ private slots:
         QCOMPARE(eqNumLabel->text(), QStringLiteral("   EQ:2   "));
         const BandRecord before5 = f.left[5];
         for (int n = 3; n <= 10; ++n) {
-            w()->ui->PButton_AddEQ->click();
+            MainWindowTestAccess::ui(*w())->PButton_AddEQ->click();
             QCOMPARE(bandsInUse, n);
             QCOMPARE(shownRows(), upTo(n));
-            QCOMPARE(w()->ui->groupBox_23->isVisible(), n < 10);
+            QCOMPARE(MainWindowTestAccess::ui(*w())->groupBox_23->isVisible(), n < 10);
         }
         QCOMPARE(eqNumLabel->text(), QStringLiteral("   EQ:3   "));
         QVERIFY(f.left[5] == before5);
@@ -214,7 +215,7 @@ private slots:
         // a remove brings the add row back
         f.row(4).removeButton->click();
         QCOMPARE(bandsInUse, 9);
-        QVERIFY(w()->ui->groupBox_23->isVisible());
+        QVERIFY(MainWindowTestAccess::ui(*w())->groupBox_23->isVisible());
     }
 
     // The enable boxes keep the count of enabled rows in use in the status bar.
@@ -276,7 +277,7 @@ private slots:
         w()->resetBand(0);
         QCOMPARE(f.left[0].status, quint8(0));
         QCOMPARE(f.left[0].gain, 0.0);
-        QCOMPARE(w()->ui->gbox1_lineEdit->text(), QStringLiteral("0.0dB"));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->gbox1_lineEdit->text(), QStringLiteral("0.0dB"));
         QTRY_COMPARE(batches(frames()), 2);
     }
 
@@ -311,7 +312,7 @@ private slots:
         QVERIFY(other[3] == otherBand3);
         QCOMPARE(bandsInUse, 2);
         QCOMPARE(shownRows(), upTo(2));
-        QVERIFY(w()->ui->PButton_AddEQ->isVisible());
+        QVERIFY(MainWindowTestAccess::ui(*w())->PButton_AddEQ->isVisible());
         QCOMPARE(eqNumLabel->text(), QStringLiteral("   EQ:0   "));
         for (int b = 1; b <= BandCount; ++b)
             QVERIFY(f.row(b).captionCombo->isEnabled());
@@ -447,14 +448,14 @@ private slots:
         QVERIFY(!r.typeCombo->isEnabled());
         QVERIFY(!r.enableBox->isEnabled());
         QVERIFY(!r.removeButton->isEnabled());
-        QVERIFY(!w()->ui->PButton_AddEQ->isEnabled());
-        QVERIFY(!w()->ui->gbox1_lineEdit->isEnabled());
+        QVERIFY(!MainWindowTestAccess::ui(*w())->PButton_AddEQ->isEnabled());
+        QVERIFY(!MainWindowTestAccess::ui(*w())->gbox1_lineEdit->isEnabled());
 
         const BandRecord before = f.left[2];
         bandwindow::notch(r.gainKnob, 1);
         bandwindow::notch(r.freqKnob, 1);
         bandwindow::notch(r.qKnob, 1);
-        bandwindow::notch(w()->ui->gbox1_BL1, 1);
+        bandwindow::notch(MainWindowTestAccess::ui(*w())->gbox1_BL1, 1);
         r.enableBox->click();
         QVERIFY(f.left[2] == before);
         QCOMPARE(f.left[0].gain, -3.0);

@@ -1,4 +1,5 @@
 #include "support/MainWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 
 #include "core/eq/BandPanelRules.h"
 #include "core/model/ConfigStores.h"
@@ -42,7 +43,7 @@ private:
     {
         QList<int> rows;
         for (int band = 1; band <= BandCount; ++band) {
-            if (w->ui->bandRow(band).row->isVisible())
+            if (MainWindowTestAccess::ui(*w)->bandRow(band).row->isVisible())
                 rows << band;
         }
         return rows;
@@ -67,8 +68,8 @@ private slots:
     void init()
     {
         // "L+R": the panel shows EQ_L (the selector's own change is tested by itself)
-        const QSignalBlocker quiet(w->channelModeCombo);
-        w->channelModeCombo->setCurrentIndex(0);
+        const QSignalBlocker quiet(MainWindowTestAccess::channelModeCombo(*w));
+        MainWindowTestAccess::channelModeCombo(*w)->setCurrentIndex(0);
         blankTable();
     }
 
@@ -77,9 +78,9 @@ private slots:
         w->config_update_ui();
         QCOMPARE(bandsInUse, 2);
         QCOMPARE(shownRows(), rowsUpTo(2));
-        QVERIFY(w->ui->groupBox_23->isVisible());
+        QVERIFY(MainWindowTestAccess::ui(*w)->groupBox_23->isVisible());
         for (int band = 1; band <= BandCount; ++band)
-            QVERIFY(w->ui->bandRow(band).captionCombo->isEnabled());
+            QVERIFY(MainWindowTestAccess::ui(*w)->bandRow(band).captionCombo->isEnabled());
         QCOMPARE(eqNumLabel->text(), QStringLiteral("   EQ:0   "));
     }
 
@@ -108,9 +109,9 @@ private slots:
         w->config_update_ui();
         QCOMPARE(bandsInUse, rows);
         QCOMPARE(shownRows(), rowsUpTo(rows));
-        QCOMPARE(w->ui->groupBox_23->isVisible(), addRowShown);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->groupBox_23->isVisible(), addRowShown);
         // a band that is not blank keeps its caption combo disabled, shown or not
-        QVERIFY(!w->ui->bandRow(band).captionCombo->isEnabled());
+        QVERIFY(!MainWindowTestAccess::ui(*w)->bandRow(band).captionCombo->isEnabled());
         QCOMPARE(eqNumLabel->text(), eqNumText(status != 0 && band <= rows ? 1 : 0));
     }
 
@@ -119,7 +120,7 @@ private slots:
         *EQ_L[11] = BandRecord{1, FilterLowPass, 5000, 4.0, 2.0};
         w->config_update_ui();
         QCOMPARE(*EQ_L[11], DefaultBandRecord);
-        QVERIFY(!w->ui->groupBox_22->isVisible());
+        QVERIFY(!MainWindowTestAccess::ui(*w)->groupBox_22->isVisible());
     }
 
     void refreshFillsTheWidgetsFromTheTable()
@@ -128,7 +129,7 @@ private slots:
         EQ_L[0]->gain = -3.0;
         *EQ_L[2] = BandRecord{1, FilterHighShelf, 1000, -4.5, 1.5};
         w->config_update_ui();
-        const BandRowWidgets band1 = w->ui->bandRow(1);
+        const BandRowWidgets band1 = MainWindowTestAccess::ui(*w)->bandRow(1);
         QCOMPARE(band1.freqEdit->text(), QStringLiteral("632Hz"));
         QCOMPARE(band1.gainEdit->text(), QStringLiteral("0.0dB"));
         QCOMPARE(band1.qEdit->text(), QStringLiteral("0.7070"));
@@ -136,36 +137,36 @@ private slots:
         QCOMPARE(band1.gainKnob->knob().value, 0);
         QCOMPARE(band1.qKnob->knob().value, 22);
         QVERIFY(!band1.enableBox->isChecked());
-        const BandRowWidgets band2 = w->ui->bandRow(2);
+        const BandRowWidgets band2 = MainWindowTestAccess::ui(*w)->bandRow(2);
         QVERIFY(band2.enableBox->isChecked());
         QCOMPARE(band2.typeCombo->currentIndex(), 4);
         QCOMPARE(band2.freqEdit->text(), QStringLiteral("1000Hz"));
         QCOMPARE(band2.gainEdit->text(), QStringLiteral("-4.5dB"));
         QCOMPARE(band2.qEdit->text(), QStringLiteral("1.5000"));
-        QCOMPARE(w->ui->gbox1_lineEdit->text(), QStringLiteral("-3.0dB"));
-        QCOMPARE(w->ui->gbox1_BL1->knob().value, -6);
-        QVERIFY(w->ui->checkBox->isChecked());
+        QCOMPARE(MainWindowTestAccess::ui(*w)->gbox1_lineEdit->text(), QStringLiteral("-3.0dB"));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->gbox1_BL1->knob().value, -6);
+        QVERIFY(MainWindowTestAccess::ui(*w)->checkBox->isChecked());
     }
 
     void rightChannelIsShownOnlyOutsideBothChannelsMode()
     {
         const BandRecord right3 = *EQ_R[3];
         auto restore = qScopeGuard([&] {
-            w->rightChannelButton->setChecked(false);
+            MainWindowTestAccess::rightChannelButton(*w)->setChecked(false);
             *EQ_R[3] = right3;
         });
         *EQ_R[3] = BandRecord{1, FilterPeaking, 2000, 2.0, 1.0};
-        w->rightChannelButton->setChecked(true);
+        MainWindowTestAccess::rightChannelButton(*w)->setChecked(true);
         w->config_update_ui(); // "L+R": the left table whatever the switch says
         QCOMPARE(bandsInUse, 2);
         {
-            const QSignalBlocker quiet(w->channelModeCombo);
-            w->channelModeCombo->setCurrentIndex(1);
+            const QSignalBlocker quiet(MainWindowTestAccess::channelModeCombo(*w));
+            MainWindowTestAccess::channelModeCombo(*w)->setCurrentIndex(1);
         }
         w->config_update_ui();
         QCOMPARE(bandsInUse, 3);
         // the right side fills its widgets once the current event is done
-        QTRY_COMPARE(w->ui->bandRow(3).freqEdit->text(), QStringLiteral("2000Hz"));
+        QTRY_COMPARE(MainWindowTestAccess::ui(*w)->bandRow(3).freqEdit->text(), QStringLiteral("2000Hz"));
     }
 
     void storedLayersAreAppliedAfterEveryRefresh()
@@ -176,9 +177,9 @@ private slots:
         EQ_L[4]->status = 1;
         EQ_L[4]->gain = 6.0;
         w->config_update_ui();
-        QVERIFY(w->ui->checkBox_EQ->isChecked());
-        QVERIFY(w->ui->checkBox_each->isChecked());
-        QVERIFY(!w->ui->checkBox_combined->isChecked());
+        QVERIFY(MainWindowTestAccess::ui(*w)->checkBox_EQ->isChecked());
+        QVERIFY(MainWindowTestAccess::ui(*w)->checkBox_each->isChecked());
+        QVERIFY(!MainWindowTestAccess::ui(*w)->checkBox_combined->isChecked());
         QCOMPARE(w->chartSeries(MainWindow::CombinedSeries)->count(), DisplayGridSize);
         QCOMPARE(w->chartSeries(MainWindow::FirstBandSeries + 3)->count(), DisplayGridSize);
         QCOMPARE(w->chartSeries(MainWindow::FirstBandSeries)->count(), 0);
@@ -191,7 +192,8 @@ private slots:
         QCOMPARE(w->chartSeries(MainWindow::CombinedSeries)->count(), 0);
         QCOMPARE(w->chartSeries(MainWindow::FirstBandSeries + 3)->count(), 0);
         QCOMPARE(w->chartSeries(MainWindow::FilteredSeries)->count(), DisplayGridSize);
-        QVERIFY(w->filteredShown && !w->eachShown && !w->combinedShown);
+        QVERIFY(MainWindowTestAccess::filteredShown(*w) && !MainWindowTestAccess::eachShown(*w) &&
+                !MainWindowTestAccess::combinedShown(*w));
     }
 
     void combinedCurveFollowsTheTable()
@@ -213,16 +215,16 @@ private slots:
         SystemSettings::setCombined_Mark(true);
         SystemSettings::setEach_Mark(true);
         SystemSettings::setFiltered_Mark(true);
-        const CurveRows source = w->sourceFrPoints;
-        const CurveRows target = w->targetPoints;
+        const CurveRows source = MainWindowTestAccess::sourceFrPoints(*w);
+        const CurveRows target = MainWindowTestAccess::targetPoints(*w);
         const BandRecord left2 = *EQ_L[2];
         auto restore = qScopeGuard([&] {
-            w->sourceFrPoints = source;
-            w->targetPoints = target;
+            MainWindowTestAccess::sourceFrPoints(*w) = source;
+            MainWindowTestAccess::targetPoints(*w) = target;
             *EQ_L[2] = left2;
         });
-        w->sourceFrPoints.resize(10); // a short source curve
-        w->targetPoints.clear();      // and no target at all
+        MainWindowTestAccess::sourceFrPoints(*w).resize(10); // a short source curve
+        MainWindowTestAccess::targetPoints(*w).clear();      // and no target at all
         w->config_update_ui();
         // the missing rows count as 0 dB
         QCOMPARE(w->chartSeries(MainWindow::FilteredSeries)->count(), DisplayGridSize);
@@ -242,22 +244,23 @@ private slots:
     {
         w->config_update_ui();
         status_bar_value.eq_num = 4;
-        w->ui->bandRow(10).enableBox->setChecked(true);
+        MainWindowTestAccess::ui(*w)->bandRow(10).enableBox->setChecked(true);
         w->showBandRow(10);
-        QVERIFY(w->ui->bandRow(10).row->isVisible());
-        QVERIFY(!w->ui->groupBox_23->isVisible());
+        QVERIFY(MainWindowTestAccess::ui(*w)->bandRow(10).row->isVisible());
+        QVERIFY(!MainWindowTestAccess::ui(*w)->groupBox_23->isVisible());
         QCOMPARE(status_bar_value.eq_num, 5);
         QCOMPARE(eqNumLabel->text(), QStringLiteral("   EQ:5   "));
         w->hideBandRow(10);
-        QVERIFY(w->ui->groupBox_23->isVisible());
-        w->ui->groupBox_23->hide();
+        QVERIFY(MainWindowTestAccess::ui(*w)->groupBox_23->isVisible());
+        MainWindowTestAccess::ui(*w)->groupBox_23->hide();
         w->hideBandRow(11);
-        QVERIFY(!w->ui->groupBox_23->isVisible());
+        QVERIFY(!MainWindowTestAccess::ui(*w)->groupBox_23->isVisible());
         QVERIFY(!w->Is_Show_EQ_ui(0));
         QVERIFY(!w->Is_Show_EQ_ui(12));
         QVERIFY(w->Is_Show_EQ_ui(1));
         w->hideBandRows();
-        QVERIFY(w->ui->bandRow(1).row->isVisible() && w->ui->bandRow(2).row->isVisible());
+        QVERIFY(MainWindowTestAccess::ui(*w)->bandRow(1).row->isVisible() &&
+                MainWindowTestAccess::ui(*w)->bandRow(2).row->isVisible());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "support/BandEditCases.h"
 #include "support/BandText.h"
 #include "support/BandWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/Restore.h"
 
 #include "core/eq/BandEditor.h"
@@ -63,15 +64,16 @@ class tst_bandwindow : public QObject
             *shown = QString::number(row.captionCombo->currentIndex());
             *knob = INT_MIN;
         } else if (kind == QLatin1String("preampKnob")) {
-            turnTo(w->ui->gbox1_BL1, input.toInt() / 10, -24, &Balance1::Line_setValue);
-            *shown = w->ui->gbox1_lineEdit->text();
-            *knob = w->ui->gbox1_BL1->knob().value;
+            turnTo(MainWindowTestAccess::ui(*w)->gbox1_BL1, input.toInt() / 10, -24,
+                   &Balance1::Line_setValue);
+            *shown = MainWindowTestAccess::ui(*w)->gbox1_lineEdit->text();
+            *knob = MainWindowTestAccess::ui(*w)->gbox1_BL1->knob().value;
         } else if (kind == QLatin1String("preampText")) {
-            typeInto(w->ui->gbox1_lineEdit, input);
-            *shown = w->ui->gbox1_lineEdit->text();
-            *knob = w->ui->gbox1_BL1->knob().value;
+            typeInto(MainWindowTestAccess::ui(*w)->gbox1_lineEdit, input);
+            *shown = MainWindowTestAccess::ui(*w)->gbox1_lineEdit->text();
+            *knob = MainWindowTestAccess::ui(*w)->gbox1_BL1->knob().value;
         } else if (kind == QLatin1String("preampEnable")) {
-            w->ui->checkBox->click();
+            MainWindowTestAccess::ui(*w)->checkBox->click();
             *shown = QString();
             *knob = INT_MIN;
         } else {
@@ -157,7 +159,7 @@ private slots:
             } else {
                 QVERIFY(own.isEmpty());
             }
-            QCOMPARE(w->each_EQ_num, band);
+            QCOMPARE(MainWindowTestAccess::each_EQ_num(*w), band);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "gui/settings/Ui_SystemSetting.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/TestFiles.h"
 
@@ -50,8 +51,8 @@ class tst_channelmodeselector : public QObject
     Q_OBJECT
     DeviceWindowFixture f;
 
-    CustomComboBox* selector() const { return f.w->channelModeCombo; }
-    QCheckBox* rightSwitch() const { return f.w->rightChannelButton; }
+    CustomComboBox* selector() const { return MainWindowTestAccess::channelModeCombo(*f.w); }
+    QCheckBox* rightSwitch() const { return MainWindowTestAccess::rightChannelButton(*f.w); }
     void select(int row) { QTest::mouseClick(f.sidebar()->localRadios().at(row), Qt::LeftButton); }
 
     // Two local configurations, "c0" in "L/R" and "c1" in "L+R", the right

@@ -3,6 +3,7 @@
 // as a picture looks exactly as one drawn directly; the device hears the same
 // frames in the same order for a knob notch and a refresh.
 #include "support/BandWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/Restore.h"
 
 #include "core/shell/SystemSettings.h"
@@ -122,8 +123,8 @@ class tst_chartdrawing : public QObject
         MainWindow* w = f.w.get();
         bandwindow::selectMode(w, mode);
         fillBands();
-        w->sourceFrPoints = curveRows(DisplayGridSize, 4.0, 0.3);
-        w->targetPoints = curveRows(120, 2.0, 1.1);
+        MainWindowTestAccess::sourceFrPoints(*w) = curveRows(DisplayGridSize, 4.0, 0.3);
+        MainWindowTestAccess::targetPoints(*w) = curveRows(120, 2.0, 1.1);
         setMarks(marks);
         w->config_update_ui();
         QCoreApplication::processEvents();
@@ -225,39 +226,40 @@ private slots:
         QFETCH(QString, step);
         MainWindow* w = f.w.get();
         prepare(QStringLiteral("L+R"), Marks{false, true, true, true, true, true});
-        w->chartView->resize(900, 420);
+        MainWindowTestAccess::chartView(*w)->resize(900, 420);
         QCoreApplication::processEvents();
         // First a picture of every curve, then the step.
-        w->chartView->grab();
+        MainWindowTestAccess::chartView(*w)->grab();
         if (step == QLatin1String("notches")) {
             for (int n = 0; n < 3; ++n) {
                 bandwindow::notch(f.row(3).gainKnob, 1);
                 bandwindow::notch(f.row(5).qKnob, -1);
                 bandwindow::notch(f.row(1).freqKnob, 1);
                 QCoreApplication::processEvents();
-                w->chartView->grab();
+                MainWindowTestAccess::chartView(*w)->grab();
             }
         } else if (step == QLatin1String("resize")) {
-            w->chartView->resize(760, 380);
+            MainWindowTestAccess::chartView(*w)->resize(760, 380);
         } else if (step == QLatin1String("zoom")) {
-            bandwindow::notch(w->chartView, 1);
-            bandwindow::notch(w->chartView, 1);
-            QCOMPARE(w->axisY->max(), 22.0);
+            bandwindow::notch(MainWindowTestAccess::chartView(*w), 1);
+            bandwindow::notch(MainWindowTestAccess::chartView(*w), 1);
+            QCOMPARE(MainWindowTestAccess::axisY(*w)->max(), 22.0);
         } else if (step == QLatin1String("layer")) {
-            w->ui->checkBox_each->click();
+            MainWindowTestAccess::ui(*w)->checkBox_each->click();
             QCoreApplication::processEvents();
-            w->chartView->grab();
+            MainWindowTestAccess::chartView(*w)->grab();
             f.left[2].gain = 9.0;
-            w->ui->checkBox_each->click();
+            MainWindowTestAccess::ui(*w)->checkBox_each->click();
         } else {
             f.left[4] = BandRecord{1, FilterPeaking, 3000, 8.0, 2.0};
             f.left[6].status = 0;
             w->config_update_ui();
         }
         QCoreApplication::processEvents();
-        const QImage kept = w->chartView->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage kept =
+            MainWindowTestAccess::chartView(*w)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 
-        QtCharts::QChart* chart = w->chartView->chart();
+        QtCharts::QChart* chart = MainWindowTestAccess::chartView(*w)->chart();
         const QList<QGraphicsItem*> cached = cachedItems(chart);
         QVERIFY(cached.size() >= MainWindow::ChartSeriesCount);
         for (QGraphicsItem* item : cached)
@@ -268,7 +270,8 @@ private slots:
         });
         chart->update();
         QCoreApplication::processEvents();
-        const QImage direct = w->chartView->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage direct =
+            MainWindowTestAccess::chartView(*w)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         if (qEnvironmentVariableIsSet("KO_SAVE_IMAGES")) {
             kept.save(QStringLiteral("/tmp/kept.png"));
             direct.save(QStringLiteral("/tmp/direct.png"));

@@ -1,4 +1,5 @@
 #include "support/BandWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/TestFiles.h"
 
@@ -100,7 +101,7 @@ class tst_curvelists : public QObject
         f.start();
     }
 
-    void importCurve(int entry) { w()->importMenu->actions().at(entry)->trigger(); }
+    void importCurve(int entry) { MainWindowTestAccess::importMenu(*w())->actions().at(entry)->trigger(); }
 
     // Imports a curve file under a typed name; true when a row was added.
     bool importAs(int entry, const QString& file, const QString& name)
@@ -141,13 +142,15 @@ private slots:
     {
         QFETCH(int, preTarget);
         startWindow(0, preTarget);
-        QCOMPARE(w()->ui->comboBox->currentText(), QStringLiteral("fre1"));
-        QTEST(w()->ui->targetComboBox->currentText(), "targetText");
-        QCOMPARE(rowNames(w()->frePopupList), QStringList{"0:fre1"});
-        QCOMPARE(rowNames(w()->tarPopupList), QStringList{"1:Harman OE"});
-        QCOMPARE(row(w()->frePopupList, 0)->findChild<QLabel*>()->text(), QStringLiteral("fre1 "));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->comboBox->currentText(), QStringLiteral("fre1"));
+        QTEST(MainWindowTestAccess::ui(*w())->targetComboBox->currentText(), "targetText");
+        QCOMPARE(rowNames(MainWindowTestAccess::frePopupList(*w())), QStringList{"0:fre1"});
+        QCOMPARE(rowNames(MainWindowTestAccess::tarPopupList(*w())), QStringList{"1:Harman OE"});
+        QCOMPARE(row(MainWindowTestAccess::frePopupList(*w()), 0)->findChild<QLabel*>()->text(),
+                 QStringLiteral("fre1 "));
         QCOMPARE(targetCurveChosen, preTarget == 1);
-        QVERIFY(w()->ui->targetComboBox->styleSheet().contains(preTarget == 1 ? "#FFFFFF" : "#808080"));
+        QVERIFY(MainWindowTestAccess::ui(*w())->targetComboBox->styleSheet().contains(
+            preTarget == 1 ? "#FFFFFF" : "#808080"));
     }
 
     // Two-column text with commas, tabs or blanks, header lines skipped:
@@ -174,7 +177,9 @@ private slots:
         QFETCH(QString, folder);
         startWindow();
         const bool source = entry == MainWindow::ImportSourceEntry;
-        (source ? w()->ui->checkBox_frequency : w()->ui->checkBox_target)->click();
+        (source ? MainWindowTestAccess::ui(*w())->checkBox_frequency
+                : MainWindowTestAccess::ui(*w())->checkBox_target)
+            ->click();
 
         QVERIFY(importAs(entry, userFile("m.txt", content), "mine"));
 
@@ -190,18 +195,23 @@ private slots:
         QCOMPARE(listed.value("type").toString(), source ? QStringLiteral("fre") : QStringLiteral("tar"));
         QCOMPARE(listed.value("index").toInt(), 2);
         // selected: the combo shows it, the settings file keeps it, the chart draws it
-        QCOMPARE((source ? w()->ui->comboBox : w()->ui->targetComboBox)->currentText(),
+        QCOMPARE((source ? MainWindowTestAccess::ui(*w())->comboBox
+                         : MainWindowTestAccess::ui(*w())->targetComboBox)
+                     ->currentText(),
                  QStringLiteral("mine"));
         QCOMPARE(settingsFile().value(source ? "Pre_select_fre_index" : "Pre_select_tar_index").toInt(), 2);
         QVERIFY(samePoints(series(source ? MainWindow::SourceSeries : MainWindow::TargetSeries),
                            asPoints(stored)));
-        QCOMPARE(rowNames(source ? w()->frePopupList : w()->tarPopupList).last(), QStringLiteral("2:mine"));
+        QCOMPARE(rowNames(source ? MainWindowTestAccess::frePopupList(*w())
+                                 : MainWindowTestAccess::tarPopupList(*w()))
+                     .last(),
+                 QStringLiteral("2:mine"));
     }
 
     void ownCurveFileIsRegisteredUnchanged()
     {
         startWindow();
-        w()->ui->checkBox_frequency->click();
+        MainWindowTestAccess::ui(*w())->checkBox_frequency->click();
         const QByteArray own = "Kovalin_csv_file\nfre(Hz),raw(dB)\n20,1\n1000,-2.5\n20000,3\n";
         QVERIFY(importAs(MainWindow::ImportSourceEntry, userFile("own.csv", own), "own"));
         QCOMPARE(fileBytes("./Frequency/own.csv"), own);
@@ -230,7 +240,7 @@ private slots:
             names << v.toObject().value("name").toString() + '@' + v.toObject().value("path").toString();
         QCOMPARE(names.mid(2), (QStringList{"target@./Target/target.csv", "target(1)@./Target/target(1).csv",
                                             "target@./Frequency/target.csv", "../x@./Target/_._x.csv"}));
-        QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("../x"));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->targetComboBox->currentText(), QStringLiteral("../x"));
     }
 
     void cancelledQuestionsImportNothing_data()
@@ -251,9 +261,9 @@ private slots:
         importCurve(MainWindow::ImportTargetEntry);
         QCOMPARE(answers.asked.size(), fileChosen ? 1 : 0);
         QCOMPARE(curveFileCount, 3);
-        QCOMPARE(w()->tarPopupList->count(), 2);
+        QCOMPARE(MainWindowTestAccess::tarPopupList(*w())->count(), 2);
         QCOMPARE(QDir("Target").entryList(QDir::Files), QStringList{"first.csv"});
-        QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("first"));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->targetComboBox->currentText(), QStringLiteral("first"));
     }
 
     void curveFileDialogRemembersTheFolder()
@@ -317,8 +327,8 @@ private slots:
         QCOMPARE(answers.asked.size(), 2);
         QCOMPARE(answers.asked[1].title, QStringLiteral("Error"));
         QCOMPARE(curveFileCount, 2);
-        QCOMPARE(w()->tarPopupList->count(), 1);
-        QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("Target"));
+        QCOMPARE(MainWindowTestAccess::tarPopupList(*w())->count(), 1);
+        QCOMPARE(MainWindowTestAccess::ui(*w())->targetComboBox->currentText(), QStringLiteral("Target"));
         QVERIFY(!targetCurveChosen);
         QVERIFY(!QFile::exists("./Target/t1.csv")); // the copy is rolled back
         if (copyFails)
@@ -331,23 +341,23 @@ private slots:
         const QString file = userFile("t.txt", threePointCurve(",", false));
         QVERIFY(importAs(MainWindow::ImportSourceEntry, file, "a"));
         QVERIFY(importAs(MainWindow::ImportSourceEntry, file, "b"));
-        QCOMPARE(w()->ui->comboBox->currentText(), QStringLiteral("b"));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->comboBox->currentText(), QStringLiteral("b"));
 
         // in the open popup, a click on a row selects it and closes the popup
-        w()->ui->comboBox->showPopup();
-        QTRY_VERIFY(w()->frePopupList->isVisible());
-        AccountItem* a = row(w()->frePopupList, 1);
+        MainWindowTestAccess::ui(*w())->comboBox->showPopup();
+        QTRY_VERIFY(MainWindowTestAccess::frePopupList(*w())->isVisible());
+        AccountItem* a = row(MainWindowTestAccess::frePopupList(*w()), 1);
         QCOMPARE(a->getName(), QStringLiteral("a"));
         QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        QCOMPARE(w()->ui->comboBox->currentText(), QStringLiteral("a"));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->comboBox->currentText(), QStringLiteral("a"));
         QCOMPARE(SystemSettings::Pre_select_fre_index, 2);
-        QTRY_VERIFY(!w()->frePopupList->isVisible());
+        QTRY_VERIFY(!MainWindowTestAccess::frePopupList(*w())->isVisible());
 
         // pressed, moved off and released elsewhere: still selected
-        AccountItem* b = row(w()->frePopupList, 2);
+        AccountItem* b = row(MainWindowTestAccess::frePopupList(*w()), 2);
         QTest::mousePress(b, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
         QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
-        QCOMPARE(w()->ui->comboBox->currentText(), QStringLiteral("b"));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->comboBox->currentText(), QStringLiteral("b"));
         QCOMPARE(settingsFile().value("Pre_select_fre_index").toInt(), 3);
     }
 
@@ -357,37 +367,38 @@ private slots:
         const QString file = userFile("t.txt", threePointCurve(",", false));
         for (const char* name : {"c1", "c2", "c3", "c4", "c5", "c6"})
             QVERIFY(importAs(MainWindow::ImportTargetEntry, file, name));
-        QComboBox* combo = w()->ui->targetComboBox;
+        QComboBox* combo = MainWindowTestAccess::ui(*w())->targetComboBox;
         QCOMPARE(combo->count(), 7);
         QCOMPARE(combo->maxVisibleItems(), 5);
         combo->showPopup();
-        QTRY_VERIFY(w()->tarPopupList->isVisible());
-        QVERIFY(w()->tarPopupList->verticalScrollBar()->isVisible());
-        QVERIFY(!w()->tarPopupList->horizontalScrollBar()->isVisible());
-        QCOMPARE(w()->tarPopupList->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QTRY_VERIFY(MainWindowTestAccess::tarPopupList(*w())->isVisible());
+        QVERIFY(MainWindowTestAccess::tarPopupList(*w())->verticalScrollBar()->isVisible());
+        QVERIFY(!MainWindowTestAccess::tarPopupList(*w())->horizontalScrollBar()->isVisible());
+        QCOMPARE(MainWindowTestAccess::tarPopupList(*w())->horizontalScrollBarPolicy(),
+                 Qt::ScrollBarAlwaysOff);
         combo->hidePopup();
-        QTRY_VERIFY(!w()->tarPopupList->isVisible());
+        QTRY_VERIFY(!MainWindowTestAccess::tarPopupList(*w())->isVisible());
         QTest::keyClicks(combo->lineEdit(), "xyz");
         QCOMPARE(combo->currentText(), QStringLiteral("c6"));
         // a click on the name opens the list
         QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
-        QTRY_VERIFY(w()->tarPopupList->isVisible());
+        QTRY_VERIFY(MainWindowTestAccess::tarPopupList(*w())->isVisible());
         combo->hidePopup();
     }
 
     void removingTheSelectedTarget()
     {
         startWindow();
-        w()->ui->checkBox_target->click();
+        MainWindowTestAccess::ui(*w())->checkBox_target->click();
         const QString file = userFile("t.txt", threePointCurve(",", false));
         QVERIFY(importAs(MainWindow::ImportTargetEntry, file, "gone"));
         QVERIFY(!series(MainWindow::TargetSeries).isEmpty());
 
-        row(w()->tarPopupList, 1)->closeButton()->click();
+        row(MainWindowTestAccess::tarPopupList(*w()), 1)->closeButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("Target"));
-        QVERIFY(w()->ui->targetComboBox->styleSheet().contains("#808080"));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->targetComboBox->currentText(), QStringLiteral("Target"));
+        QVERIFY(MainWindowTestAccess::ui(*w())->targetComboBox->styleSheet().contains("#808080"));
         QVERIFY(!targetCurveChosen);
         QCOMPARE(SystemSettings::Pre_select_tar_index, -1);
         QCOMPARE(settingsFile().value("Pre_select_tar_index").toInt(), -1);
@@ -408,19 +419,19 @@ private slots:
         QVERIFY(importAs(MainWindow::ImportSourceEntry, file, "b"));
         QCOMPARE(SystemSettings::Pre_select_fre_index, 3);
 
-        row(w()->tarPopupList, 0)->closeButton()->click(); // "Harman OE", index 1
+        row(MainWindowTestAccess::tarPopupList(*w()), 0)->closeButton()->click(); // "Harman OE", index 1
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(rowNames(w()->frePopupList), (QStringList{"0:fre1", "1:a", "2:b"}));
-        QCOMPARE(w()->tarPopupList->count(), 0);
-        QCOMPARE(w()->ui->comboBox->currentText(), QStringLiteral("b"));
+        QCOMPARE(rowNames(MainWindowTestAccess::frePopupList(*w())), (QStringList{"0:fre1", "1:a", "2:b"}));
+        QCOMPARE(MainWindowTestAccess::tarPopupList(*w())->count(), 0);
+        QCOMPARE(MainWindowTestAccess::ui(*w())->comboBox->currentText(), QStringLiteral("b"));
         QCOMPARE(SystemSettings::Pre_select_fre_index, 2);
         QCOMPARE(settingsFile().value("Pre_select_fre_index").toInt(), 2);
 
         // a listed file outside the program's folders is never deleted
-        row(w()->frePopupList, 0)->closeButton()->click();
+        row(MainWindowTestAccess::frePopupList(*w()), 0)->closeButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(QFile::exists("test.csv"));
-        QCOMPARE(rowNames(w()->frePopupList), (QStringList{"0:a", "1:b"}));
+        QCOMPARE(rowNames(MainWindowTestAccess::frePopupList(*w())), (QStringList{"0:a", "1:b"}));
         QCOMPARE(SystemSettings::Pre_select_fre_index, 1);
     }
 
@@ -434,14 +445,14 @@ private slots:
         auto restore = qScopeGuard([] { QDir().rmdir(curveListFilePath); });
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
-        row(w()->tarPopupList, 1)->closeButton()->click();
+        row(MainWindowTestAccess::tarPopupList(*w()), 1)->closeButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(answers.asked[0].title, QStringLiteral("Error"));
         QVERIFY(QFile::exists("./Target/kept.csv"));
         QCOMPARE(curveFileCount, 3);
-        QCOMPARE(w()->tarPopupList->count(), 2);
-        QCOMPARE(w()->ui->targetComboBox->currentText(), QStringLiteral("kept"));
+        QCOMPARE(MainWindowTestAccess::tarPopupList(*w())->count(), 2);
+        QCOMPARE(MainWindowTestAccess::ui(*w())->targetComboBox->currentText(), QStringLiteral("kept"));
     }
 
     // Every layer stored on: start-up draws the stored curves in the compensated view.
@@ -462,7 +473,7 @@ private slots:
         targetCurveChosen = false;
         f.start();
 
-        QCOMPARE(w()->ui->checkBox_open->text(), QStringLiteral("Compensated"));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->checkBox_open->text(), QStringLiteral("Compensated"));
         QCOMPARE(series(MainWindow::SourceSeries),
                  (QVector<QPointF>{QPointF(20, 2), QPointF(500, 0), QPointF(22000, -8)}));
         QCOMPARE(series(MainWindow::TargetSeries),
@@ -470,7 +481,8 @@ private slots:
         GridLevels combined;
         computeCombinedLevels(EQ_L, combined);
         GridLevels filtered;
-        computeFilteredLevels(combined, preampLevelDb(EQ_L), w()->sourceFrPoints, w()->targetPoints, true,
+        computeFilteredLevels(combined, preampLevelDb(EQ_L), MainWindowTestAccess::sourceFrPoints(*w()),
+                              MainWindowTestAccess::targetPoints(*w()), true,
                               SystemSettings::Filtered_FR_alignment, filtered);
         QVERIFY(samePoints(series(MainWindow::FilteredSeries), gridOf(filtered)));
         QCOMPARE(series(MainWindow::CombinedSeries).size(), 182);
@@ -488,21 +500,22 @@ private slots:
             importAs(MainWindow::ImportTargetEntry, userFile("t.txt", "100 -2\n1000 1\n10000 5\n"), "tgt"));
         QVERIFY(
             importAs(MainWindow::ImportTargetEntry, userFile("t2.txt", "100 6\n1000 -1\n10000 0\n"), "tgt2"));
-        win->ui->checkBox_frequency->click();
-        win->ui->checkBox_target->click();
-        win->ui->checkBox_combined->click();                          // "Filtered FR"
-        QTest::mouseClick(row(win->tarPopupList, 1), Qt::LeftButton); // "tgt"
-        QCOMPARE(win->ui->targetComboBox->currentText(), QStringLiteral("tgt"));
+        MainWindowTestAccess::ui(*win)->checkBox_frequency->click();
+        MainWindowTestAccess::ui(*win)->checkBox_target->click();
+        MainWindowTestAccess::ui(*win)->checkBox_combined->click();                          // "Filtered FR"
+        QTest::mouseClick(row(MainWindowTestAccess::tarPopupList(*win), 1), Qt::LeftButton); // "tgt"
+        QCOMPARE(MainWindowTestAccess::ui(*win)->targetComboBox->currentText(), QStringLiteral("tgt"));
 
-        const CurveRows s = win->sourceFrPoints;
+        const CurveRows s = MainWindowTestAccess::sourceFrPoints(*win);
         QCOMPARE(s.size(), 182);
         auto expectFiltered = [&](bool compensated) {
             GridLevels combined;
             computeCombinedLevels(*win->activeTable().table, combined);
             GridLevels filtered;
-            computeFilteredLevels(combined, preampLevelDb(*win->activeTable().table), win->sourceFrPoints,
-                                  win->targetPoints, compensated, SystemSettings::Filtered_FR_alignment,
-                                  filtered);
+            computeFilteredLevels(combined, preampLevelDb(*win->activeTable().table),
+                                  MainWindowTestAccess::sourceFrPoints(*win),
+                                  MainWindowTestAccess::targetPoints(*win), compensated,
+                                  SystemSettings::Filtered_FR_alignment, filtered);
             return gridOf(filtered);
         };
         auto minus = [](const CurveRows& a, const CurveRows& b) {
@@ -513,20 +526,24 @@ private slots:
         };
         // raw view
         QVERIFY(samePoints(series(MainWindow::SourceSeries), s));
-        QVERIFY(samePoints(series(MainWindow::TargetSeries), win->targetPoints));
+        QVERIFY(samePoints(series(MainWindow::TargetSeries), MainWindowTestAccess::targetPoints(*win)));
         QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(false)));
         // compensated view: the target subtracted, the target itself flat
-        win->ui->checkBox_open->click();
-        QCOMPARE(win->ui->checkBox_open->text(), QStringLiteral("Compensated"));
-        QVERIFY(samePoints(series(MainWindow::SourceSeries), minus(s, win->targetPoints)));
-        QVERIFY(samePoints(series(MainWindow::TargetSeries), minus(win->targetPoints, win->targetPoints)));
+        MainWindowTestAccess::ui(*win)->checkBox_open->click();
+        QCOMPARE(MainWindowTestAccess::ui(*win)->checkBox_open->text(), QStringLiteral("Compensated"));
+        QVERIFY(
+            samePoints(series(MainWindow::SourceSeries), minus(s, MainWindowTestAccess::targetPoints(*win))));
+        QVERIFY(
+            samePoints(series(MainWindow::TargetSeries), minus(MainWindowTestAccess::targetPoints(*win),
+                                                               MainWindowTestAccess::targetPoints(*win))));
         QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));
         // another target: the compensated source follows it at once
-        QTest::mouseClick(row(win->tarPopupList, 2), Qt::LeftButton); // "tgt2"
-        QVERIFY(samePoints(series(MainWindow::SourceSeries), minus(s, win->targetPoints)));
+        QTest::mouseClick(row(MainWindowTestAccess::tarPopupList(*win), 2), Qt::LeftButton); // "tgt2"
+        QVERIFY(
+            samePoints(series(MainWindow::SourceSeries), minus(s, MainWindowTestAccess::targetPoints(*win))));
         QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));
         // the target removed: the source against a flat target, the filtered curve too
-        row(win->tarPopupList, 2)->closeButton()->click();
+        row(MainWindowTestAccess::tarPopupList(*win), 2)->closeButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(samePoints(series(MainWindow::SourceSeries), s));
         QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));

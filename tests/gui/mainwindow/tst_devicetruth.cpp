@@ -2,6 +2,7 @@
 #include "gui/widgets/CustomLineEdit.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/PanelAndDevice.h"
 
 #include "gui/widgets/CustomCheckBox.h"
@@ -47,12 +48,12 @@ class tst_devicetruth : public QObject
     Q_OBJECT
     DeviceWindowFixture f;
 
-    BandRowWidgets row(int band) const { return f.w->ui->bandRow(band); }
+    BandRowWidgets row(int band) const { return MainWindowTestAccess::ui(*f.w)->bandRow(band); }
 
     void saveNow()
     {
         f.w->restartIdleTimer();
-        QMetaObject::invokeMethod(f.w->idleTimer, "timeout");
+        QMetaObject::invokeMethod(MainWindowTestAccess::idleTimer(*f.w), "timeout");
         QVERIFY(emulatorSettled());
     }
 
@@ -90,7 +91,8 @@ private slots:
 
         for (int cycle = 0; cycle < 20; ++cycle) {
             QCOMPARE(selectedConfigIndex, 100 + slot);
-            bandwindow::typeInto(f.w->ui->gbox1_lineEdit, QString::number(-6.0 + 0.3 * cycle));
+            bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit,
+                                 QString::number(-6.0 + 0.3 * cycle));
             bandwindow::typeInto(row(1).gainEdit, QString::number(-5.3 + 0.57 * cycle));
             bandwindow::typeInto(row(2).freqEdit, QString::number(40 + 997 * cycle));
             bandwindow::typeInto(row(2).qEdit, QString::number(0.31 + 0.77 * cycle));
@@ -131,12 +133,12 @@ private slots:
         f.emu().setCurrentConfig(2);
         QVERIFY(f.plugIn());
         if (mode != QLatin1String("L+R")) {
-            f.w->channelModeCombo->setCurrentIndex(1); // the user's choice, "L/R"
+            MainWindowTestAccess::channelModeCombo(*f.w)->setCurrentIndex(1); // the user's choice, "L/R"
             QVERIFY(emulatorSettled());
         }
         if (mode == QLatin1String("R")) {
-            f.w->rightChannelButton->click();
-            QVERIFY(f.w->rightChannelButton->isChecked());
+            MainWindowTestAccess::rightChannelButton(*f.w)->click();
+            QVERIFY(MainWindowTestAccess::rightChannelButton(*f.w)->isChecked());
             QVERIFY(emulatorSettled());
         }
         QCOMPARE(PanelAndDevice::differences(f.w.get(), mode == QLatin1String("R") ? 2 : 1), QString());
@@ -150,9 +152,10 @@ private slots:
             int band; // 0 the preamp
             int param;
         };
-        const QList<Edit> edits{{row(1).gainEdit, "5.3", 1, 3},   {row(2).freqEdit, "3150", 2, 2},
-                                {row(2).qEdit, "2.5", 2, 4},      {f.w->ui->gbox1_lineEdit, "-7.2", 0, 1},
-                                {row(3).gainEdit, "-11.7", 3, 3}, {row(1).freqEdit, "25", 1, 2}};
+        const QList<Edit> edits{
+            {row(1).gainEdit, "5.3", 1, 3},   {row(2).freqEdit, "3150", 2, 2},
+            {row(2).qEdit, "2.5", 2, 4},      {MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit, "-7.2", 0, 1},
+            {row(3).gainEdit, "-11.7", 3, 3}, {row(1).freqEdit, "25", 1, 2}};
         for (const Edit& e : edits) {
             const std::map<uint16_t, uint32_t> before = f.emu().played();
             f.emu().clearWritten();

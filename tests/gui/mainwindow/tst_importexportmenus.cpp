@@ -1,6 +1,7 @@
 #include "support/BandText.h"
 #include "support/BandWindowFixture.h"
 #include "support/FilterFileFixtures.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/TestFiles.h"
 
@@ -81,7 +82,7 @@ class tst_importexportmenus : public QObject
     BandWindowFixture f;
 
     MainWindow* w() const { return f.w.get(); }
-    Workspace* sidebar() const { return w()->ui->widget; }
+    Workspace* sidebar() const { return MainWindowTestAccess::ui(*w())->widget; }
 
     // A fresh working folder, settings file and window in the given language.
     void startWindow(int language = 1)
@@ -202,7 +203,8 @@ class tst_importexportmenus : public QObject
             QVERIFY2(f.row(band).qEdit->text() == BandFieldText::qText(r.q), where);
             QVERIFY2(f.row(band).enableBox->isChecked() == (r.status == 1), where);
         }
-        QCOMPARE(w()->ui->gbox1_lineEdit->text(), BandFieldText::gainText(table[0]->gain));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->gbox1_lineEdit->text(),
+                 BandFieldText::gainText(table[0]->gain));
     }
     // Ctrl+S writes the selected local configuration; its file entries hold the tables.
     void verifyLocalFiles()
@@ -248,7 +250,7 @@ class tst_importexportmenus : public QObject
     {
         answers.answerFile(path);
         answers.clickButton(road == QLatin1String("new") ? QMessageBox::Ok : QMessageBox::Yes);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         if (road == QLatin1String("new")) {
             const QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
             QVERIFY(editors.size() == 1);
@@ -280,8 +282,9 @@ private slots:
         QFETCH(QStringList, import);
         QFETCH(QStringList, exports);
         QFETCH(QStringList, help);
-        const QPair<QMenu*, QStringList> expected[] = {
-            {w()->importMenu, import}, {w()->exportMenu, exports}, {w()->helpMenu, help}};
+        const QPair<QMenu*, QStringList> expected[] = {{MainWindowTestAccess::importMenu(*w()), import},
+                                                       {MainWindowTestAccess::exportMenu(*w()), exports},
+                                                       {MainWindowTestAccess::helpMenu(*w()), help}};
         for (const auto& [menu, texts] : expected) {
             QStringList shown;
             for (int i = 0; i < menu->actions().size(); ++i) {
@@ -290,9 +293,11 @@ private slots:
             }
             QCOMPARE(shown, texts);
         }
-        QCOMPARE(w()->ui->importToolButton->menu(), w()->importMenu);
-        QCOMPARE(w()->ui->toolButton_2->menu(), w()->exportMenu);
-        QCOMPARE(w()->ui->toolButton_3->menu(), w()->helpMenu);
+        QCOMPARE(MainWindowTestAccess::ui(*w())->importToolButton->menu(),
+                 MainWindowTestAccess::importMenu(*w()));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->toolButton_2->menu(),
+                 MainWindowTestAccess::exportMenu(*w()));
+        QCOMPARE(MainWindowTestAccess::ui(*w())->toolButton_3->menu(), MainWindowTestAccess::helpMenu(*w()));
     }
 
     // The language switch rebuilds the menus; the handlers still know every entry.
@@ -301,17 +306,18 @@ private slots:
         startWindow(1);
         settingsWindow->ui->comboBox->setCurrentIndex(0); // Chinese
         QCOMPARE(SystemSettings::Language, 0);
-        QCOMPARE(w()->helpMenu->actions().value(1)->text(), QStringLiteral("问题反馈"));
+        QCOMPARE(MainWindowTestAccess::helpMenu(*w())->actions().value(1)->text(),
+                 QStringLiteral("问题反馈"));
         const QString feedback = QStringLiteral("https://forms.test/zh");
         auto pages = setFeedbackPages(QStringLiteral("https://forms.test/en"), feedback);
         HelpUrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
-        trigger(w()->helpMenu, MainWindow::HelpProblemFeedbackEntry);
+        trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpProblemFeedbackEntry);
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl(feedback)});
         ModalAnswers answers;
-        trigger(w()->exportMenu, MainWindow::ExportFiltersEntry);
-        trigger(w()->importMenu, MainWindow::ImportSourceEntry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), MainWindow::ExportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportSourceEntry);
         QCOMPARE(answers.filesAsked.size(), 2);
         QCOMPARE(answers.filesAsked[0].filter, QStringLiteral("(*.txt)"));
         QCOMPARE(answers.filesAsked[1].caption, QStringLiteral("选择文件"));
@@ -354,7 +360,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(path);
         answers.clickButton(QMessageBox::Yes);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QCoreApplication::processEvents(); // a deferred push on the right side
 
         QCOMPARE(answers.filesAsked.size(), 1);
@@ -370,7 +376,8 @@ private slots:
         if (leftOut)
             QVERIFY(answers.asked[1].text.contains("Left out: filters 11, the device has 10 bands."));
         else
-            QCOMPARE(w()->ui->statusbar->currentMessage(), QStringLiteral("10 filters read."));
+            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(),
+                     QStringLiteral("10 filters read."));
 
         verifyBands(active, file.expected, 10);
         QCOMPARE(describe(other), otherBefore);
@@ -415,7 +422,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(userFile("bad.txt", content));
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QCoreApplication::processEvents();
 
         QCOMPARE(answers.asked.size(), 1); // the message, no question
@@ -445,7 +452,7 @@ private slots:
 
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Yes);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QCOMPARE(answers.filesAsked.size(), 0);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(answers.asked[0].text,
@@ -453,7 +460,7 @@ private slots:
                                 "to another local configuration or machine configuration"));
         QCOMPARE(answers.asked[0].buttons, QStringList{"OK"});
         // curve imports are not refused
-        trigger(w()->importMenu, MainWindow::ImportTargetEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportTargetEntry);
         QCOMPARE(answers.filesAsked.size(), 1);
     }
 
@@ -475,14 +482,14 @@ private slots:
         answers.answerFile(userFile("eq.txt", filterfiles::olderToolFile().text));
         if (!escape)
             answers.clickButton(QMessageBox::No);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(pendingFilterFilePath, QStringLiteral("earlier.txt"));
         QCOMPARE(describe(EQ_L), left);
         QCOMPARE(newConfig.count(), 0);
 
         // a cancelled file dialog clears it: a waiting configuration then imports nothing
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QCOMPARE(pendingFilterFilePath, QString());
         QCOMPARE(answers.asked.size(), 1);
     }
@@ -524,7 +531,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(path);
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         const QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
         QCOMPARE(editors.size(), 1);
         QCOMPARE(editors.first()->text(), QStringLiteral("Imported1"));
@@ -617,7 +624,7 @@ private slots:
         if (!v.encoding.isEmpty()) {
             // nothing read: nothing asked, nothing changed, the reason told
             answers.answerFile(userFile("eq.txt", v.text));
-            trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+            trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
             QCOMPARE(answers.asked.size(), 1);
             QVERIFY2(answers.asked[0].text.contains(v.encoding), qPrintable(answers.asked[0].text));
             QCOMPARE(describe(EQ_L), leftBefore);
@@ -662,7 +669,7 @@ private slots:
         const QString count = QStringLiteral("%1 filters read.").arg(read);
         if (v.leftOut == 0 && v.unreadLines.isEmpty()) {
             QCOMPARE(answers.asked.size(), 1); // the question alone
-            QCOMPARE(w()->ui->statusbar->currentMessage(), count);
+            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(), count);
         } else {
             QCOMPARE(answers.asked.size(), 2);
             const QString told = answers.asked[1].text;
@@ -725,7 +732,7 @@ private slots:
         QCOMPARE(EQ_L[0]->gain, -6.1); // the preamp register holds tenths on every device
         // the export writes what plays
         answers.answerFile(QDir::current().absoluteFilePath("out.txt"));
-        trigger(w()->exportMenu, MainWindow::ExportFiltersEntry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), MainWindow::ExportFiltersEntry);
         QFile out("out.txt");
         QVERIFY(out.open(QIODevice::ReadOnly));
         const QString exported = QString::fromLatin1(out.readAll());
@@ -766,7 +773,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(userFile("eq.txt", filterfiles::toolFileWithPreamp().text));
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
         QCOMPARE(editors.size(), 1);
         QCOMPARE(editors.first()->text(), QStringLiteral("DevConfig1"));
@@ -797,7 +804,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(userFile("eq.txt", filterfiles::toolFileWithPreamp().text));
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->importMenu, MainWindow::ImportFiltersEntry);
+        trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
         QList<CustomLineEdit*> editors = sidebar()->findChildren<CustomLineEdit*>();
         QCOMPARE(editors.size(), 1);
         QVERIFY(!sidebar()->ui->PButton_Add->isEnabled());
@@ -835,9 +842,9 @@ private slots:
         f.right[3] = BandRecord{1, FilterLowPass, 9000, 0.0, 0.9};
         bandwindow::selectMode(w(), mode);
         w()->refreshResponseCurves();
-        if (w()->ui->checkBox_EQ->isChecked() != combinedShown)
-            w()->ui->checkBox_EQ->click();
-        QVERIFY(w()->ui->checkBox_EQ->isChecked() == combinedShown);
+        if (MainWindowTestAccess::ui(*w())->checkBox_EQ->isChecked() != combinedShown)
+            MainWindowTestAccess::ui(*w())->checkBox_EQ->click();
+        QVERIFY(MainWindowTestAccess::ui(*w())->checkBox_EQ->isChecked() == combinedShown);
         // what the chart shows with the layer on
         GridLevels levels;
         computeCombinedLevels(*w()->activeTable().table, levels);
@@ -848,7 +855,7 @@ private slots:
         ModalAnswers answers;
         const QString out = QDir::current().absoluteFilePath("fr.csv");
         answers.answerFile(out);
-        trigger(w()->exportMenu, MainWindow::ExportFilterFrEntry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), MainWindow::ExportFilterFrEntry);
         QCOMPARE(answers.filesAsked.size(), 1);
         QCOMPARE(answers.filesAsked[0].kind, ModalSeam::FileKind::Save);
         QCOMPARE(answers.filesAsked[0].caption, QStringLiteral("保存文件"));
@@ -889,7 +896,7 @@ private slots:
         ModalAnswers answers;
         const QString out = QDir::current().absoluteFilePath("filters.txt");
         answers.answerFile(out);
-        trigger(w()->exportMenu, MainWindow::ExportFiltersEntry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), MainWindow::ExportFiltersEntry);
         QCOMPARE(answers.filesAsked.value(0).filter, QStringLiteral("(*.txt)"));
 
         const QList<QByteArray> lines = fileBytes(out).split('\n');
@@ -919,11 +926,11 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(QDir::current().absoluteFilePath("no/such/folder/out.txt"));
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->exportMenu, entry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), entry);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(answers.asked[0].text, QStringLiteral("The file could not be written."));
         // a cancelled dialog asks nothing more and writes nothing
-        trigger(w()->exportMenu, entry);
+        trigger(MainWindowTestAccess::exportMenu(*w()), entry);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(QDir().entryList(QDir::Files).filter(".txt").size(), 0);
     }
@@ -947,7 +954,7 @@ private slots:
         auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
         ModalAnswers answers;
         for (int round = 0; round < 2; ++round) // the second finds the file already there
-            trigger(w()->helpMenu, MainWindow::HelpReferenceGuideEntry);
+            trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpReferenceGuideEntry);
         QCOMPARE(answers.asked.size(), 0);
         QCOMPARE(catcher.opened.size(), 2);
         const QUrl url = catcher.opened[0];
@@ -976,7 +983,7 @@ private slots:
         auto opener = refuseEveryAddress(&asked);
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->helpMenu, MainWindow::HelpReferenceGuideEntry);
+        trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpReferenceGuideEntry);
         QCOMPARE(asked.size(), 1);
         QCOMPARE(answers.asked.size(), 1);
         QCOMPARE(answers.asked[0].text,
@@ -998,7 +1005,7 @@ private slots:
         auto opener = refuseEveryAddress(&asked);
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->helpMenu, MainWindow::HelpReferenceGuideEntry);
+        trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpReferenceGuideEntry);
         QCOMPARE(asked.size(), 0);
         QCOMPARE(answers.asked.size(), 1);
         QVERIFY2(
@@ -1053,7 +1060,7 @@ private slots:
         auto unhook = qScopeGuard([&] { AddressOpener::setOpener(previous); });
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
-        trigger(w()->helpMenu, MainWindow::HelpProblemFeedbackEntry);
+        trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpProblemFeedbackEntry);
         QCOMPARE(asked, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
         if (message.isEmpty()) {
             QCOMPARE(answers.asked.size(), 0);

@@ -13,6 +13,7 @@
 #include "gui/widgets/CustomCheckBox.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "support/EmulatorSettle.h"
+#include "support/MainWindowTestAccess.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,9 +38,9 @@ class tst_mainwindowdevice : public QObject
 
     bool panelEditable() const
     {
-        bool editable = w->ui->checkBox->isEnabled();
+        bool editable = MainWindowTestAccess::ui(*w)->checkBox->isEnabled();
         for (int band = 1; band <= BandCount; ++band)
-            editable = editable && w->ui->bandRow(band).enableBox->isEnabled();
+            editable = editable && MainWindowTestAccess::ui(*w)->bandRow(band).enableBox->isEnabled();
         return editable;
     }
 
@@ -76,12 +77,12 @@ private slots:
         QCOMPARE(audioCodeLabel->text(), QString("   PCM   "));
         QVERIFY(deviceEqLabel->isVisible());
         QCOMPARE(deviceEqLabel->text(), QString("   DeviceEQ:ON   "));
-        QVERIFY(w->channelModeCombo->isVisible());
+        QVERIFY(MainWindowTestAccess::channelModeCombo(*w)->isVisible());
         // 352.8 kHz: the panel is locked and checked again every 3 s.
         QVERIFY(!panelEditable());
         QCOMPARE(eqMaxLabel->text(), QString("   PEQ does not support the current sampling rate   "));
-        QVERIFY(w->formatCheckTimer->isActive());
-        QCOMPARE(w->formatCheckTimer->interval(), 3000);
+        QVERIFY(MainWindowTestAccess::formatCheckTimer(*w)->isActive());
+        QCOMPARE(MainWindowTestAccess::formatCheckTimer(*w)->interval(), 3000);
     }
 
     void allowedRateUnlocks()
@@ -102,19 +103,19 @@ private slots:
         // No rate report follows: the window's flag must follow the identification alone.
         emu().injectFrame(0x1203, 0x4B560110); // Lunet
         QVERIFY(settle());
-        QVERIFY(w->localConfigInactive);
+        QVERIFY(MainWindowTestAccess::localConfigInactive(*w));
         // said while a local configuration is selected, not while a device one is
         if (isDeviceSelection(selectedConfigIndex)) {
             QVERIFY(eqMaxLabel->text() !=
                     QString("Local config is inactive. Right-click to import to User Config"));
-            w->ui->widget->localRadios().at(0)->setChecked(true);
+            MainWindowTestAccess::ui(*w)->widget->localRadios().at(0)->setChecked(true);
             QVERIFY(settle());
         }
         QCOMPARE(eqMaxLabel->text(),
                  QString("Local config is inactive. Right-click to import to User Config"));
         emu().injectFrame(0x1203, 0x4B560130); // Rodel
         QVERIFY(settle());
-        QVERIFY(!w->localConfigInactive);
+        QVERIFY(!MainWindowTestAccess::localConfigInactive(*w));
         QCOMPARE(modelLabel->text(), QString("   Rodel   "));
     }
 
@@ -130,7 +131,7 @@ private slots:
         QVERIFY(panelEditable());
         w->timeoutSlot2();
         QVERIFY(panelEditable());
-        QVERIFY(!w->formatCheckTimer->isActive());
+        QVERIFY(!MainWindowTestAccess::formatCheckTimer(*w)->isActive());
     }
 
     void replugConnectsAgain()

@@ -1,4 +1,5 @@
 #include "support/MainWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 
 #include "core/model/DeviceState.h"
 #include "core/presets/UiConfigMap.h"
@@ -128,7 +129,7 @@ private slots:
         QFETCH(QString, gainEdit);
         QFETCH(QString, remove);
         auto w = startWindow(1);
-        const BandRowWidgets r = w->ui->bandRow(band);
+        const BandRowWidgets r = MainWindowTestAccess::ui(*w)->bandRow(band);
         QCOMPARE(r.band, band);
         QCOMPARE(w->findChild<QGroupBox*>(row), r.row);
         QCOMPARE(r.row->findChild<CustomCheckBox*>(enable), r.enableBox);
@@ -141,14 +142,14 @@ private slots:
         QCOMPARE(r.numberLabel->font().pointSize(), band >= 9 ? 9 : 12);
         QCOMPARE(r.typeCombo->count(), 5);
         QCOMPARE(r.captionCombo->count(), 2);
-        QCOMPARE(w->ui->bandRow(0).row, static_cast<QGroupBox*>(nullptr));
-        QCOMPARE(w->ui->bandRow(12).row, static_cast<QGroupBox*>(nullptr));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->bandRow(0).row, static_cast<QGroupBox*>(nullptr));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->bandRow(12).row, static_cast<QGroupBox*>(nullptr));
     }
 
     void formHoldsItsWidgetClasses()
     {
         auto w = startWindow(1);
-        QWidget* form = w->ui->centralwidget;
+        QWidget* form = MainWindowTestAccess::ui(*w)->centralwidget;
         QCOMPARE(form->findChildren<Balance1*>().size(), 12);
         QCOMPARE(form->findChildren<Balance2*>().size(), 11);
         QCOMPARE(form->findChildren<Balance*>().size(), 11);
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(form->findChildren<CustomPushButton*>().size(), 19);
         QCOMPARE(form->findChildren<QGroupBox*>().size(), 14);
         QCOMPARE(form->findChildren<Workspace*>().size(), 1);
-        QCOMPARE(w->ui->widget->objectName(), QStringLiteral("widget"));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->widget->objectName(), QStringLiteral("widget"));
     }
 
     void sizesAndLimits()
@@ -169,27 +170,29 @@ private slots:
         QVERIFY(w->width() >= 1114 && w->height() >= 691);
         w->resize(1500, 900);
         QCoreApplication::processEvents();
-        QCOMPARE(w->ui->widget->width(), 213);
-        QCOMPARE(w->ui->widget->minimumSize(), QSize(213, 570));
-        QCOMPARE(w->ui->groupBox->minimumSize(), QSize(780, 410));
-        QCOMPARE(w->ui->scrollArea->minimumSize(), QSize(880, 200));
-        QCOMPARE(w->ui->splitter->orientation(), Qt::Vertical);
-        QCOMPARE(w->ui->splitter->handleWidth(), 10);
-        QCOMPARE(w->ui->label_29->size(), QSize(213, 60));
-        QCOMPARE(w->ui->widget_2->maximumHeight(), 60);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->widget->width(), 213);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->widget->minimumSize(), QSize(213, 570));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->groupBox->minimumSize(), QSize(780, 410));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->scrollArea->minimumSize(), QSize(880, 200));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->splitter->orientation(), Qt::Vertical);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->splitter->handleWidth(), 10);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->label_29->size(), QSize(213, 60));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->widget_2->maximumHeight(), 60);
         for (QGroupBox* row :
-             {w->ui->groupBox_4, w->ui->groupBox_12, w->ui->groupBox_22, w->ui->groupBox_23}) {
+             {MainWindowTestAccess::ui(*w)->groupBox_4, MainWindowTestAccess::ui(*w)->groupBox_12,
+              MainWindowTestAccess::ui(*w)->groupBox_22, MainWindowTestAccess::ui(*w)->groupBox_23}) {
             QCOMPARE(row->minimumHeight(), 60);
             QCOMPARE(row->maximumHeight(), 60);
         }
         // kept as the form sets them: a maximum below the minimum
-        QCOMPARE(w->ui->toolButton_3->minimumWidth(), 60);
-        QCOMPARE(w->ui->toolButton_3->maximumWidth(), 30);
-        QCOMPARE(w->ui->checkBox_EQ->minimumWidth(), 180);
-        QCOMPARE(w->ui->checkBox_EQ->maximumWidth(), 145);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->toolButton_3->minimumWidth(), 60);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->toolButton_3->maximumWidth(), 30);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->checkBox_EQ->minimumWidth(), 180);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->checkBox_EQ->maximumWidth(), 145);
         QCOMPARE(w->windowTitle(), QStringLiteral("Kovalin Orvessa"));
-        QVERIFY(!w->ui->PButton_Set_2->isVisible());
-        QCOMPARE(w->saveButton, static_cast<QPushButton*>(w->ui->PButton_Set_2));
+        QVERIFY(!MainWindowTestAccess::ui(*w)->PButton_Set_2->isVisible());
+        QCOMPARE(MainWindowTestAccess::saveButton(*w),
+                 static_cast<QPushButton*>(MainWindowTestAccess::ui(*w)->PButton_Set_2));
     }
 
     void statusBarOrderAndTexts_data()
@@ -219,7 +222,8 @@ private slots:
         // the start configuration has band 1 switched on
         QCOMPARE(eqNumLabel->text(), QStringLiteral("   EQ:1   "));
         for (int i = 0; i + 1 < labels.size(); ++i) {
-            QCOMPARE(labels[i]->parentWidget(), static_cast<QWidget*>(w->ui->statusbar));
+            QCOMPARE(labels[i]->parentWidget(),
+                     static_cast<QWidget*>(MainWindowTestAccess::ui(*w)->statusbar));
             QVERIFY2(labels[i]->x() < labels[i + 1]->x(), qPrintable(labels[i]->text()));
         }
         QVERIFY(!deviceEqLabel->isVisible());
@@ -262,21 +266,22 @@ private slots:
         QFETCH(QString, importTip);
         QFETCH(QString, saveTip);
         auto w = startWindow(language);
-        QCOMPARE(w->ui->importToolButton->menu(), w->importMenu);
-        QCOMPARE(w->ui->toolButton_2->menu(), w->exportMenu);
-        QCOMPARE(w->ui->toolButton_3->menu(), w->helpMenu);
-        QCOMPARE(menuTexts(w->importMenu), import);
-        QCOMPARE(menuTexts(w->exportMenu), exportEntries);
-        QCOMPARE(menuTexts(w->helpMenu), help);
-        QCOMPARE(w->ui->importToolButton->toolTip(), importTip);
-        QCOMPARE(w->ui->PButton_Set_2->toolTip(), saveTip);
-        QCOMPARE(w->ui->importToolButton->popupMode(), QToolButton::InstantPopup);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->importToolButton->menu(),
+                 MainWindowTestAccess::importMenu(*w));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->toolButton_2->menu(), MainWindowTestAccess::exportMenu(*w));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->toolButton_3->menu(), MainWindowTestAccess::helpMenu(*w));
+        QCOMPARE(menuTexts(MainWindowTestAccess::importMenu(*w)), import);
+        QCOMPARE(menuTexts(MainWindowTestAccess::exportMenu(*w)), exportEntries);
+        QCOMPARE(menuTexts(MainWindowTestAccess::helpMenu(*w)), help);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->importToolButton->toolTip(), importTip);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->PButton_Set_2->toolTip(), saveTip);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->importToolButton->popupMode(), QToolButton::InstantPopup);
     }
 
     void sidebarShowsTheDefaultConfigurationSelected()
     {
         auto w = startWindow(1);
-        Workspace* sidebar = w->ui->widget;
+        Workspace* sidebar = MainWindowTestAccess::ui(*w)->widget;
         QCOMPARE(sidebar->ui->label->text(), QStringLiteral("Local Config"));
         QCOMPARE(sidebar->ui->label_2->text(), QStringLiteral("User Config"));
         QCOMPARE(sidebar->ui->PButton_Add_2->toolTip(), QStringLiteral("Input"));
@@ -303,8 +308,8 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(bool, rightSwitchShown);
         auto w = startWindow(1, map);
-        QCOMPARE(w->channelModeCombo->currentText(), mode);
-        QCOMPARE(w->rightChannelButton->isVisible(), rightSwitchShown);
+        QCOMPARE(MainWindowTestAccess::channelModeCombo(*w)->currentText(), mode);
+        QCOMPARE(MainWindowTestAccess::rightChannelButton(*w)->isVisible(), rightSwitchShown);
         QCOMPARE(mainWindowReady > 0, true);
     }
 

@@ -1,5 +1,6 @@
 #include "support/EmulatedLink.h"
 #include "support/MainWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 
 #include "core/curves/CurveChoice.h"
 #include "core/device/ConnectThread.h"
@@ -59,65 +60,80 @@ QList<Expected> formTable()
                     const char* cn) {
         t.append({what, std::move(read), QString::fromUtf8(en), zh(cn)});
     };
-    auto menu = [](QMenu* MainWindow::*m) {
-        return [m](MainWindow* w) { return menuTexts(w->*m).join(QLatin1Char('|')); };
+    auto menu = [](QMenu*& (*m)(MainWindow&)) {
+        return [m](MainWindow* w) { return menuTexts(m(*w)).join(QLatin1Char('|')); };
     };
-    add("Import menu", menu(&MainWindow::importMenu), "Target|SourceFR|Import Filters",
+    add("Import menu", menu(&MainWindowTestAccess::importMenu), "Target|SourceFR|Import Filters",
         "导入目标曲线|导入源频响曲线|导入滤波参数");
-    add("Export menu", menu(&MainWindow::exportMenu), "Export filter FR|Export filters",
+    add("Export menu", menu(&MainWindowTestAccess::exportMenu), "Export filter FR|Export filters",
         "导出频响曲线|导出滤波参数");
-    add("Help menu", menu(&MainWindow::helpMenu), "Reference Guide|Problem feedback", "使用指南|问题反馈");
+    add("Help menu", menu(&MainWindowTestAccess::helpMenu), "Reference Guide|Problem feedback",
+        "使用指南|问题反馈");
     add(
-        "import tip", [](MainWindow* w) { return w->ui->importToolButton->toolTip(); }, "Import", "导入");
+        "import tip", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->importToolButton->toolTip(); },
+        "Import", "导入");
     add(
-        "export tip", [](MainWindow* w) { return w->ui->toolButton_2->toolTip(); }, "Export", "导出");
+        "export tip", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->toolButton_2->toolTip(); },
+        "Export", "导出");
     add(
-        "help tip", [](MainWindow* w) { return w->ui->toolButton_3->toolTip(); }, "Help", "帮助");
+        "help tip", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->toolButton_3->toolTip(); },
+        "Help", "帮助");
     add(
-        "import text", [](MainWindow* w) { return w->ui->importToolButton->text(); }, "Import",
-        "    导入    ");
+        "import text", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->importToolButton->text(); },
+        "Import", "    导入    ");
     add(
-        "export text", [](MainWindow* w) { return w->ui->toolButton_2->text(); }, "Export", "    导出    ");
+        "export text", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->toolButton_2->text(); },
+        "Export", "    导出    ");
     add(
-        "help text", [](MainWindow* w) { return w->ui->toolButton_3->text(); }, "Help", "    帮助    ");
+        "help text", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->toolButton_3->text(); }, "Help",
+        "    帮助    ");
     add(
-        "label_40", [](MainWindow* w) { return w->ui->label_40->text(); }, "Target:", "     目标:");
+        "label_40", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->label_40->text(); },
+        "Target:", "     目标:");
     add(
-        "label_41", [](MainWindow* w) { return w->ui->label_41->text(); }, "SourceFR:", "      源频响:");
+        "label_41", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->label_41->text(); },
+        "SourceFR:", "      源频响:");
     add(
-        "checkBox_target", [](MainWindow* w) { return w->ui->checkBox_target->text(); }, "Target", "目标");
+        "checkBox_target",
+        [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->checkBox_target->text(); }, "Target",
+        "目标");
     add(
-        "checkBox_frequency", [](MainWindow* w) { return w->ui->checkBox_frequency->text(); }, "Source FR",
+        "checkBox_frequency",
+        [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->checkBox_frequency->text(); }, "Source FR",
         "源频响");
     add(
-        "checkBox_each", [](MainWindow* w) { return w->ui->checkBox_each->text(); }, "Each Filter",
-        "每个滤波");
+        "checkBox_each", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->checkBox_each->text(); },
+        "Each Filter", "每个滤波");
     add(
-        "checkBox_EQ", [](MainWindow* w) { return w->ui->checkBox_EQ->text(); }, "Combined Filter",
-        "合并滤波");
+        "checkBox_EQ", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->checkBox_EQ->text(); },
+        "Combined Filter", "合并滤波");
     add(
-        "checkBox_combined", [](MainWindow* w) { return w->ui->checkBox_combined->text(); }, "Filtered FR",
+        "checkBox_combined",
+        [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->checkBox_combined->text(); }, "Filtered FR",
         "滤波后频响");
     add(
-        "checkBox_open", [](MainWindow* w) { return w->ui->checkBox_open->text(); }, "Raw", "原始");
+        "checkBox_open", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->checkBox_open->text(); },
+        "Raw", "原始");
     add(
-        "label_2", [](MainWindow* w) { return w->ui->label_2->text(); }, "Preamplification", "前级");
+        "label_2", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->label_2->text(); },
+        "Preamplification", "前级");
     add(
-        "label_3", [](MainWindow* w) { return w->ui->label_3->text(); }, "Gain:", "增益:");
+        "label_3", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->label_3->text(); },
+        "Gain:", "增益:");
     add(
-        "save tip", [](MainWindow* w) { return w->ui->PButton_Set_2->toolTip(); },
+        "save tip", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->PButton_Set_2->toolTip(); },
         "Save curren config(Ctrl+S)", "保存当前配置(Ctrl+S)");
     add(
         "settings title", [](MainWindow*) { return settingsWindow->windowTitle(); }, "SystemSetting",
         "系统设置");
     add(
-        "sidebar", [](MainWindow* w) { return w->ui->widget->ui->label->text(); }, "Local Config",
-        "本地配置");
+        "sidebar", [](MainWindow* w) { return MainWindowTestAccess::ui(*w)->widget->ui->label->text(); },
+        "Local Config", "本地配置");
     for (int band = 1; band <= BandCount; ++band) {
         const QString b = QStringLiteral("band %1 ").arg(band);
         auto item = [band](bool type, int i) {
             return [band, type, i](MainWindow* w) {
-                const BandRowWidgets r = w->ui->bandRow(band);
+                const BandRowWidgets r = MainWindowTestAccess::ui(*w)->bandRow(band);
                 return (type ? r.typeCombo : r.captionCombo)->itemText(i);
             };
         };
@@ -129,10 +145,12 @@ QList<Expected> formTable()
         add(b + "kind 0", item(false, 0), "Center frequency", "中心频率");
         add(b + "kind 1", item(false, 1), "Corner frequency", "拐点频率");
         add(
-            b + "gain caption", [band](MainWindow* w) { return w->ui->bandRow(band).gainCaption->text(); },
+            b + "gain caption",
+            [band](MainWindow* w) { return MainWindowTestAccess::ui(*w)->bandRow(band).gainCaption->text(); },
             "Gain:", "增益:");
         add(
-            b + "Q caption", [band](MainWindow* w) { return w->ui->bandRow(band).qCaption->text(); },
+            b + "Q caption",
+            [band](MainWindow* w) { return MainWindowTestAccess::ui(*w)->bandRow(band).qCaption->text(); },
             "Q factor:", "Q值:");
     }
     return t;
@@ -189,8 +207,8 @@ class tst_mainwindowlanguage : public QObject
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         // The curve combos show their placeholder in their line edit.
-        w->ui->comboBox->setEditable(true);
-        w->ui->targetComboBox->setEditable(true);
+        MainWindowTestAccess::ui(*w)->comboBox->setEditable(true);
+        MainWindowTestAccess::ui(*w)->targetComboBox->setEditable(true);
     }
 
     static void switchTo(int language) { settingsWindow->ui->comboBox->setCurrentIndex(language); }
@@ -239,19 +257,23 @@ private slots:
             switchTo(language);
             QCOMPARE(SystemSettings::Language, language);
             QCOMPARE(formMismatch(w.get(), language), QString());
-            QCOMPARE(w->importMenu->actions().size(), 3);
-            QCOMPARE(w->exportMenu->actions().size(), 2);
-            QCOMPARE(w->helpMenu->actions().size(), 2);
-            QCOMPARE(w->trayShowAction->text(), language == 1 ? QStringLiteral("Show") : zh("显示"));
-            QCOMPARE(w->trayExitAction->text(), language == 1 ? QStringLiteral("Exit") : zh("退出"));
-            QCOMPARE(w->ui->comboBox->currentText(),
+            QCOMPARE(MainWindowTestAccess::importMenu(*w)->actions().size(), 3);
+            QCOMPARE(MainWindowTestAccess::exportMenu(*w)->actions().size(), 2);
+            QCOMPARE(MainWindowTestAccess::helpMenu(*w)->actions().size(), 2);
+            QCOMPARE(MainWindowTestAccess::trayShowAction(*w)->text(),
+                     language == 1 ? QStringLiteral("Show") : zh("显示"));
+            QCOMPARE(MainWindowTestAccess::trayExitAction(*w)->text(),
+                     language == 1 ? QStringLiteral("Exit") : zh("退出"));
+            QCOMPARE(MainWindowTestAccess::ui(*w)->comboBox->currentText(),
                      language == 1 ? QStringLiteral("Source FR") : zh("源频响"));
-            QCOMPARE(w->ui->targetComboBox->currentText(),
+            QCOMPARE(MainWindowTestAccess::ui(*w)->targetComboBox->currentText(),
                      language == 1 ? QStringLiteral("Target") : zh("目标"));
-            QVERIFY(w->ui->comboBox->styleSheet().startsWith(zh("#comboBox{font-family: 微软雅黑;")));
-            QVERIFY(w->ui->targetComboBox->styleSheet().startsWith(
+            QVERIFY(MainWindowTestAccess::ui(*w)->comboBox->styleSheet().startsWith(
+                zh("#comboBox{font-family: 微软雅黑;")));
+            QVERIFY(MainWindowTestAccess::ui(*w)->targetComboBox->styleSheet().startsWith(
                 zh("#targetComboBox{font-family: \"微软雅黑\";")));
-            QVERIFY(w->ui->targetComboBox->styleSheet().contains(QStringLiteral("color: #808080;")));
+            QVERIFY(MainWindowTestAccess::ui(*w)->targetComboBox->styleSheet().contains(
+                QStringLiteral("color: #808080;")));
         }
     }
 
@@ -262,7 +284,8 @@ private slots:
             QStringList all;
             for (const Expected& e : formTable())
                 all << e.read(w.get());
-            all << statusTexts() << w->ui->comboBox->styleSheet() << w->ui->comboBox->currentText();
+            all << statusTexts() << MainWindowTestAccess::ui(*w)->comboBox->styleSheet()
+                << MainWindowTestAccess::ui(*w)->comboBox->currentText();
             return all;
         };
         // One run with the curve combos editable (the start ran without).
@@ -271,9 +294,9 @@ private slots:
         w->Language_Change_UI();
         w->Language_Change_UI();
         QCOMPARE(snapshot(), before);
-        QCOMPARE(w->importMenu->actions().size(), 3);
-        QCOMPARE(w->exportMenu->actions().size(), 2);
-        QCOMPARE(w->helpMenu->actions().size(), 2);
+        QCOMPARE(MainWindowTestAccess::importMenu(*w)->actions().size(), 3);
+        QCOMPARE(MainWindowTestAccess::exportMenu(*w)->actions().size(), 2);
+        QCOMPARE(MainWindowTestAccess::helpMenu(*w)->actions().size(), 2);
     }
 
     void statusTextsWithoutDevice_data()
@@ -387,28 +410,29 @@ private slots:
         start(language == 1 ? 0 : 1);
         {
             // The mode as a starting point: the selector's own change is tested by itself.
-            const QSignalBlocker quiet(w->channelModeCombo);
-            w->channelModeCombo->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
-            ChannelMode::selectorMade(w->channelModeCombo->currentIndex());
+            const QSignalBlocker quiet(MainWindowTestAccess::channelModeCombo(*w));
+            MainWindowTestAccess::channelModeCombo(*w)->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
+            ChannelMode::selectorMade(MainWindowTestAccess::channelModeCombo(*w)->currentIndex());
         }
         connectDevice(state);
         // Everything the switch decides starts the other way round.
-        w->channelModeCombo->setVisible(comboBefore);
-        w->rightChannelButton->setVisible(!button);
-        w->rightChannelButton->setChecked(true);
-        w->channelModeLabel->setVisible(!caption);
+        MainWindowTestAccess::channelModeCombo(*w)->setVisible(comboBefore);
+        MainWindowTestAccess::rightChannelButton(*w)->setVisible(!button);
+        MainWindowTestAccess::rightChannelButton(*w)->setChecked(true);
+        MainWindowTestAccess::channelModeLabel(*w)->setVisible(!caption);
         deviceEqLabel->setText(QStringLiteral("?"));
         const int batches = emu().batchesCompleted();
         int clicks = 0;
-        connect(w->rightChannelButton, &QCheckBox::clicked, w.get(), [&clicks] { ++clicks; });
+        connect(MainWindowTestAccess::rightChannelButton(*w), &QCheckBox::clicked, w.get(),
+                [&clicks] { ++clicks; });
 
         switchTo(language);
         QCoreApplication::processEvents(); // a deferred upload runs now
         QCOMPARE(deviceEqLabel->text(), label);
-        QCOMPARE(w->channelModeCombo->isVisible(), combo);
-        QCOMPARE(w->rightChannelButton->isVisible(), button);
-        QCOMPARE(w->rightChannelButton->isChecked(), checked);
-        QCOMPARE(w->channelModeLabel->isVisible(), caption);
+        QCOMPARE(MainWindowTestAccess::channelModeCombo(*w)->isVisible(), combo);
+        QCOMPARE(MainWindowTestAccess::rightChannelButton(*w)->isVisible(), button);
+        QCOMPARE(MainWindowTestAccess::rightChannelButton(*w)->isChecked(), checked);
+        QCOMPARE(MainWindowTestAccess::channelModeLabel(*w)->isVisible(), caption);
         QCOMPARE(clicks, 0);
         // The band widgets are refreshed from the tables, and the device gets them.
         QTRY_COMPARE(emu().batchesCompleted() > batches, refreshed);
@@ -435,7 +459,7 @@ private slots:
         start(language == 1 ? 0 : 1);
         if (connected)
             connectDevice(1);
-        w->localConfigInactive = true;
+        MainWindowTestAccess::localConfigInactive(*w) = true;
         switchTo(language);
         QCOMPARE(eqMaxLabel->text(), notice);
         switchTo(language == 1 ? 0 : 1);
@@ -459,17 +483,18 @@ private slots:
         QFETCH(QString, compensated);
         QFETCH(QString, target);
         start(language == 1 ? 0 : 1);
-        w->compensatedView = true;
+        MainWindowTestAccess::compensatedView(*w) = true;
         sourceCurveChosen = true;
         const QString chosenSheet = QStringLiteral("#comboBox{color: #FFFFFF;}");
-        w->ui->comboBox->setStyleSheet(chosenSheet);
-        w->ui->comboBox->setEditText(QStringLiteral("HD600"));
+        MainWindowTestAccess::ui(*w)->comboBox->setStyleSheet(chosenSheet);
+        MainWindowTestAccess::ui(*w)->comboBox->setEditText(QStringLiteral("HD600"));
         switchTo(language);
-        QCOMPARE(w->ui->checkBox_open->text(), compensated);
-        QCOMPARE(w->ui->comboBox->currentText(), QStringLiteral("HD600"));
-        QCOMPARE(w->ui->comboBox->styleSheet(), chosenSheet);
-        QCOMPARE(w->ui->targetComboBox->currentText(), target);
-        QVERIFY(w->ui->targetComboBox->styleSheet().contains(QStringLiteral("color: #808080;")));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->checkBox_open->text(), compensated);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->comboBox->currentText(), QStringLiteral("HD600"));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->comboBox->styleSheet(), chosenSheet);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->targetComboBox->currentText(), target);
+        QVERIFY(MainWindowTestAccess::ui(*w)->targetComboBox->styleSheet().contains(
+            QStringLiteral("color: #808080;")));
     }
 
     void otherLanguageValue()
@@ -490,12 +515,12 @@ private slots:
         connectDevice(0);
         status_bar_value.connect_status = QStringLiteral("Connected");
         deviceEqLabel->setText(QStringLiteral("   DeviceEQ:ON   "));
-        w->channelModeCombo->show();
-        w->localConfigInactive = true;
+        MainWindowTestAccess::channelModeCombo(*w)->show();
+        MainWindowTestAccess::localConfigInactive(*w) = true;
         w->Language_Change_UI();
         QCOMPARE(connectionLabel->text(), QStringLiteral("   Connected   "));
         QCOMPARE(deviceEqLabel->text(), QStringLiteral("   DeviceEQ:ON   "));
-        QVERIFY(w->channelModeCombo->isVisible());
+        QVERIFY(MainWindowTestAccess::channelModeCombo(*w)->isVisible());
         QCOMPARE(eqMaxLabel->text(),
                  QStringLiteral("Local config is inactive. Right-click to import to User Config"));
         QCOMPARE(SystemSettings::Language, 2);

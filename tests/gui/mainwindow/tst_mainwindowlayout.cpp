@@ -1,4 +1,5 @@
 #include "support/MainWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 
 #include "core/model/DeviceState.h"
 #include "core/presets/UiConfigMap.h"
@@ -76,15 +77,17 @@ private slots:
         for (QWidget* child : bar->findChildren<QWidget*>())
             QVERIFY2(!child->isVisible() || qobject_cast<QLabel*>(child), child->metaObject()->className());
         QCOMPARE(bar->geometry().bottom(), w->rect().bottom());
-        const QRect viewport(w->ui->scrollArea->viewport()->mapTo(w.get(), QPoint(0, 0)),
-                             w->ui->scrollArea->viewport()->size());
+        const QRect viewport(
+            MainWindowTestAccess::ui(*w)->scrollArea->viewport()->mapTo(w.get(), QPoint(0, 0)),
+            MainWindowTestAccess::ui(*w)->scrollArea->viewport()->size());
         for (QWidget* child : w->findChildren<QWidget*>()) {
             if (!child->isVisible() || child->isWindow() || child == bar || bar->isAncestorOf(child))
                 continue;
             const QRect shown(child->mapTo(w.get(), QPoint(0, 0)), child->size());
             // what lies in the band panel is clipped to its viewport
             const QRect visible =
-                w->ui->scrollArea->isAncestorOf(child) && w->ui->scrollAreaWidgetContents->isAncestorOf(child)
+                MainWindowTestAccess::ui(*w)->scrollArea->isAncestorOf(child) &&
+                        MainWindowTestAccess::ui(*w)->scrollAreaWidgetContents->isAncestorOf(child)
                     ? shown & viewport
                     : shown;
             if (visible.isEmpty())
@@ -114,7 +117,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(bool, checked);
         auto w = startWindow(language);
-        QCheckBox* box = w->ui->checkBox_open;
+        QCheckBox* box = MainWindowTestAccess::ui(*w)->checkBox_open;
         if (box->isChecked() != checked)
             QTest::mouseClick(box, Qt::LeftButton);
         QCOMPARE(box->isChecked(), checked);
@@ -139,8 +142,8 @@ private slots:
         QVERIFY(box->styleSheet().contains(QLatin1String("indicator:checked")));
         QVERIFY(box->styleSheet().contains(QLatin1String("indicator:unchecked")));
         QCOMPARE(box->styleSheet(),
-                 w->ui->checkBox_target->styleSheet().replace(QLatin1String("rgb(216, 216, 216)"),
-                                                              QLatin1String("rgb(255, 255, 255)")));
+                 MainWindowTestAccess::ui(*w)->checkBox_target->styleSheet().replace(
+                     QLatin1String("rgb(216, 216, 216)"), QLatin1String("rgb(255, 255, 255)")));
     }
 };
 

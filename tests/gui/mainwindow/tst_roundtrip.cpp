@@ -4,6 +4,7 @@
 #include "gui/mainwindow/StatusLabels.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/PanelAndDevice.h"
 #include "support/TestFiles.h"
@@ -129,7 +130,7 @@ class tst_roundtrip : public QObject
     void saveNow()
     {
         f.w->restartIdleTimer();
-        QMetaObject::invokeMethod(f.w->idleTimer, "timeout");
+        QMetaObject::invokeMethod(MainWindowTestAccess::idleTimer(*f.w), "timeout");
         QVERIFY(emulatorSettled());
     }
 
@@ -151,14 +152,15 @@ class tst_roundtrip : public QObject
     void editEveryField(int run)
     {
         const int cycle = run % 12; // values stay within the fields' limits on long runs
-        bandwindow::typeInto(f.w->ui->gbox1_lineEdit, QString::number(-6.5 + 0.5 * cycle));
-        const BandRowWidgets one = f.w->ui->bandRow(1);
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit,
+                             QString::number(-6.5 + 0.5 * cycle));
+        const BandRowWidgets one = MainWindowTestAccess::ui(*f.w)->bandRow(1);
         bandwindow::typeInto(one.gainEdit, QString::number(5.3 - cycle));
         bandwindow::typeInto(one.freqEdit, QString::number(6568 + 101 * cycle));
         bandwindow::typeInto(one.qEdit, QString::number(1.15 + 0.2 * cycle));
-        const BandRowWidgets four = f.w->ui->bandRow(4);
+        const BandRowWidgets four = MainWindowTestAccess::ui(*f.w)->bandRow(4);
         if (!four.row->isVisible())
-            f.w->ui->PButton_AddEQ->click();
+            MainWindowTestAccess::ui(*f.w)->PButton_AddEQ->click();
         if (four.row->isVisible()) {
             four.enableBox->click();
             if (four.enableBox->isChecked()) {
@@ -178,11 +180,11 @@ class tst_roundtrip : public QObject
         QVERIFY2(PanelAndDevice::differences(f.w.get(), 1).isEmpty(),
                  qPrintable(where + ": " + PanelAndDevice::differences(f.w.get(), 1)));
         if (two && separate) {
-            f.w->rightChannelButton->click();
+            MainWindowTestAccess::rightChannelButton(*f.w)->click();
             QVERIFY(emulatorSettled());
             QVERIFY2(PanelAndDevice::differences(f.w.get(), 2).isEmpty(),
                      qPrintable(where + " right: " + PanelAndDevice::differences(f.w.get(), 2)));
-            f.w->rightChannelButton->click();
+            MainWindowTestAccess::rightChannelButton(*f.w)->click();
             QVERIFY(emulatorSettled());
         }
         if (!two) {
@@ -247,8 +249,9 @@ private slots:
         for (int cycle = 0; cycle < 2; ++cycle) {
             QVERIFY(f.plugIn());
             QCOMPARE(selectedConfigIndex, 101);
-            QCOMPARE(f.w->channelModeCombo->currentText(), separate ? QString("L/R") : QString("L+R"));
-            QCOMPARE(f.w->rightChannelButton->isVisible(), separate);
+            QCOMPARE(MainWindowTestAccess::channelModeCombo(*f.w)->currentText(),
+                     separate ? QString("L/R") : QString("L+R"));
+            QCOMPARE(MainWindowTestAccess::rightChannelButton(*f.w)->isVisible(), separate);
             QCOMPARE(answers.asked.size(), 0);
             QCOMPARE(f.emu().lrMask(), separate ? 0b10u : 0u);
             QCOMPARE(fileBytes(uiConfigFilePath), modes);
@@ -259,12 +262,12 @@ private slots:
             QCOMPARE(playedText(1), channelText(before, separate ? 1 : 0));
             QCOMPARE(PanelAndDevice::differences(f.w.get(), 1), QString());
             if (separate) {
-                f.w->rightChannelButton->click();
+                MainWindowTestAccess::rightChannelButton(*f.w)->click();
                 QVERIFY(emulatorSettled());
-                QVERIFY(f.w->rightChannelButton->isChecked());
-                QCOMPARE(f.w->ui->gbox1_lineEdit->text(), QStringLiteral("-2.0dB"));
+                QVERIFY(MainWindowTestAccess::rightChannelButton(*f.w)->isChecked());
+                QCOMPARE(MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit->text(), QStringLiteral("-2.0dB"));
                 QCOMPARE(PanelAndDevice::differences(f.w.get(), 2), QString());
-                f.w->rightChannelButton->click();
+                MainWindowTestAccess::rightChannelButton(*f.w)->click();
                 QVERIFY(emulatorSettled());
             }
 
@@ -305,9 +308,9 @@ private slots:
         QCOMPARE(selectedConfigIndex, 101);
         editEveryField(0);
         if (separate) {
-            f.w->rightChannelButton->click();
+            MainWindowTestAccess::rightChannelButton(*f.w)->click();
             editEveryField(1);
-            f.w->rightChannelButton->click();
+            MainWindowTestAccess::rightChannelButton(*f.w)->click();
             QVERIFY(emulatorSettled());
         }
         checkAgreement(1, separate, false, "edited");
@@ -316,7 +319,8 @@ private slots:
         QVERIFY(f.pullOut());
         QCOMPARE(selectedConfigIndex, 0);
         QVERIFY(f.sidebar()->localRadios().at(0)->isChecked());
-        QCOMPARE(f.w->ui->gbox1_lineEdit->text(), QStringLiteral("-3.0dB")); // "Default"
+        QCOMPARE(MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit->text(),
+                 QStringLiteral("-3.0dB")); // "Default"
         QCOMPARE(connectionLabel->text(), QStringLiteral("   Disconnected   "));
 
         QVERIFY(f.plugIn());
@@ -433,9 +437,9 @@ private slots:
             const QString at = QStringLiteral("cycle %1").arg(cycle);
             editEveryField(2 * cycle);
             if (separate) {
-                f.w->rightChannelButton->click();
+                MainWindowTestAccess::rightChannelButton(*f.w)->click();
                 editEveryField(2 * cycle + 1);
-                f.w->rightChannelButton->click();
+                MainWindowTestAccess::rightChannelButton(*f.w)->click();
                 QVERIFY(emulatorSettled());
             }
             saveNow();
@@ -452,7 +456,8 @@ private slots:
             QCOMPARE(storedSide(deviceConfigs[1]), left);
             QCOMPARE(storedSide(deviceConfigs_R[1]), right);
             checkAgreement(1, separate, true, at + " restarted");
-            QCOMPARE(f.w->channelModeCombo->currentText(), separate ? QString("L/R") : QString("L+R"));
+            QCOMPARE(MainWindowTestAccess::channelModeCombo(*f.w)->currentText(),
+                     separate ? QString("L/R") : QString("L+R"));
             QCOMPARE(f.emu().lrMask(), separate ? 0b10u : 0u);
             // the local files did not take the device's values
             QCOMPARE(fileBytes(uiConfigFilePath), modes);

@@ -4,6 +4,7 @@
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/FullDisk.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/QuitLoop.h"
 #include "support/TestFiles.h"
 
@@ -64,7 +65,7 @@ class tst_savingandquit : public QObject
     Q_OBJECT
     DeviceWindowFixture f;
 
-    void idleRunsOut() { QMetaObject::invokeMethod(f.w->idleTimer, "timeout"); }
+    void idleRunsOut() { QMetaObject::invokeMethod(MainWindowTestAccess::idleTimer(*f.w), "timeout"); }
 
 private slots:
     void init() {}
@@ -73,11 +74,11 @@ private slots:
     void idleTimerRunsTheSave()
     {
         f.start(1);
-        QVERIFY(f.w->idleTimer->isActive());
-        QCOMPARE(f.w->idleTimer->interval(), 20000);
-        QCOMPARE(f.w->idleSaved, 0);
+        QVERIFY(MainWindowTestAccess::idleTimer(*f.w)->isActive());
+        QCOMPARE(MainWindowTestAccess::idleTimer(*f.w)->interval(), 20000);
+        QCOMPARE(MainWindowTestAccess::idleSaved(*f.w), 0);
         idleRunsOut();
-        QCOMPARE(f.w->idleSaved, 1);
+        QCOMPARE(MainWindowTestAccess::idleSaved(*f.w), 1);
     }
 
     // The selected local configuration is written once per quiet period; an
@@ -86,7 +87,7 @@ private slots:
     {
         f.start(1, {{eqConfigFilePath, threeLocals()}, {eqConfigFilePath_R, threeLocals()}});
         QTest::mouseClick(f.sidebar()->localRadios().at(2), Qt::LeftButton);
-        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("-2.5"));
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(1).gainEdit, QStringLiteral("-2.5"));
         EQ_R[1]->gain = 3.5;
         idleRunsOut();
         QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("-2.5"));
@@ -96,8 +97,8 @@ private slots:
         EQ_L[1]->gain = 4.0; // no input, no redraw: the quiet goes on
         idleRunsOut();
         QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("-2.5"));
-        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("6"));
-        QCOMPARE(f.w->idleSaved, 0);
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(1).gainEdit, QStringLiteral("6"));
+        QCOMPARE(MainWindowTestAccess::idleSaved(*f.w), 0);
         QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("-2.5"));
         idleRunsOut();
         QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("6"));
@@ -109,7 +110,7 @@ private slots:
         f.start(1);
         f.emu().setCurrentConfig(1);
         QVERIFY(f.plugIn());
-        bandwindow::typeInto(f.w->ui->bandRow(2).freqEdit, QStringLiteral("4321"));
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(2).freqEdit, QStringLiteral("4321"));
         QVERIFY(emulatorSettled());
         DeviceWindowFixture::commands();
         idleRunsOut();
@@ -184,7 +185,7 @@ private slots:
         const QMap<QString, QByteArray> before = everyFile();
         for (const QString& path : {eqConfigFilePath, eqConfigFilePath_R, settingsFile})
             QVERIFY2(before.contains(path), qPrintable(path));
-        QStatusBar* bar = f.w->ui->statusbar;
+        QStatusBar* bar = MainWindowTestAccess::ui(*f.w)->statusbar;
         QStringList shown;
         connect(bar, &QStatusBar::messageChanged, bar, [&shown](const QString& text) {
             if (!text.isEmpty())

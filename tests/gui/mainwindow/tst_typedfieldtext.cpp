@@ -1,5 +1,6 @@
 #include "support/BandText.h"
 #include "support/BandWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 
 #include "core/device/DeviceCommand.h"
 #include "core/model/ValueEncodings.h"
@@ -18,7 +19,7 @@ class tst_typedfieldtext : public QObject
     CustomLineEdit* field(const QString& kind, int band) const
     {
         if (kind == QLatin1String("preamp"))
-            return f.w->ui->gbox1_lineEdit;
+            return MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit;
         const BandRowWidgets row = f.row(band);
         if (kind == QLatin1String("freq"))
             return row.freqEdit;
@@ -29,7 +30,7 @@ class tst_typedfieldtext : public QObject
     int knobValue(const QString& kind, int band) const
     {
         if (kind == QLatin1String("preamp"))
-            return f.w->ui->gbox1_BL1->knob().value;
+            return MainWindowTestAccess::ui(*f.w)->gbox1_BL1->knob().value;
         const BandRowWidgets row = f.row(band);
         if (kind == QLatin1String("freq"))
             return row.freqKnob->knob().value;

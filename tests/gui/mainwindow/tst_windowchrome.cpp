@@ -2,6 +2,7 @@
 // press turns into a context-menu request, a second click into a double click.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "support/MainWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/Restore.h"
 #include "support/TestFiles.h"
@@ -112,11 +113,11 @@ class tst_windowchrome : public QObject
 
     QObject* target(const QString& name) const
     {
-        Ui_MainWindow* ui = w->ui;
+        Ui_MainWindow* ui = MainWindowTestAccess::ui(*w);
         if (name == QLatin1String("window"))
             return w.get();
         if (name == QLatin1String("chart"))
-            return w->chartView;
+            return MainWindowTestAccess::chartView(*w);
         if (name == QLatin1String("source"))
             return ui->comboBox;
         if (name == QLatin1String("target"))
@@ -264,7 +265,7 @@ private slots:
     // The band rows' style sheet draws a frame around the combo under the pointer.
     void highlightIsDrawn()
     {
-        QComboBox* box = w->ui->bandRow(1).typeCombo;
+        QComboBox* box = MainWindowTestAccess::ui(*w)->bandRow(1).typeCombo;
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(box, &leave);
         const QImage plain = box->grab().toImage();
@@ -338,9 +339,10 @@ private slots:
         if (disabled)
             widget->setEnabled(false);
         const auto enable = qScopeGuard([widget] { widget->setEnabled(true); });
-        const QValueAxis* axis = w->axisY;
-        const auto range =
-            qScopeGuard([this, lo = axis->min(), hi = axis->max()] { w->axisY->setRange(lo, hi); });
+        const QValueAxis* axis = MainWindowTestAccess::axisY(*w);
+        const auto range = qScopeGuard([this, lo = axis->min(), hi = axis->max()] {
+            MainWindowTestAccess::axisY(*w)->setRange(lo, hi);
+        });
         ModalAnswers answers;
         const std::unique_ptr<QEvent> e = event(kind);
         QCOMPARE(static_cast<QObject*>(w.get())->eventFilter(object, e.get()), swallowed);
@@ -430,13 +432,13 @@ private slots:
         QFETCH(QPointF, start);
         QFETCH(QList<QPoint>, turns);
         QFETCH(QList<QPointF>, ranges);
-        QValueAxis* axis = w->axisY;
+        QValueAxis* axis = MainWindowTestAccess::axisY(*w);
         const auto range = qScopeGuard([axis] { axis->setRange(-20, 20); });
         axis->setRange(start.x(), start.y());
         for (int i = 0; i < turns.size(); ++i) {
             QWheelEvent e(QPointF(50, 50), QPointF(50, 50), QPoint(), turns[i], Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
-            QApplication::sendEvent(w->chartView, &e);
+            QApplication::sendEvent(MainWindowTestAccess::chartView(*w), &e);
             QCOMPARE(QPointF(axis->min(), axis->max()), ranges[i]);
         }
     }
@@ -444,10 +446,10 @@ private slots:
     // A wheel turned over the chart, as the window system delivers it.
     void wheelOverTheChartZooms()
     {
-        QValueAxis* axis = w->axisY;
+        QValueAxis* axis = MainWindowTestAccess::axisY(*w);
         const auto range = qScopeGuard([axis] { axis->setRange(-20, 20); });
         axis->setRange(-20, 20);
-        QWidget* viewport = w->chartView->viewport();
+        QWidget* viewport = MainWindowTestAccess::chartView(*w)->viewport();
         const QPoint local = viewport->rect().center();
         const QPoint inWindow = viewport->mapTo(w.get(), local);
         QWindowSystemInterface::handleWheelEvent(w->windowHandle(), inWindow, viewport->mapToGlobal(local),
@@ -487,8 +489,10 @@ private slots:
             answers.chooseMenuEntry(choice);
 
         // Asked for on the row's caption, which passes it up to the row.
-        QGroupBox* row = band == 0 ? w->ui->groupBox_4 : w->ui->bandRow(band).row;
-        QLabel* caption = band == 0 ? w->ui->label_5 : w->ui->bandRow(band).numberLabel;
+        QGroupBox* row = band == 0 ? MainWindowTestAccess::ui(*w)->groupBox_4
+                                   : MainWindowTestAccess::ui(*w)->bandRow(band).row;
+        QLabel* caption = band == 0 ? MainWindowTestAccess::ui(*w)->label_5
+                                    : MainWindowTestAccess::ui(*w)->bandRow(band).numberLabel;
         QVERIFY(caption->parentWidget() == row);
         QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(3, 3), caption->mapToGlobal(QPoint(3, 3)));
         QApplication::sendEvent(caption, &request);
@@ -512,7 +516,7 @@ private slots:
     void rightClickOnARowOpensItsMenu()
     {
         fillBands();
-        QLabel* caption = w->ui->bandRow(1).numberLabel;
+        QLabel* caption = MainWindowTestAccess::ui(*w)->bandRow(1).numberLabel;
         QVERIFY(caption->isVisible());
         ModalAnswers answers;
         answers.chooseMenuEntry(QStringLiteral("Clear seleted filter"));
@@ -559,7 +563,9 @@ private slots:
         ModalAnswers answers;
         answers.chooseMenuEntry(QStringLiteral("Clear all filters"));
         QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
-        QCOMPARE(static_cast<QObject*>(w.get())->eventFilter(w->ui->bandRow(2).row, &request), !locked);
+        QCOMPARE(static_cast<QObject*>(w.get())->eventFilter(MainWindowTestAccess::ui(*w)->bandRow(2).row,
+                                                             &request),
+                 !locked);
         QCOMPARE(answers.menusShown.size(), locked ? 0 : 1);
         QCOMPARE(*EQ_L[4] == DefaultBandRecord, !locked);
     }
@@ -586,7 +592,7 @@ private slots:
             });
             const auto restore = qScopeGuard([previous] { ModalSeam::setMenuHook(previous); });
             QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
-            QApplication::sendEvent(w->ui->bandRow(3).row, &request);
+            QApplication::sendEvent(MainWindowTestAccess::ui(*w)->bandRow(3).row, &request);
             for (int b = 0; b < BandTableSize; ++b)
                 QVERIFY(*EQ_L[b] == original[b]);
         }
@@ -627,14 +633,14 @@ private slots:
         QFETCH(QString, watched);
         QFETCH(QString, kind);
         QFETCH(bool, restarts);
-        const auto range = qScopeGuard([this] { w->axisY->setRange(-20, 20); });
-        w->idleTimer->start(5000);
-        w->idleSaved = 1;
+        const auto range = qScopeGuard([this] { MainWindowTestAccess::axisY(*w)->setRange(-20, 20); });
+        MainWindowTestAccess::idleTimer(*w)->start(5000);
+        MainWindowTestAccess::idleSaved(*w) = 1;
         const std::unique_ptr<QEvent> e = event(kind);
         QApplication::sendEvent(target(watched), e.get());
-        QCOMPARE(w->idleSaved == 0, restarts);
-        QCOMPARE(w->idleTimer->interval(), restarts ? 20000 : 5000);
-        QVERIFY(w->idleTimer->isActive());
+        QCOMPARE(MainWindowTestAccess::idleSaved(*w) == 0, restarts);
+        QCOMPARE(MainWindowTestAccess::idleTimer(*w)->interval(), restarts ? 20000 : 5000);
+        QVERIFY(MainWindowTestAccess::idleTimer(*w)->isActive());
         w->restartIdleTimer();
     }
 
@@ -670,9 +676,9 @@ private slots:
         QFETCH(bool, withButton);
         QFETCH(bool, saves);
         QFETCH(bool, inField);
-        const Restore button(w->saveButton);
+        const Restore button(MainWindowTestAccess::saveButton(*w));
         if (!withButton)
-            w->saveButton = nullptr;
+            MainWindowTestAccess::saveButton(*w) = nullptr;
         selectedConfigIndex = selected;
         const QByteArray leftBefore = fileBytes(eqConfigFilePath);
         const QByteArray rightBefore = fileBytes(eqConfigFilePath_R);
@@ -683,18 +689,18 @@ private slots:
         ++run;
         *localConfigs[0]->bands[3] = BandRecord{1, FilterLowShelf, 2500 + run, 5.5, 1.4};
         *localConfigs_R[0]->bands[3] = BandRecord{1, FilterHighShelf, 8000 + run, -3.5, 0.9};
-        w->idleSaved = 1;
+        MainWindowTestAccess::idleSaved(*w) = 1;
 
         QWidget* to = w.get();
         if (inField) {
-            to = w->ui->bandRow(1).gainEdit;
+            to = MainWindowTestAccess::ui(*w)->bandRow(1).gainEdit;
             to->setFocus();
         }
-        const QString fieldText = w->ui->bandRow(1).gainEdit->text();
+        const QString fieldText = MainWindowTestAccess::ui(*w)->bandRow(1).gainEdit->text();
         QTest::keyClick(to, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(w->ui->bandRow(1).gainEdit->text(), fieldText);
+        QCOMPARE(MainWindowTestAccess::ui(*w)->bandRow(1).gainEdit->text(), fieldText);
 
-        QCOMPARE(w->idleSaved, 0);
+        QCOMPARE(MainWindowTestAccess::idleSaved(*w), 0);
         if (saves) {
             QCOMPARE(entryOf(eqConfigFilePath, "eq_3"), QStringLiteral("1 4 %1 5.5 1.4").arg(2500 + run));
             QCOMPARE(entryOf(eqConfigFilePath_R, "eq_3"), QStringLiteral("1 5 %1 -3.5 0.9").arg(8000 + run));
@@ -708,38 +714,41 @@ private slots:
 
     void minimiseButton()
     {
-        w->ui->PButton_Set_4->click();
+        MainWindowTestAccess::ui(*w)->PButton_Set_4->click();
         QTRY_VERIFY(w->isMinimized());
     }
 
     void maximiseButton()
     {
-        QSignalSpy sigMax(w->frameless, &FramelessHelper::sigMax);
-        const auto restore = qScopeGuard([this] { w->frameless->setMaximized(w.get(), false); });
+        QSignalSpy sigMax(MainWindowTestAccess::frameless(*w), &FramelessHelper::sigMax);
+        const auto restore =
+            qScopeGuard([this] { MainWindowTestAccess::frameless(*w)->setMaximized(w.get(), false); });
         const QRect normal = w->geometry();
-        w->ui->PButton_Set_5->click();
+        MainWindowTestAccess::ui(*w)->PButton_Set_5->click();
         QCOMPARE(sigMax.size(), 1);
         QCOMPARE(sigMax.at(0).at(0).toBool(), true);
-        QVERIFY(w->frameless->isMaximized(w.get()));
-        QVERIFY(w->ui->PButton_Set_5->styleSheet().contains(QLatin1String("small.png")));
+        QVERIFY(MainWindowTestAccess::frameless(*w)->isMaximized(w.get()));
+        QVERIFY(
+            MainWindowTestAccess::ui(*w)->PButton_Set_5->styleSheet().contains(QLatin1String("small.png")));
         // the screen's available area (the offscreen screen is smaller than the window's minimum)
         const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
         const QRect area = (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
         QCOMPARE(w->geometry(), QRect(area.topLeft(), area.size().expandedTo(w->minimumSize())));
 
-        w->ui->PButton_Set_5->click();
+        MainWindowTestAccess::ui(*w)->PButton_Set_5->click();
         QCOMPARE(sigMax.size(), 2);
         QCOMPARE(sigMax.at(1).at(0).toBool(), false);
-        QVERIFY(!w->frameless->isMaximized(w.get()));
-        QVERIFY(w->ui->PButton_Set_5->styleSheet().contains(QLatin1String("big.png")));
+        QVERIFY(!MainWindowTestAccess::frameless(*w)->isMaximized(w.get()));
+        QVERIFY(MainWindowTestAccess::ui(*w)->PButton_Set_5->styleSheet().contains(QLatin1String("big.png")));
         QCOMPARE(w->geometry(), normal);
     }
 
     // However the state changes, the button's picture follows it.
     void titleDoubleClickTurnsTheButtonPicture()
     {
-        QSignalSpy sigMax(w->frameless, &FramelessHelper::sigMax);
-        const auto restore = qScopeGuard([this] { w->frameless->setMaximized(w.get(), false); });
+        QSignalSpy sigMax(MainWindowTestAccess::frameless(*w), &FramelessHelper::sigMax);
+        const auto restore =
+            qScopeGuard([this] { MainWindowTestAccess::frameless(*w)->setMaximized(w.get(), false); });
         // a spot of the title band that no button or combo covers
         QPoint title(-1, 30);
         for (int x = 10; x < w->width() && title.x() < 0; x += 10) {
@@ -752,10 +761,11 @@ private slots:
         QTest::mouseDClick(w.get(), Qt::LeftButton, Qt::NoModifier, title);
         QTRY_COMPARE(sigMax.size(), 1);
         QCOMPARE(sigMax.at(0).at(0).toBool(), true);
-        QVERIFY(w->ui->PButton_Set_5->styleSheet().contains(QLatin1String("small.png")));
-        w->frameless->setMaximized(w.get(), false);
+        QVERIFY(
+            MainWindowTestAccess::ui(*w)->PButton_Set_5->styleSheet().contains(QLatin1String("small.png")));
+        MainWindowTestAccess::frameless(*w)->setMaximized(w.get(), false);
         QCOMPARE(sigMax.size(), 2);
-        QVERIFY(w->ui->PButton_Set_5->styleSheet().contains(QLatin1String("big.png")));
+        QVERIFY(MainWindowTestAccess::ui(*w)->PButton_Set_5->styleSheet().contains(QLatin1String("big.png")));
     }
 
     void closeButton_data()
@@ -777,7 +787,8 @@ private slots:
         trayAvailable = tray;
         QSystemTrayIcon* icon = this->tray();
         int aboutToQuit = 0;
-        QCOMPARE(::quits([this] { w->ui->PButton_Set_6->click(); }, &aboutToQuit), quits);
+        QCOMPARE(::quits([this] { MainWindowTestAccess::ui(*w)->PButton_Set_6->click(); }, &aboutToQuit),
+                 quits);
         QCOMPARE(aboutToQuit, 1); // the event loop ends either way here
         QCOMPARE(w->isVisible(), false);
         QVERIFY(icon->isVisible());
@@ -814,14 +825,17 @@ private slots:
         QVERIFY(icon->isVisible());
         QVERIFY(!icon->icon().isNull());
         QCOMPARE(icon->toolTip(), QStringLiteral("Kovalin Orvessa"));
-        QCOMPARE(icon->contextMenu()->actions(), (QList<QAction*>{w->trayShowAction, w->trayExitAction}));
+        QCOMPARE(icon->contextMenu()->actions(), (QList<QAction*>{MainWindowTestAccess::trayShowAction(*w),
+                                                                  MainWindowTestAccess::trayExitAction(*w)}));
         SystemSettings::setLanguage(language);
         const auto back = qScopeGuard([this] {
             SystemSettings::setLanguage(1);
             w->setTrayTexts();
         });
         w->setTrayTexts();
-        QCOMPARE((QStringList{w->trayShowAction->text(), w->trayExitAction->text()}), texts);
+        QCOMPARE((QStringList{MainWindowTestAccess::trayShowAction(*w)->text(),
+                              MainWindowTestAccess::trayExitAction(*w)->text()}),
+                 texts);
     }
 
     void trayActivation_data()
@@ -858,10 +872,10 @@ private slots:
     void trayShowEntry()
     {
         w->hide();
-        w->trayShowAction->trigger();
+        MainWindowTestAccess::trayShowAction(*w)->trigger();
         QVERIFY(w->isVisible());
         w->showMinimized();
-        w->trayShowAction->trigger();
+        MainWindowTestAccess::trayShowAction(*w)->trigger();
         QVERIFY(!w->isMinimized());
     }
 
@@ -876,7 +890,7 @@ private slots:
         QFETCH(bool, closeBehavior);
         SystemSettings::setCloseBehavior(closeBehavior);
         w->hide();
-        QVERIFY(::quits([this] { w->trayExitAction->trigger(); }));
+        QVERIFY(::quits([this] { MainWindowTestAccess::trayExitAction(*w)->trigger(); }));
     }
 
     // ---- --autostart, and the log-in entry ----
@@ -918,7 +932,8 @@ private slots:
         // false at start removes one left from before.
         window = makeWindow(0, false);
         QVERIFY(!QFile::exists(entry));
-        QCOMPARE((QStringList{window->trayShowAction->text(), window->trayExitAction->text()}),
+        QCOMPARE((QStringList{MainWindowTestAccess::trayShowAction(*window)->text(),
+                              MainWindowTestAccess::trayExitAction(*window)->text()}),
                  (QStringList{"显示", "退出"}));
     }
 };

@@ -1,5 +1,6 @@
 #include "support/EmulatorSettle.h"
 #include "support/MainWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 
 #include "EmulatedDevice.h"
 #include "core/device/ConnectThread.h"
@@ -132,7 +133,7 @@ private slots:
         SystemSettings::setLanguage(language);
         settingsWindow->setWindowTitle(QStringLiteral("kept"));
         settingsWindow->ui->label_Version->clear();
-        QTest::mouseClick(w->ui->PButton_Set, Qt::LeftButton);
+        QTest::mouseClick(MainWindowTestAccess::ui(*w)->PButton_Set, Qt::LeftButton);
         QVERIFY(settingsWindow->isVisible());
         QCOMPARE(settingsWindow->windowTitle(), title);
         if (language == 0 || language == 1) // the version lines have texts in these two only
@@ -176,8 +177,8 @@ private slots:
         // Band 1 lifts 500 Hz by 6 dB; the filtered layer is shown.
         *EQ_L[1] = BandRecord{1, FilterPeaking, 500, 6.0, 0.707};
         EQ_L[0]->gain = 0.0;
-        w->ui->checkBox_combined->click();
-        QVERIFY(w->filteredShown);
+        MainWindowTestAccess::ui(*w)->checkBox_combined->click();
+        QVERIFY(MainWindowTestAccess::filteredShown(*w));
         auto levelAt500 = [this] {
             const QVector<QPointF> points = w->chartSeries(MainWindow::FilteredSeries)->pointsVector();
             return points.value(DisplayGrid500Hz).y();
@@ -212,7 +213,7 @@ private slots:
         QCOMPARE(modelLabel->text(), QStringLiteral("   Rodel   "));
         QCOMPARE(connectionLabel->text(), zh("   已连接   "));
         QCOMPARE(settingsWindow->windowTitle(), zh("系统设置"));
-        QCOMPARE(w->ui->widget->ui->label->text(), zh("本地配置"));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->widget->ui->label->text(), zh("本地配置"));
         QCOMPARE(versionLines(),
                  (QStringList{zh("设备型号:  Rodel"), zh("设备软件版本:  V1.49"), zh("设备硬件版本:  V1.02"),
                               zh("KOVALIN Orvessa 当前版本: V1.15")}));
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(connectionLabel->text(), QStringLiteral("   Connected   "));
         QCOMPARE(sampleRateLabel->text(), QStringLiteral("   48kHz   "));
         QCOMPARE(settingsWindow->ui->pushButton_Reset->text(), QStringLiteral("Save Changes"));
-        QCOMPARE(w->ui->widget->ui->label->text(), QStringLiteral("Local Config"));
+        QCOMPARE(MainWindowTestAccess::ui(*w)->widget->ui->label->text(), QStringLiteral("Local Config"));
     }
 
     // Pictures for a look by eye: KO_SCREENSHOT_DIR=<folder>, taken from the

@@ -2,6 +2,7 @@
 #include "core/presets/UiConfigMap.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/PanelAndDevice.h"
 #include "support/SidebarAndDevice.h"
@@ -145,15 +146,15 @@ private slots:
         QTest::mouseClick(sidebar()->localRadios().at(1), Qt::LeftButton);
         CustomLineEdit* editor = openLocalEditor();
         QVERIFY(editor);
-        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("-4.5"));
-        bandwindow::typeInto(f.w->ui->bandRow(2).freqEdit, QStringLiteral("4000"));
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(1).gainEdit, QStringLiteral("-4.5"));
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(2).freqEdit, QStringLiteral("4000"));
         QVERIFY(editor); // an edit in the panel does not name it
         QTest::keyClick(editor, Qt::Key_Return);
 
         QCOMPARE(selectedConfigIndex, 2);
         QCOMPARE(localConfigs[2]->bands[1]->gain, -4.5);
         QCOMPARE(localConfigs[2]->bands[2]->center_frequency, 4000);
-        QCOMPARE(f.w->ui->bandRow(1).gainEdit->text(), QStringLiteral("-4.5dB"));
+        QCOMPARE(MainWindowTestAccess::ui(*f.w)->bandRow(1).gainEdit->text(), QStringLiteral("-4.5dB"));
         // the edited configuration kept its edit, and it went to its file at the switch
         QCOMPARE(localConfigs[1]->bands[1]->gain, -4.5);
         const QJsonArray left = QJsonDocument::fromJson(fileBytes(eqConfigFilePath)).array();
@@ -355,7 +356,7 @@ private slots:
         setUpDevice(Model(model), {"A", "B"}, 0);
         QVERIFY(f.plugIn());
         QCOMPARE(selectedConfigIndex, 100);
-        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("2.5"));
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(1).gainEdit, QStringLiteral("2.5"));
         QVERIFY(emulatorSettled());
         DeviceWindowFixture::commands();
 
@@ -456,7 +457,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(QDir::current().absoluteFilePath(QStringLiteral("user/eq.txt")));
         answers.clickButton(QMessageBox::Ok);
-        f.w->importMenu->actions().at(MainWindow::ImportFiltersEntry)->trigger();
+        MainWindowTestAccess::importMenu(*f.w)->actions().at(MainWindow::ImportFiltersEntry)->trigger();
         const QList<CustomLineEdit*> editors = editorsIn(sidebar()->ui->verticalLayout_2);
         QCOMPARE(editors.size(), 1);
         QCOMPARE(editors.first()->text(), QStringLiteral("DevConfig2"));
@@ -485,7 +486,7 @@ private slots:
         ModalAnswers answers;
         answers.answerFile(QDir::current().absoluteFilePath(QStringLiteral("user/eq.txt")));
         answers.clickButton(QMessageBox::Ok);
-        f.w->importMenu->actions().at(MainWindow::ImportFiltersEntry)->trigger();
+        MainWindowTestAccess::importMenu(*f.w)->actions().at(MainWindow::ImportFiltersEntry)->trigger();
         QCOMPARE(answers.asked.size(), 2);
         QCOMPARE(answers.asked[1].title, QStringLiteral("Remind"));
         QCOMPARE(answers.asked[1].text,

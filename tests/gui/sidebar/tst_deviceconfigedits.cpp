@@ -4,6 +4,7 @@
 #include "gui/widgets/CustomLineEdit.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/TestFiles.h"
 
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(f.plugIn());
         QCOMPARE(selectedConfigIndex, 100 + slot);
         // an edit through the panel, then a right side of its own
-        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("-4.5"));
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(1).gainEdit, QStringLiteral("-4.5"));
         deviceConfigs_R[slot]->bands[2]->center_frequency = 12345;
         deviceConfigs_R[slot]->bands[0]->status = 0;
         // the block buffer last held another configuration
@@ -246,7 +247,7 @@ private slots:
             QCOMPARE(*EQ_L[band], DefaultBandRecord);
             QCOMPARE(*EQ_R[band], DefaultBandRecord);
         }
-        QCOMPARE(f.w->ui->bandRow(1).freqEdit->text(), QStringLiteral("632Hz"));
+        QCOMPARE(MainWindowTestAccess::ui(*f.w)->bandRow(1).freqEdit->text(), QStringLiteral("632Hz"));
         f.w->timeoutSlot();
         f.w->onAboutToQuit();
         QVERIFY(emulatorSettled());
@@ -505,7 +506,7 @@ private slots:
         QCOMPARE(EQ_L[0]->status, quint8(0));
         for (int band = 1; band <= BandCount; ++band)
             QCOMPARE(*EQ_R[band], DefaultBandRecord);
-        QCOMPARE(f.w->ui->gbox1_lineEdit->text(), QStringLiteral("0.0dB"));
+        QCOMPARE(MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit->text(), QStringLiteral("0.0dB"));
         QCOMPARE(namesIn(eqConfigFilePath), QStringList());
     }
 

@@ -1,5 +1,6 @@
 #include "gui/widgets/CustomCheckBox.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 
 using namespace kvemu;
 
@@ -18,9 +19,9 @@ class tst_deviceswitching : public QObject
     }
     bool panelEditable() const
     {
-        bool editable = f.w->ui->checkBox->isEnabled();
+        bool editable = MainWindowTestAccess::ui(*f.w)->checkBox->isEnabled();
         for (int band = 1; band <= BandCount; ++band)
-            editable = editable && f.w->ui->bandRow(band).enableBox->isEnabled();
+            editable = editable && MainWindowTestAccess::ui(*f.w)->bandRow(band).enableBox->isEnabled();
         return editable;
     }
 

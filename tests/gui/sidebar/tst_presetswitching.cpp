@@ -1,4 +1,5 @@
 #include "support/MainWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 
 #include "core/device/kv_hid_new.h"
 #include "core/eq/BandPanelRules.h"
@@ -64,13 +65,13 @@ private:
     MainWindowFixture f;
     std::unique_ptr<MainWindow>& w = f.w;
 
-    Workspace* sidebar() const { return w->ui->widget; }
+    Workspace* sidebar() const { return MainWindowTestAccess::ui(*w)->widget; }
     CustomRadioButton* radio(int row) const { return sidebar()->localRadios().at(row); }
     int shownRowCount() const
     {
         int shown = 0;
         for (int band = 1; band <= BandCount; ++band)
-            shown += w->ui->bandRow(band).row->isVisible() ? 1 : 0;
+            shown += MainWindowTestAccess::ui(*w)->bandRow(band).row->isVisible() ? 1 : 0;
         return shown;
     }
 
@@ -112,8 +113,8 @@ private slots:
         // the panel shows the chosen configuration's rows
         QCOMPARE(bandsInUse, 10);
         QCOMPARE(shownRowCount(), 10);
-        QVERIFY(!w->ui->groupBox_23->isVisible());
-        QCOMPARE(w->ui->bandRow(10).freqEdit->text(), QStringLiteral("1000Hz"));
+        QVERIFY(!MainWindowTestAccess::ui(*w)->groupBox_23->isVisible());
+        QCOMPARE(MainWindowTestAccess::ui(*w)->bandRow(10).freqEdit->text(), QStringLiteral("1000Hz"));
         QCOMPARE(biaozhi_name, QStringLiteral("xxxx"));
     }
 
@@ -125,8 +126,8 @@ private slots:
         QCOMPARE(EQ_L[1]->gain, -2.5);
         QCOMPARE(bandsInUse, 2);
         QCOMPARE(shownRowCount(), 2);
-        QVERIFY(w->ui->groupBox_23->isVisible());
-        QCOMPARE(w->ui->bandRow(1).gainEdit->text(), QStringLiteral("-2.5dB"));
+        QVERIFY(MainWindowTestAccess::ui(*w)->groupBox_23->isVisible());
+        QCOMPARE(MainWindowTestAccess::ui(*w)->bandRow(1).gainEdit->text(), QStringLiteral("-2.5dB"));
     }
 
     void withoutAutoSaveNothingIsWritten()

@@ -3,6 +3,7 @@
 #include "gui/sidebar/MyDialog2.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/SidebarAndDevice.h"
 #include "support/TestFiles.h"
@@ -321,7 +322,7 @@ private slots:
         QCOMPARE(ConfigBlock::fromWords(f.emu().storedConfigs()[size_t(slot)], two).name, name.toStdString());
         QCOMPARE(differences(sidebar()), QString());
         // a later save sends the name the rename sent
-        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("1.5"));
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(1).gainEdit, QStringLiteral("1.5"));
         f.w->timeoutSlot();
         QVERIFY(emulatorSettled());
         QCOMPARE(ConfigBlock::fromWords(f.emu().storedConfigs()[size_t(slot)], two).name, name.toStdString());

@@ -4,6 +4,7 @@
 #include "gui/sidebar/CustomDialog.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/PanelAndDevice.h"
 #include "support/SidebarAndDevice.h"
@@ -234,7 +235,8 @@ private slots:
             // "L+R" asks before the right channel's values go
             ModalAnswers question;
             question.clickButton(QMessageBox::Yes);
-            f.w->channelModeCombo->setCurrentIndex(mode == QLatin1String("L+R") ? 0 : 1);
+            MainWindowTestAccess::channelModeCombo(*f.w)->setCurrentIndex(mode == QLatin1String("L+R") ? 0
+                                                                                                       : 1);
         }
         QCoreApplication::processEvents();
         QVERIFY(emulatorSettled());
@@ -330,7 +332,7 @@ private slots:
         QVERIFY(emulatorSettled());
         const double copied = deviceConfigs[1]->bands[1]->gain;
 
-        bandwindow::typeInto(f.w->ui->bandRow(1).gainEdit, QStringLiteral("-5.5"));
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->bandRow(1).gainEdit, QStringLiteral("-5.5"));
         f.w->timeoutSlot(); // the idle save
         QVERIFY(emulatorSettled());
         QCOMPARE(selectedConfigIndex, selected);

@@ -1,6 +1,7 @@
 #include "core/presets/DeviceConfigList.h"
 #include "gui/widgets/CustomPushButton.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/PanelAndDevice.h"
 
@@ -163,7 +164,7 @@ private slots:
         const ConfigBlock block =
             ConfigBlock::fromWords(f.emu().storedConfigs()[size_t(current)], f.emu().twoChannel());
         QCOMPARE(EQ_L[1]->center_frequency, block.bands[0][0].frequency);
-        QCOMPARE(w()->ui->bandRow(1).freqEdit->text(),
+        QCOMPARE(MainWindowTestAccess::ui(*w())->bandRow(1).freqEdit->text(),
                  QStringLiteral("%1Hz").arg(block.bands[0][0].frequency));
         QCOMPARE(PanelAndDevice::differences(w(), 1), QString());
         QCOMPARE(PanelAndDevice::differences(w(), 2), QString());
