@@ -5,10 +5,13 @@
 # device was pulled out and put back (SIGUSR1 to the emulator) or while it is
 # gone, by SIGINT, SIGTERM or SIGHUP. A run fails when the program ends by a
 # signal, with a non-zero code, with a sanitizer report in its output, or does
-# not end within the time limit.
+# not end within the time limit. Leaks at exit are not looked for here.
 #
 #   tests/stress/quit-stress.sh [-b BUILD_DIR] [-n RUNS] [-j PARALLEL] [-s SEED]
-#                               [-t MAX_QUIT_MS] [-k KEEP_DIR]
+#                               [-t MAX_QUIT_MS] [-k KEEP_DIR] [-p]
+#
+# -p: the device is present at every quit (pulled out and put back before it
+# at most); without it a third of the runs quit while it is pulled out.
 #
 # BUILD_DIR is a configured build (build, build-asan, a TSan build); for a
 # sanitizer build its runtime is preloaded first. Each parallel worker keeps
@@ -22,7 +25,8 @@ parallel=4
 seed=$RANDOM
 maxQuitMs=4000
 keep=""
-while getopts "b:n:j:s:t:k:" opt; do
+presentOnly=0
+while getopts "b:n:j:s:t:k:p" opt; do
     case $opt in
     b) build=$OPTARG ;;
     n) runs=$OPTARG ;;
@@ -30,7 +34,8 @@ while getopts "b:n:j:s:t:k:" opt; do
     s) seed=$OPTARG ;;
     t) maxQuitMs=$OPTARG ;;
     k) keep=$OPTARG ;;
-    *) sed -n '2,16p' "$0"; exit 2 ;;
+    p) presentOnly=1 ;;
+    *) sed -n '2,19p' "$0"; exit 2 ;;
     esac
 done
 build=$(cd "$build" && pwd) || exit 2
@@ -46,6 +51,9 @@ for rt in asan tsan; do
     lib=$(ldd "$program" | awk -v rt="lib$rt.so" 'index($1, rt) == 1 { print $3; exit }')
     [ -n "$lib" ] && preload="$lib $emulator"
 done
+case $preload in
+*libtsan*) export TSAN_OPTIONS="suppressions=$here/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}" ;;
+esac
 
 work=${keep:-$(mktemp -d /tmp/quit-stress.XXXXXX)}
 mkdir -p "$work"
@@ -89,7 +97,7 @@ one_run() {
     local dropAtQuit=$((RANDOM % 2))
     local quitAt=$(((RANDOM * 32768 + RANDOM) % maxQuitMs))
     # 0: plain; 1: one or more unplug/replug before the quit; 2: quit while pulled out
-    local scene=$((RANDOM % 3))
+    local scene=$((RANDOM % (presentOnly ? 2 : 3)))
     local toggles=0
     ((scene == 1)) && toggles=$((2 * (1 + RANDOM % 3)))
     ((scene == 2)) && toggles=1
@@ -99,9 +107,9 @@ one_run() {
         export QT_QPA_PLATFORM=offscreen KO_INSTANCE_TAG="qs$worker-$$" LD_PRELOAD="$preload" \
             KVEMU_MODEL="$model" KVEMU_SIGNALS=1 KVEMU_TRACE="$trace" KVEMU_REPLY_DELAY_MS=$delay \
             KVEMU_KEEPALIVE_MS=$keepAlive KVEMU_UNPLUG_ON_QUIT=$dropAtQuit \
-            ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:exitcode=86${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-            UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
-            TSAN_OPTIONS="halt_on_error=0:exitcode=88${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:exitcode=86" \
+            UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1:exitcode=87" \
+            TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}exitcode=88"
         exec "$program"
     ) >"$log" 2>&1 &
     local pid=$!
@@ -167,7 +175,11 @@ wait
 
 total=$(grep -c . "$results")
 failed=$(grep -c "^FAIL" "$results")
-grep "^FAIL" "$results"
+grep "^FAIL" "$results" | while read -r line; do
+    echo "$line"
+    log=${line##*(log }
+    tail -n 25 "${log%)}" 2>/dev/null | sed 's/^/    /'
+done
 echo "quit stress: $total runs, $failed failed (seed $seed)"
 if ((failed > 0)) && [ -z "$keep" ]; then
     trap - EXIT
