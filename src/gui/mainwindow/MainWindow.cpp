@@ -181,8 +181,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
 MainWindow::~MainWindow()
 {
-    // The HID threads outlive the window: they end here, before anything they
-    // report to or log through (up to the process's own statics) goes away.
+    // The HID thread objects live on after the window, their runs must not:
+    // they end here, before anything they report to or log through (up to
+    // the process's own statics at exit) goes away.
     if (deviceConversation)
         deviceConversation->shutDown();
     // Hiding the window below takes the focus from an open name editor.
