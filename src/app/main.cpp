@@ -52,6 +52,11 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
     QApplication a(argc, argv);
+    // Logging out (SIGTERM), Ctrl+C and a closed terminal quit as the tray's exit does.
+    // Caught from here on: one that comes while the window is still being built
+    // is handled once the event loop runs, instead of ending the program unsaved.
+    QuitSignalHandler quitSignals;
+    quitSignals.install();
     QApplication::setApplicationName(QStringLiteral("KovalinOrvessa"));
     // Listening at once, a later start is answered while the window is still
     // being built; its message waits for the event loop.
@@ -94,9 +99,6 @@ int main(int argc, char* argv[])
     a.setStyleSheet(QStringLiteral(
         "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }"));
     QObject::connect(&a, SIGNAL(aboutToQuit()), &w, SLOT(onAboutToQuit()));
-    // Logging out (SIGTERM), Ctrl+C and a closed terminal quit as the tray's exit does.
-    QuitSignalHandler quitSignals;
-    quitSignals.install();
     QApplication::setQuitOnLastWindowClosed(false);
     return a.exec();
 }

@@ -213,6 +213,7 @@ struct EmulatedDevice::State
     bool autoAnnounce = true;
     bool sendStored = true, sendFactory = false;
     int replyDelayMs = 0;
+    bool unplugOnQuit = false;
     int keepAliveMs = 0;
     uint32_t keepAliveData = 0;
     Clock::time_point nextKeepAlive{};
@@ -548,6 +549,8 @@ struct EmulatedDevice::State
             break;
         case code::AppQuit:
             ++quitCount;
+            if (unplugOnQuit)
+                setPlugged(false);
             break;
         case code::EqUi:
             lrMask = f.data;
@@ -634,6 +637,7 @@ void EmulatedDevice::State::resetDefaults()
     notReadyWord = 0;
     autoAnnounce = true;
     replyDelayMs = 0;
+    unplugOnQuit = false;
     keepAliveMs = 0;
     keepAliveData = 0;
     regs.clear();
@@ -857,6 +861,12 @@ void EmulatedDevice::setKeepAliveInterval(int ms)
     d->keepAliveMs = std::max(0, ms);
     d->nextKeepAlive = Clock::now() + std::chrono::milliseconds(d->keepAliveMs);
     d->cv.notify_all();
+}
+
+void EmulatedDevice::setUnplugOnQuit(bool on)
+{
+    LOCK;
+    d->unplugOnQuit = on;
 }
 
 void EmulatedDevice::setStoredConfigs(const std::vector<std::vector<uint32_t>>& blocks)
@@ -1490,6 +1500,7 @@ void EmulatedDevice::configureFromEnvironment()
     setNotReadyAnswers(int(envInt("KVEMU_NOT_READY_ANSWERS", 0)));
     setKeepAliveInterval(int(envInt("KVEMU_KEEPALIVE_MS", 2000)));
     setReplyDelay(int(envInt("KVEMU_REPLY_DELAY_MS", 0)));
+    setUnplugOnQuit(envInt("KVEMU_UNPLUG_ON_QUIT", 0) != 0);
     if (envInt("KVEMU_PLUGGED", 1) != 0)
         plug();
     if (env("KVEMU_UNPLUG_AFTER_MS"))

@@ -211,6 +211,9 @@ public:
     void setReplyDelay(int ms);
     // Keep-alive frames of its own every ms while a handle is open (0: none).
     void setKeepAliveInterval(int ms);
+    // Drops off the bus (as an unplug) when it hears the quit command, like a
+    // device that resets once its host program ends (default off).
+    void setUnplugOnQuit(bool on);
 
     // ---- Stored configurations --------------------------------------------
     // Word vectors in the current family's layout.

@@ -381,6 +381,32 @@ private slots:
         QCOMPARE(again.send(code::AppQuit, 1), 16);
     }
 
+    // A device that resets when its host program quits: the quit command
+    // wakes a blocked read with -1, as an unplug does.
+    void unplugOnQuitDropsOffAtTheQuitCommand()
+    {
+        emu.setUnplugOnQuit(true);
+        HostSide host;
+        int result = 0;
+        std::thread reader([&] {
+            uint8_t r[16];
+            do
+                result = hid_read(host.dev, r, 16);
+            while (result > 0);
+        });
+        auto endReader = qScopeGuard([&] {
+            emu.unplug();
+            if (reader.joinable())
+                reader.join();
+        });
+        QVERIFY(emu.waitForBlockedReader(2000));
+        QCOMPARE(host.send(code::AppQuit, 1), 16);
+        reader.join();
+        QCOMPARE(result, -1);
+        QCOMPARE(emu.quitCommands(), 1);
+        QVERIFY(!emu.isPlugged());
+    }
+
     void scheduledPresence()
     {
         emu.unplug();

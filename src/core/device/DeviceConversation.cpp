@@ -56,6 +56,24 @@ void DeviceConversation::attachThreads(ConnectThread* poller, kv_hid_new_recv* r
             &DeviceConversation::deal_kv_hid_new_recv_update);
 }
 
+void DeviceConversation::shutDown()
+{
+    if (m_poller) {
+        m_poller->setRunning(false);
+        if (!m_poller->wait(ThreadEndWaitMs)) {
+            qWarning() << "the polling thread has not ended";
+            return;
+        }
+    }
+    if (m_receiver && !m_receiver->stop(ThreadEndWaitMs)) {
+        qWarning() << "the receive thread has not ended";
+        return;
+    }
+    // Opened by the poller, but its connection was never taken up.
+    kv_hid_new::releaseDevice(currentHidDevice.load());
+    DeviceState::setLinkLost();
+}
+
 void DeviceConversation::showChannelWidgetsAtReconnect(int state)
 {
     ReportDispatcher* d = m_dispatcher;

@@ -29,6 +29,11 @@ public:
     // connects them to its own forwards.
     void attachThreads(ConnectThread* poller, kv_hid_new_recv* receiver, bool connectSignals = true);
 
+    // Ends the conversation for good (the owner is going away, the program
+    // quits): polling stops, the receive run ends and the open handle is
+    // closed, so no thread reads the device or reports anything afterwards.
+    void shutDown();
+
     StatusLabelModel* labels() const { return m_labels; }
     ReportDispatcher* dispatcher() const { return m_dispatcher; }
     FormatCheck* formatCheck() const { return m_formatCheck; }

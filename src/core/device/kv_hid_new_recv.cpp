@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <climits>
+
 kv_hid_new_recv* hidReceiver = nullptr;
 
 kv_hid_new_recv* ensureHidReceiver()
@@ -18,8 +20,17 @@ kv_hid_new_recv::kv_hid_new_recv(QObject* parent) : QThread(parent)
 
 kv_hid_new_recv::~kv_hid_new_recv()
 {
-    // A run ends only when its read fails (the device is gone).
-    wait();
+    stop(ULONG_MAX);
+}
+
+bool kv_hid_new_recv::stop(unsigned long timeoutMs)
+{
+    stopRequested = true;
+    if (!wait(timeoutMs))
+        return false;
+    // The next run (a new connection) reads again.
+    stopRequested = false;
+    return true;
 }
 
 void kv_hid_new_recv::run()
@@ -28,7 +39,14 @@ void kv_hid_new_recv::run()
     hid_device* device = currentHidDevice.load();
     HidReport report{};
     for (;;) {
-        const int n = device ? hid_read(device, report.data(), report.size()) : -1;
+        if (stopRequested) {
+            // Nobody reads this handle any more; nothing was lost.
+            kv_hid_new::releaseDevice(device);
+            return;
+        }
+        const int n = device ? hid_read_timeout(device, report.data(), report.size(), ReadSliceMs) : -1;
+        if (n == 0)
+            continue; // nothing within the slice
         if (n < 0) {
             qDebug().noquote() << "[Waring] 读取不到数据卡死 ";
             qDebug().noquote() << "ertrtrtr";

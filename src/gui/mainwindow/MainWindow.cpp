@@ -2,6 +2,7 @@
 
 #include "core/curves/CurveListFile.h"
 #include "core/device/ConnectThread.h"
+#include "core/device/DeviceConversation.h"
 #include "core/device/kv_hid_new_recv.h"
 #include "core/eq/BandPanelRules.h"
 #include "core/model/ConfigStores.h"
@@ -187,16 +188,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 MainWindow::~MainWindow()
 {
     SafeFile::setFailureNotice(nullptr);
+    // The HID thread objects live on after the window, their runs must not:
+    // they end here, before anything they report to or log through (up to
+    // the process's own statics at exit) goes away.
+    if (deviceConversation)
+        deviceConversation->shutDown();
     // Hiding the window below takes the focus from an open name editor.
     if (ui && ui->widget)
         ui->widget->dropNameEditors();
     delete ui;
     ui = nullptr;
-    if (connectThread) {
-        connectThread->setRunning(false);
-        // the polling loop looks at the flag every 10 ms
-        connectThread->wait(500);
-    }
 }
 
 void MainWindow::initMainWindowRuntime()
