@@ -2,6 +2,8 @@
 
 #include "core/curves/CurveListFile.h"
 #include "core/device/ConnectThread.h"
+#include "core/device/DeviceEventSource.h"
+#include "core/device/SystemDeviceEvents.h"
 #include "core/device/kv_hid_new_recv.h"
 #include "core/eq/BandPanelRules.h"
 #include "core/model/ConfigStores.h"
@@ -187,7 +189,7 @@ MainWindow::~MainWindow()
     ui = nullptr;
     if (connectThread) {
         connectThread->setRunning(false);
-        // the polling loop looks at the flag every 10 ms
+        // the flag wakes a waiting polling loop
         connectThread->wait(500);
     }
 }
@@ -201,6 +203,9 @@ void MainWindow::initMainWindowRuntime()
 
     ensureHidReceiver();
     ensureConnectThread();
+    deviceEvents = makeSystemDeviceEvents().release();
+    deviceEvents->setParent(this);
+    connectThread->setEventSource(deviceEvents);
     kv_hid_new::registerFrameType();
     createDeviceConversation();
 

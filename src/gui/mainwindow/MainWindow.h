@@ -15,6 +15,7 @@
 
 #include <array>
 
+class DeviceEventSource;
 class QAction;
 class QGraphicsObject;
 class QCheckBox;
@@ -101,6 +102,8 @@ public:
 
 private:
     QTimer* spareTimer = nullptr;
+    // Tells the polling thread of plug-ins (a child of the window).
+    DeviceEventSource* deviceEvents = nullptr;
     QtCharts::QChart* chart = nullptr;
     QtCharts::QLogValueAxis* axisX = nullptr;
     // The conversation with the device: connection handling, frame routing,
