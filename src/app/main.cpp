@@ -60,11 +60,17 @@ int main(int argc, char* argv[])
 
     createWorkingFolders();
 
+    // Before any widget exists: set later, it would style the whole window a
+    // second time (every widget re-polished), the larger part of a start.
+    a.setStyleSheet(QStringLiteral(
+        "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }"));
+
     QElapsedTimer clock;
     clock.start();
-    MainWindow w;
-    w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
-                     Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    const Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    MainWindow w(nullptr, flags);
+    w.setWindowFlags(flags); // already so: nothing is set up again
     w.show();
     qDebug() << "主窗口耗时: " << clock.nsecsElapsed() / 1000 << " 微秒";
 
@@ -86,8 +92,6 @@ int main(int argc, char* argv[])
     });
     instance.listen();
 
-    a.setStyleSheet(QStringLiteral(
-        "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }"));
     QObject::connect(&a, SIGNAL(aboutToQuit()), &w, SLOT(onAboutToQuit()));
     // Logging out (SIGTERM), Ctrl+C and a closed terminal quit as the tray's exit does.
     QuitSignalHandler quitSignals;
