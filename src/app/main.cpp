@@ -67,10 +67,9 @@ int main(int argc, char* argv[])
 
     QElapsedTimer clock;
     clock.start();
-    const Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
-                                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
-    MainWindow w(nullptr, flags);
-    w.setWindowFlags(flags); // already so: nothing is set up again
+    MainWindow w;
+    w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     w.show();
     qDebug() << "主窗口耗时: " << clock.nsecsElapsed() / 1000 << " 微秒";
 

@@ -94,8 +94,7 @@ QLabel* statusLabel(QStatusBar* bar, const QString& text)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), ui(new Ui_MainWindow)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
 {
     // Until this window has set the stored channel mode, no change of the
     // selector asks before it drops the right channel.

@@ -53,9 +53,7 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // flags: the window's flags from the start (changed once the form is
-    // built, every widget of it would be set up again).
-    explicit MainWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The chart's fifteen curves by position: 0 combined, 1 source, 2 target,
