@@ -7,6 +7,10 @@
 // settings there (a first start warms it up), on the system hidapi (no
 // device), with a single-instance tag of its own.
 // Usage: xvfb-run -a -s "-screen 0 1600x1000x24" bench_start_x11 PROGRAM REFERENCE [runs] [idle seconds]
+//            [FOLDER]
+// FOLDER, when given, is copied into the working folder first (the files of a
+// long-used installation: make_start_fixture.py makes one); the idle figures
+// then count its configurations and curves too.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -150,6 +155,36 @@ double cpuSeconds(pid_t pid)
     return (utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Wake-ups so far of every thread of a process: the times a thread went to
+// sleep of its own accord (voluntary context switches), summed over its
+// threads, and the same per thread name.
+long wakeUps(pid_t pid, std::vector<std::pair<std::string, long>>* perThread = nullptr)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    long total = 0;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::ifstream status(tasks + "/" + e->d_name + "/status");
+        std::string line, name;
+        long count = 0;
+        while (std::getline(status, line)) {
+            if (line.rfind("Name:", 0) == 0)
+                name = line.substr(line.find_first_not_of(" \t", 5));
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                count = std::atol(line.c_str() + 24);
+        }
+        total += count;
+        if (perThread)
+            perThread->push_back({name + " (" + e->d_name + ")", count});
+    }
+    closedir(dir);
+    return total;
+}
+
 struct Figures
 {
     double min = 0, median = 0, max = 0;
@@ -180,7 +215,7 @@ void pause(int ms)
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM REFERENCE [runs] [idle seconds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM REFERENCE [runs] [idle seconds] [FOLDER]\n", argv[0]);
         return 2;
     }
     // The processes start in a working folder of their own.
@@ -213,6 +248,13 @@ int main(int argc, char* argv[])
         return 1;
     }
     const std::string dir = folder;
+    if (argc > 5) {
+        const std::string copy = "cp -R '" + std::string(argv[5]) + "'/. '" + dir + "'";
+        if (std::system(copy.c_str()) != 0) {
+            std::fprintf(stderr, "could not copy %s\n", argv[5]);
+            return 1;
+        }
+    }
     const std::string tag = "KO_INSTANCE_TAG=bench-start-" + std::to_string(getpid());
     const std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + dir + "/config", tag,
                                           "QT_LOGGING_RULES=*.debug=false"};
@@ -267,9 +309,12 @@ int main(int argc, char* argv[])
     // Idle: the program's CPU time over a stretch after start-up, no device.
     const Launch idle = start(programArgs, dir, env);
     pause(3000);
+    std::vector<std::pair<std::string, long>> threadsBefore, threadsAfter;
     const double before = cpuSeconds(idle.pid);
+    const long wakeUpsBefore = wakeUps(idle.pid, &threadsBefore);
     pause(idleSeconds * 1000);
     const double after = cpuSeconds(idle.pid);
+    const long wakeUpsAfter = wakeUps(idle.pid, &threadsAfter);
     stop(idle.pid);
 
     print("program: process start to first mapped window", figuresOf(programMs), "ms", programMs.size());
@@ -280,6 +325,17 @@ int main(int argc, char* argv[])
     print("program: start right after a killed instance", figuresOf(afterKillMs), "ms", afterKillMs.size());
     std::printf("%-52s %9.2f %% of a core over %d s\n", "program: CPU while idle, no device",
                 100.0 * (after - before) / idleSeconds, idleSeconds);
+    std::printf("%-52s %9.2f per second over %d s\n", "program: wake-ups while idle, no device",
+                double(wakeUpsAfter - wakeUpsBefore) / idleSeconds, idleSeconds);
+    for (const auto& t : threadsAfter) {
+        long was = 0;
+        for (const auto& b : threadsBefore)
+            if (b.first == t.first)
+                was = b.second;
+        if (t.second - was > 0)
+            std::printf("    %-48s %9.2f per second\n", t.first.c_str(),
+                        double(t.second - was) / idleSeconds);
+    }
     xcb_disconnect(x);
     std::string cleanup = "rm -rf '" + dir + "'";
     return std::system(cleanup.c_str()) == 0 ? 0 : 1;

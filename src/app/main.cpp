@@ -71,6 +71,11 @@ int main(int argc, char* argv[])
 
     createWorkingFolders();
 
+    // Before any widget exists: set later, it would style the whole window a
+    // second time (every widget re-polished), the larger part of a start.
+    a.setStyleSheet(QStringLiteral(
+        "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }"));
+
     QElapsedTimer clock;
     clock.start();
     MainWindow w;
@@ -96,8 +101,6 @@ int main(int argc, char* argv[])
                  << w.isActiveWindow();
     });
 
-    a.setStyleSheet(QStringLiteral(
-        "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }"));
     QObject::connect(&a, SIGNAL(aboutToQuit()), &w, SLOT(onAboutToQuit()));
     QApplication::setQuitOnLastWindowClosed(false);
     return a.exec();

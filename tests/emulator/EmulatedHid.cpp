@@ -196,3 +196,15 @@ HID_API_EXPORT const char* HID_API_CALL hid_version_str(void)
 }
 
 } // extern "C"
+
+#ifdef KVEMU_PRELOAD
+// The emulated device comes and goes without udev hearing of it: preloaded,
+// the program is given no udev monitor, so it looks for the device on its
+// clock and sees every plug-in.
+struct udev;
+struct udev_monitor;
+extern "C" struct udev_monitor* udev_monitor_new_from_netlink(struct udev*, const char*)
+{
+    return nullptr;
+}
+#endif

@@ -1,10 +1,13 @@
 #include "core/device/ConnectThread.h"
 
+#include "core/device/DeviceEventSource.h"
 #include "core/device/kv_hid_new.h"
 #include "core/model/DeviceState.h"
 #include "core/shell/SystemSettings.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 ConnectThread* connectThread = nullptr;
 
@@ -34,13 +37,57 @@ ConnectThread::ConnectThread(QObject* parent) : QThread(parent) {}
 ConnectThread::~ConnectThread()
 {
     // A polling loop ends at its next check; never destroy a running QThread.
-    running = false;
+    setRunning(false);
     wait();
 }
 
 void ConnectThread::setRunning(bool value)
 {
     running = value;
+    QMutexLocker lock(&wakeMutex);
+    wakeCondition.wakeAll();
+}
+
+void ConnectThread::setEventSource(DeviceEventSource* source)
+{
+    if (eventSource)
+        disconnect(eventSource, nullptr, this, nullptr);
+    eventSource = source;
+    const int timed = PollIntervalMs * ListEveryPolls;
+    recheckMs = source ? source->recheckIntervalMs() : timed;
+    if (!source)
+        return;
+    // Announced on the source's thread; waking the poller is all it takes.
+    connect(source, &DeviceEventSource::changed, this, &ConnectThread::deviceListChanged,
+            Qt::DirectConnection);
+    connect(
+        source, &QObject::destroyed, this,
+        [this, timed] {
+            recheckMs = timed;
+            deviceListChanged();
+        },
+        Qt::DirectConnection);
+    // A running poller takes up the new way of waiting at once.
+    if (isRunning())
+        deviceListChanged();
+}
+
+void ConnectThread::deviceListChanged()
+{
+    QMutexLocker lock(&wakeMutex);
+    changePending = true;
+    wakeCondition.wakeAll();
+}
+
+bool ConnectThread::waitForChange(int timeoutMs)
+{
+    QMutexLocker lock(&wakeMutex);
+    if (!changePending && running)
+        wakeCondition.wait(&wakeMutex, timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                     : QDeadlineTimer(timeoutMs));
+    const bool announced = changePending;
+    changePending = false;
+    return announced;
 }
 
 void ConnectThread::run()
@@ -51,12 +98,13 @@ void ConnectThread::run()
     qint64 lastOpenTry = 0;
     qint64 lastTextCheck = 0;
     bool firstPoll = true;
+    bool announced = false;
     while (running) {
         const bool listed = deviceListed();
         const qint64 now = clock.elapsed();
         // A device that has just appeared is opened at once; one that stays
         // listed but would not open is tried again now and then.
-        const bool tryOpen = listed && (!listedBefore || now - lastOpenTry >= ReopenIntervalMs);
+        const bool tryOpen = listed && (!listedBefore || announced || now - lastOpenTry >= ReopenIntervalMs);
         listedBefore = listed;
         if (tryOpen) {
             lastOpenTry = now;
@@ -70,12 +118,18 @@ void ConnectThread::run()
             }
         }
         DeviceState::setLinkLost();
-        if (firstPoll || now - lastTextCheck >= TextCheckIntervalMs) {
+        const int recheck = recheckMs;
+        // On the clock the text is looked at now and then (a change of
+        // language); with announced changes at each look only.
+        if (firstPoll || recheck == 0 || now - lastTextCheck >= TextCheckIntervalMs) {
             lastTextCheck = now;
             queueTextCheck(firstPoll);
             firstPoll = false;
         }
-        msleep(PollIntervalMs * ListEveryPolls);
+        if (listed)
+            announced = waitForChange(recheck == 0 ? ReopenIntervalMs : std::min(recheck, ReopenIntervalMs));
+        else
+            announced = waitForChange(recheck == 0 ? -1 : recheck);
     }
 }
 

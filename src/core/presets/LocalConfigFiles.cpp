@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -236,16 +237,31 @@ bool addEntry(const Channel& c, int index, const QString& name)
     return written;
 }
 
-bool writeRow(const Channel& c, int row)
+// Stores the band values of rows [first, end) in their entries and writes the
+// file once.
+bool writeRows(const Channel& c, int first, int end)
 {
     if (c.left)
         qDebug() << "test_str123" << deviceFamilyTag;
-    const int at = firstWithIndex(*c.objects, row);
-    if (at >= 0 && row >= 0 && row < *c.count)
-        setBandValues((*c.objects)[at], c.store[row]->bands, c.left);
+    if (end - first == 1) {
+        const int at = firstWithIndex(*c.objects, first);
+        if (at >= 0 && first >= 0 && first < *c.count)
+            setBandValues((*c.objects)[at], c.store[first]->bands, c.left);
+    } else {
+        // The first entry of each index, found in one pass.
+        QHash<int, int> entryOf;
+        for (int i = c.objects->size() - 1; i >= 0; --i)
+            entryOf.insert(jsonToInt(c.objects->at(i).value(QStringLiteral("index"))), i);
+        for (int row = qMax(first, 0); row < qMin(end, *c.count); ++row) {
+            const int at = entryOf.value(row, -1);
+            if (at >= 0)
+                setBandValues((*c.objects)[at], c.store[row]->bands, c.left);
+        }
+    }
+    const QByteArray bytes = jsonListText(*c.objects);
     if (c.left)
-        qDebug().noquote() << jsonListText(*c.objects);
-    return writeChannel(c);
+        qDebug().noquote() << bytes;
+    return SafeFile::writeAll(*c.path, bytes);
 }
 
 bool renameEntry(const Channel& c, int index, const QString& name)
@@ -378,12 +394,22 @@ bool EQ_config_file_Add_R(int index, const QString& name)
 
 bool writeEqConfig(int row)
 {
-    return writeRow(leftChannel(), row);
+    return writeRows(leftChannel(), row, row + 1);
 }
 
 bool writeEqConfig_R(int row)
 {
-    return writeRow(rightChannel(), row);
+    return writeRows(rightChannel(), row, row + 1);
+}
+
+bool writeEqConfigRows(int count)
+{
+    return writeRows(leftChannel(), 0, count);
+}
+
+bool writeEqConfigRows_R(int count)
+{
+    return writeRows(rightChannel(), 0, count);
 }
 
 bool renameEqConfig(int index, const QString& name)

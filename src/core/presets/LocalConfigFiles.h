@@ -43,6 +43,9 @@ bool EQ_config_file_Add_R(int index, const QString& name);
 // Stores row's band values in the file entry whose "index" equals row.
 bool writeEqConfig(int row);
 bool writeEqConfig_R(int row);
+// The same for rows 0 to count - 1 at once: the file is written once.
+bool writeEqConfigRows(int count);
+bool writeEqConfigRows_R(int count);
 
 // Sets "config_name" of the entry whose "index" equals index (the store's name
 // is the caller's business).

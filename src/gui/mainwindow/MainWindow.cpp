@@ -3,6 +3,8 @@
 #include "core/curves/CurveListFile.h"
 #include "core/device/ConnectThread.h"
 #include "core/device/DeviceConversation.h"
+#include "core/device/DeviceEventSource.h"
+#include "core/device/SystemDeviceEvents.h"
 #include "core/device/kv_hid_new_recv.h"
 #include "core/eq/BandPanelRules.h"
 #include "core/model/ConfigStores.h"
@@ -209,6 +211,9 @@ void MainWindow::initMainWindowRuntime()
 
     ensureHidReceiver();
     ensureConnectThread();
+    deviceEvents = makeSystemDeviceEvents().release();
+    deviceEvents->setParent(this);
+    connectThread->setEventSource(deviceEvents);
     kv_hid_new::registerFrameType();
     createDeviceConversation();
 

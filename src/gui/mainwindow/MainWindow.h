@@ -16,6 +16,7 @@
 
 #include <array>
 
+class DeviceEventSource;
 class QAction;
 class QGraphicsObject;
 class QCheckBox;
@@ -106,6 +107,8 @@ private:
     bool targetShown = false;
 
     QTimer* spareTimer = nullptr;
+    // Tells the polling thread of plug-ins (a child of the window).
+    DeviceEventSource* deviceEvents = nullptr;
     QtCharts::QChart* chart = nullptr;
     QtCharts::QLogValueAxis* axisX = nullptr;
     // The conversation with the device: connection handling, frame routing,

@@ -37,10 +37,9 @@ void MainWindow::onAboutToQuit()
         // The device gets its configuration before it hears that we quit.
         if (isDeviceSelection(selectedConfigIndex))
             emit close_device_save_config(selectedConfigIndex);
-        for (int row = 0; row < localConfigCount; ++row) {
-            writeEqConfig(row);
-            writeEqConfig_R(row);
-        }
+        // Every row into each file, and each file written once.
+        writeEqConfigRows(localConfigCount);
+        writeEqConfigRows_R(localConfigCount);
     }
     if (sendEnabled.load() == 1)
         kv_hid_new::sendFrame(DeviceCommand::frame(DeviceCommand::Sa_app_quit, 1));

@@ -14,8 +14,13 @@
 
 QPointer<CustomRadioButton> CustomRadioButton::currentRightClickedRadioButton;
 
-CustomRadioButton::CustomRadioButton(QWidget* parent) : QRadioButton(parent)
+CustomRadioButton::CustomRadioButton(QWidget* parent) : QRadioButton(parent) {}
+
+void CustomRadioButton::ensureMenu()
 {
+    // Made when first opened: a sidebar may hold a hundred rows.
+    if (menu)
+        return;
     menu = new QMenu(this);
     menu->setStyleSheet(QStringLiteral(
         "QMenu {background-color: rgb(0, 0, 0);color: rgb(216,216,216);border: 1px solid rgb(56, 56, 56);"
@@ -96,6 +101,7 @@ void CustomRadioButton::mouseMoveEvent(QMouseEvent* event)
 void CustomRadioButton::contextMenuEvent(QContextMenuEvent* event)
 {
     currentRightClickedRadioButton = this;
+    ensureMenu();
     const bool english = SystemSettings::Language == 1;
     importAction->setText(english ? QStringLiteral("Store to device") : QStringLiteral("导入下位机"));
     renameAction->setText(english ? QStringLiteral("Rename") : QStringLiteral("重命名"));

@@ -18,6 +18,7 @@ public:
     // The last "_" part of a radio's object name as a decimal number; -1 when it is none.
     static int numberOf(const QObject* radio);
 
+    // The context menu and its actions, made when it is first opened.
     QMenu* menu = nullptr;
     QAction* importAction = nullptr;
     QAction* renameAction = nullptr;
@@ -42,6 +43,7 @@ public slots:
     void receiveDialogInput(QString name);
 
 protected:
+    void ensureMenu();
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 };

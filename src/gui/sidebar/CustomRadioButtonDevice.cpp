@@ -24,6 +24,15 @@ CustomRadioButtonDevice::CustomRadioButtonDevice(QWidget* parent) : QRadioButton
     pixelFont.setPixelSize(16);
     setFont(pixelFont);
 
+    // The three-slot models keep their slots: they can be renamed, not deleted.
+    deletable = !modelIsLunet && !modelIsPavis;
+}
+
+void CustomRadioButtonDevice::ensureMenu()
+{
+    // Made when first opened.
+    if (menu)
+        return;
     menu = new QMenu(this);
     menu->setStyleSheet(QStringLiteral(
         "QMenu {background-color: rgb(0, 0, 0);color: rgb(216,216,216);border: 1px solid rgb(56, 56, 56);"
@@ -33,8 +42,7 @@ CustomRadioButtonDevice::CustomRadioButtonDevice(QWidget* parent) : QRadioButton
     renameAction = new QAction(QStringLiteral("Rename"), this);
     deleteAction = new QAction(QStringLiteral("Delete"), this);
     menu->addAction(renameAction);
-    // The three-slot models keep their slots: they can be renamed, not deleted.
-    if (!modelIsLunet && !modelIsPavis)
+    if (deletable)
         menu->addAction(deleteAction);
     connect(renameAction, &QAction::triggered, this, &CustomRadioButtonDevice::renameActionTriggered);
     connect(deleteAction, &QAction::triggered, this, &CustomRadioButtonDevice::deleteActionTriggered);
@@ -123,6 +131,7 @@ void CustomRadioButtonDevice::mouseMoveEvent(QMouseEvent* event)
 void CustomRadioButtonDevice::contextMenuEvent(QContextMenuEvent* event)
 {
     currentRightClickedRadioButton = this;
+    ensureMenu();
     const bool english = SystemSettings::Language == 1;
     renameAction->setText(english ? QStringLiteral("Rename") : QStringLiteral("重命名"));
     deleteAction->setText(english ? QStringLiteral("Delete") : QStringLiteral("删除"));

@@ -30,6 +30,7 @@ public:
     // The device slot of a radio (its number minus 100); -1 when it has none.
     static int slotOf(const QObject* radio);
 
+    // The context menu and its actions, made when it is first opened.
     QMenu* menu = nullptr;
     QAction* renameAction = nullptr;
     QAction* deleteAction = nullptr;
@@ -41,6 +42,8 @@ public:
     // The name the radio was created with; announced by the roads New, Copied
     // and CopiedNamed whatever it is called later.
     QString creationName;
+    // Whether its menu offers "Delete" (fixed by the model at creation).
+    bool deletable = true;
 
     // The radio whose context menu was opened last; reads as none once it is destroyed.
     static QPointer<CustomRadioButtonDevice> currentRightClickedRadioButton;
@@ -64,6 +67,7 @@ public slots:
     void receiveDialogInput(QString name);
 
 protected:
+    void ensureMenu();
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 };

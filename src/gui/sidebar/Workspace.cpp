@@ -41,6 +41,10 @@ QString Workspace::radioStyleSheet()
 Workspace::Workspace(QWidget* parent) : QWidget(parent), ui(new Ui_Workspace)
 {
     ui->setupUi(this);
+    // The rows' look, once for all of them: each row is made in place under
+    // this widget and styled when first shown.
+    ui->scrollAreaWidgetContents->setStyleSheet(ui->scrollAreaWidgetContents->styleSheet() +
+                                                radioStyleSheet());
 
     allocateDeviceConfigStores();
 
@@ -75,9 +79,8 @@ Workspace::~Workspace()
 
 void Workspace::Local_Radio_Add(int row, const QString& name)
 {
-    auto* radio = new CustomRadioButton(this);
+    auto* radio = new CustomRadioButton(ui->scrollAreaWidgetContents);
     radio->setText(ConfigNameRules::localLabel(name));
-    radio->setStyleSheet(radioStyleSheet());
     radio->setObjectName(QStringLiteral("RadioButton_%1").arg(row));
     ui->verticalLayout->addWidget(radio);
     localRadioList.append(radio);

@@ -53,9 +53,8 @@ void copyBands(EqConfig* to, const BandTable& from)
 
 CustomRadioButtonDevice* Workspace::newDeviceRadio(int slot)
 {
-    auto* radio = new CustomRadioButtonDevice(this);
+    auto* radio = new CustomRadioButtonDevice(ui->scrollAreaWidgetContents);
     radio->named = deviceConfigSupported;
-    radio->setStyleSheet(radioStyleSheet());
     radio->setObjectName(DeviceConfigList::radioName(slot));
     connect(radio, &CustomRadioButtonDevice::radio_remove, this, &Workspace::Device_Radio_Remove);
     connect(radio, &CustomRadioButtonDevice::device_radio_rename, this, &Workspace::configrename);

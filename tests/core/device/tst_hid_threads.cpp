@@ -3,6 +3,10 @@
 // device, handles closed, re-plugging.
 #include "core/device/ConnectThread.h"
 #include "core/device/DeviceCommand.h"
+#include "core/device/DeviceEventSource.h"
+#include "core/device/SystemDeviceEvents.h"
+#include "core/device/TimedDeviceEvents.h"
+#include "core/device/UdevDeviceEvents.h"
 #include "core/device/kv_hid_new.h"
 #include "core/device/kv_hid_new_recv.h"
 #include "core/model/DeviceState.h"
@@ -12,10 +16,19 @@
 
 #include <EmulatedDevice.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <QtEndian>
+
 #include <chrono>
+#include <cstring>
+#include <linux/netlink.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using kvemu::EmulatedDevice;
 
@@ -32,6 +45,78 @@ public slots:
         allOnGuiThread = allOnGuiThread && QThread::currentThread() == qApp->thread();
         frames.append(chfi);
     }
+};
+
+// What udevd multicasts when a device node comes or goes, in libudev's own
+// format: a header (with the subsystem's hash, which the monitor's socket
+// filter checks) and the device's properties. Sending to the group needs
+// CAP_NET_ADMIN; false when the system refuses.
+bool announceLikeUdevd(const char* subsystem, int seqnum)
+{
+    auto murmur2 = [](const char* s) {
+        const quint32 m = 0x5bd1e995;
+        int len = int(std::strlen(s));
+        quint32 h = quint32(len);
+        const auto* data = reinterpret_cast<const unsigned char*>(s);
+        for (; len >= 4; data += 4, len -= 4) {
+            quint32 k;
+            std::memcpy(&k, data, 4);
+            k *= m;
+            k ^= k >> 24;
+            k *= m;
+            h = h * m ^ k;
+        }
+        switch (len) {
+        case 3:
+            h ^= quint32(data[2]) << 16;
+            Q_FALLTHROUGH();
+        case 2:
+            h ^= quint32(data[1]) << 8;
+            Q_FALLTHROUGH();
+        case 1:
+            h ^= data[0];
+            h *= m;
+        }
+        h ^= h >> 13;
+        h *= m;
+        return h ^ (h >> 15);
+    };
+    const QByteArray properties = QByteArray("ACTION=add") + '\0' + "DEVPATH=/devices/virtual/" + subsystem +
+                                  "/test" + QByteArray::number(seqnum) + '\0' + "SUBSYSTEM=" + subsystem +
+                                  '\0' + "SEQNUM=" + QByteArray::number(seqnum) + '\0';
+    struct
+    {
+        char prefix[8];
+        quint32 magic, headerSize, propertiesOff, propertiesLen, subsystemHash, devtypeHash, bloomHi, bloomLo;
+    } header{};
+    std::memcpy(header.prefix, "libudev", 8);
+    header.magic = qToBigEndian(quint32(0xfeedcafe));
+    header.headerSize = sizeof header;
+    header.propertiesOff = sizeof header;
+    header.propertiesLen = quint32(properties.size());
+    header.subsystemHash = qToBigEndian(murmur2(subsystem));
+    QByteArray message(reinterpret_cast<const char*>(&header), sizeof header);
+    message += properties;
+
+    const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
+    if (fd < 0)
+        return false;
+    sockaddr_nl to{};
+    to.nl_family = AF_NETLINK;
+    to.nl_groups = 2; // udevd's group
+    const bool sent = sendto(fd, message.constData(), size_t(message.size()), 0,
+                             reinterpret_cast<sockaddr*>(&to), sizeof to) == message.size();
+    ::close(fd);
+    return sent;
+}
+
+// Announces changes when the test says so, as udev does.
+class AnnouncedDeviceEvents : public DeviceEventSource
+{
+    Q_OBJECT
+public:
+    int recheckIntervalMs() const override { return 0; }
+    void announce() { emit changed(); }
 };
 
 class tst_hid_threads : public QObject
@@ -87,6 +172,152 @@ private slots:
         QVERIFY(poller.running); // left as it was
         QTRY_COMPARE(connected.count(), 1);
         QCOMPARE(emu.successfulOpens(), 1);
+    }
+
+    // With a source that announces changes the poller looks once, then
+    // sleeps until told; an announced plug-in is opened at once.
+    void announcedPlugInOpensWithoutPollingMeanwhile()
+    {
+        AnnouncedDeviceEvents events;
+        ConnectThread poller;
+        poller.setEventSource(&events);
+        QSignalSpy connected(&poller, &ConnectThread::Connected_Success);
+        auto endThread = qScopeGuard([&poller] { endDeviceThreads(&poller, nullptr); });
+        poller.start(QThread::InheritPriority);
+        QTRY_COMPARE(emu.enumerations(), 1);
+        QTest::qWait(400);
+        QCOMPARE(emu.enumerations(), 1); // no looking on a clock
+        QCOMPARE(emu.openAttempts(), 0);
+
+        // A change that brings nothing of ours: one more look, nothing opened.
+        events.announce();
+        QTRY_COMPARE(emu.enumerations(), 2);
+        QTest::qWait(100);
+        QCOMPARE(emu.openAttempts(), 0);
+
+        emu.plug();
+        QTest::qWait(200);
+        QCOMPARE(emu.enumerations(), 2); // unannounced, not seen
+        const auto announced = std::chrono::steady_clock::now();
+        events.announce();
+        QVERIFY(emu.waitForOpenHandles(1, 2000));
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - announced);
+        QVERIFY2(ms.count() < 300, qPrintable(QString("opened after %1 ms").arg(ms.count())));
+        QVERIFY(poller.wait(2000));
+        QTRY_COMPARE(connected.count(), 1);
+        QCOMPARE(emu.successfulOpens(), 1);
+    }
+
+    // A poller asleep until an announcement still ends when told to.
+    void announcedSourceStillEndsOnRequest()
+    {
+        AnnouncedDeviceEvents events;
+        ConnectThread poller;
+        poller.setEventSource(&events);
+        poller.start(QThread::InheritPriority);
+        QTRY_COMPARE(emu.enumerations(), 1);
+        QTest::qWait(50);
+        poller.setRunning(false);
+        QVERIFY(poller.wait(1000));
+        QCOMPARE(emu.enumerations(), 1);
+    }
+
+    // When the source goes away the poller falls back to its clock.
+    void lostSourceFallsBackToTheClock()
+    {
+        auto events = std::make_unique<AnnouncedDeviceEvents>();
+        ConnectThread poller;
+        poller.setEventSource(events.get());
+        auto endThread = qScopeGuard([&poller] { endDeviceThreads(&poller, nullptr); });
+        poller.start(QThread::InheritPriority);
+        QTRY_COMPARE(emu.enumerations(), 1);
+        events.reset();
+        emu.plug();
+        QVERIFY(poller.wait(2000));
+        QCOMPARE(emu.successfulOpens(), 1);
+    }
+
+    // A clock source of a given period: a plug-in is found without any
+    // announcement, within about that period.
+    void timedSourceFindsAPlugInByItself()
+    {
+        TimedDeviceEvents events(20);
+        ConnectThread poller;
+        poller.setEventSource(&events);
+        auto endThread = qScopeGuard([&poller] { endDeviceThreads(&poller, nullptr); });
+        poller.start(QThread::InheritPriority);
+        QVERIFY(QTest::qWaitFor([this] { return emu.enumerations() >= 5; }, 2000));
+        const auto plugged = std::chrono::steady_clock::now();
+        emu.plug();
+        QVERIFY(emu.waitForOpenHandles(1, 2000));
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - plugged);
+        QVERIFY2(ms.count() < 300, qPrintable(QString("opened after %1 ms").arg(ms.count())));
+        QVERIFY(poller.wait(2000));
+    }
+
+    // udev's monitor is used only where udevd runs (its control socket is
+    // there); elsewhere, as in most containers, the system source is the clock.
+    void udevOnlyWhereItRuns()
+    {
+        UdevDeviceEvents missing;
+        QVERIFY(!missing.open(QStringLiteral("/nonexistent/udev/control")));
+        QVERIFY(!missing.isOpen());
+
+        QTemporaryDir dir;
+        const QString control = dir.filePath(QStringLiteral("control"));
+        QFile stand(control);
+        QVERIFY(stand.open(QIODevice::WriteOnly));
+        stand.close();
+        UdevDeviceEvents present;
+        if (!present.open(control))
+            QSKIP("no netlink socket for a udev monitor here");
+        QVERIFY(present.isOpen());
+        QCOMPARE(present.recheckIntervalMs(), 0);
+
+        setSystemDeviceEventsFactory({});
+        auto restore = qScopeGuard(
+            [] { setSystemDeviceEventsFactory([] { return std::make_unique<TimedDeviceEvents>(); }); });
+        const auto system = makeSystemDeviceEvents();
+        const bool udevRuns = QFileInfo::exists(UdevDeviceEvents::defaultControlPath());
+        QCOMPARE(system->recheckIntervalMs() == 0, udevRuns);
+    }
+
+    // udev's announcement of a new hidraw node wakes the poller, which opens
+    // the device at once; nodes of other kinds are not announced.
+    void udevAnnouncementOpensTheDevice()
+    {
+        QTemporaryDir dir;
+        const QString control = dir.filePath(QStringLiteral("control"));
+        QFile stand(control);
+        QVERIFY(stand.open(QIODevice::WriteOnly));
+        stand.close();
+        UdevDeviceEvents events;
+        if (!events.open(control))
+            QSKIP("no netlink socket for a udev monitor here");
+        QSignalSpy changed(&events, &DeviceEventSource::changed);
+        if (!announceLikeUdevd("input", 1))
+            QSKIP("no sending to udev's netlink group here");
+        QTest::qWait(200);
+        QCOMPARE(changed.count(), 0);
+
+        ConnectThread poller;
+        poller.setEventSource(&events);
+        auto endThread = qScopeGuard([&poller] { endDeviceThreads(&poller, nullptr); });
+        poller.start(QThread::InheritPriority);
+        QTRY_COMPARE(emu.enumerations(), 1);
+        emu.plug();
+        const auto announced = std::chrono::steady_clock::now();
+        QVERIFY(announceLikeUdevd("hidraw", 2));
+        // The monitor is read on this thread, in its event loop.
+        QTRY_COMPARE_WITH_TIMEOUT(emu.openHandles(), 1, 2000);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - announced);
+        QVERIFY2(ms.count() < 300, qPrintable(QString("opened after %1 ms").arg(ms.count())));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(poller.wait(2000));
+        QCOMPARE(emu.enumerations(), 2);
     }
 
     // Each poll lists the device's ids; nothing is opened until it is listed,

@@ -9,6 +9,8 @@
 #include "support/TestFiles.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +18,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace kvemu;
 
@@ -30,10 +34,10 @@ QString fileGain(const QString& path, int row)
     return a.at(row).toObject().value("eq_1").toString().split(' ').value(3);
 }
 
-QByteArray threeLocals()
+QByteArray locals(int count)
 {
     QJsonArray array;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < count; ++i) {
         QJsonObject o;
         o.insert("index", i);
         o.insert("config_name", QStringLiteral("c%1").arg(i));
@@ -55,6 +59,51 @@ QMap<QString, QByteArray> everyFile()
     }
     return files;
 }
+
+QByteArray threeLocals()
+{
+    return locals(3);
+}
+
+// Counts the times each file of a folder gets new content, as the system
+// sees it: an atomic replacement (a rename into place) or a write closed.
+class FileWriteCounter
+{
+public:
+    explicit FileWriteCounter(const QString& folder)
+    {
+        fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd >= 0)
+            watch =
+                inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~FileWriteCounter()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool isValid() const { return fd >= 0 && watch >= 0; }
+    // Reads what has happened since the last call.
+    QHash<QString, int> writes()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0)
+                    ++counts[QFile::decodeName(e->name)];
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return counts;
+    }
+
+private:
+    int fd = -1;
+    int watch = -1;
+    QHash<QString, int> counts;
+};
 
 } // namespace
 
@@ -208,6 +257,32 @@ private slots:
         f.w->onAboutToQuit();
         QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("12"));
         QCOMPARE(shown.size(), 1);
+    }
+
+    // A quit with a full sidebar writes each configuration file once, every
+    // row's values in it, however many rows there are.
+    void quitWritesEachFileOnce()
+    {
+        const int rows = 100;
+        f.start(1, {{eqConfigFilePath, locals(rows)}, {eqConfigFilePath_R, locals(rows)}});
+        QCOMPARE(localConfigCount, rows);
+        for (int row = 0; row < rows; ++row) {
+            localConfigs[row]->bands[1]->gain = row % 20;
+            localConfigs_R[row]->bands[1]->gain = -1 - row % 20;
+        }
+        autoSaveEnabled = true;
+        FileWriteCounter counter(QFileInfo(eqConfigFilePath).absolutePath());
+        QVERIFY(counter.isValid());
+
+        f.w->onAboutToQuit();
+
+        const QHash<QString, int> writes = counter.writes();
+        QCOMPARE(writes.value(QFileInfo(eqConfigFilePath).fileName()), 1);
+        QCOMPARE(writes.value(QFileInfo(eqConfigFilePath_R).fileName()), 1);
+        for (int row = 0; row < rows; ++row) {
+            QCOMPARE(fileGain(eqConfigFilePath, row), QString::number(row % 20));
+            QCOMPARE(fileGain(eqConfigFilePath_R, row), QString::number(-1 - row % 20));
+        }
     }
 
     // SIGTERM (a log-out) takes the normal quit path, so the same steps run.

@@ -1,0 +1,5 @@
+#include "core/device/DeviceEventSource.h"
+
+DeviceEventSource::DeviceEventSource(QObject* parent) : QObject(parent) {}
+
+DeviceEventSource::~DeviceEventSource() = default;
