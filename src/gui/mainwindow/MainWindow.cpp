@@ -298,6 +298,12 @@ void MainWindow::setupStatusBarAndMenus()
     deviceEqLabel = statusLabel(bar, deviceEq);
     DeviceState::setEqMaxNum(10);
     deviceEqLabel->hide();
+    // A notice of its own, beside the device texts: a temporary message would
+    // hide them, and their own updates would cover the message.
+    saveNoticeLabel = new QLabel(bar);
+    saveNoticeLabel->setObjectName(QStringLiteral("saveNoticeLabel"));
+    bar->addPermanentWidget(saveNoticeLabel);
+    saveNoticeLabel->hide();
     connect(connectThread, &ConnectThread::connectionTextChanged, connectionLabel, &QLabel::setText);
 
     const bool english = SystemSettings::Language == 1;

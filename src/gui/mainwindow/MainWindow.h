@@ -268,6 +268,7 @@ private:
     };
     SaveFailureNotice saveFailureNotice = SaveFailureNotice::None;
     QString failedSavePath;
+    QLabel* saveNoticeLabel = nullptr;
     // The question before the right channel's values are dropped; true for Yes.
     bool askToDropRightChannel();
     // Shows the right-channel switch, or unchecks and hides it.

@@ -14,6 +14,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStatusBar>
 
 void MainWindow::timeoutSlot()
@@ -68,10 +69,11 @@ void MainWindow::onSaveFailed(const QString& path)
     if (saveFailureNotice == SaveFailureNotice::Shown)
         return;
     failedSavePath = path;
-    if (!ui || !ui->statusbar) {
+    if (!saveNoticeLabel) {
         saveFailureNotice = SaveFailureNotice::Pending;
         return;
     }
     saveFailureNotice = SaveFailureNotice::Shown;
-    ui->statusbar->showMessage(saveFailedText(QFileInfo(path).fileName()));
+    saveNoticeLabel->setText(saveFailedText(QFileInfo(path).fileName()));
+    saveNoticeLabel->show();
 }

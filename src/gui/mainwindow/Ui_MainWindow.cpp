@@ -30,7 +30,7 @@ constexpr int kMax = 16777215;
 
 const char* const kWindowSheet =
     "QWidget{background-color: rgb(46, 46, 46);}\n"
-    "QStatusBar{background-color: rgb(0, 0, 0);}\n"
+    "QStatusBar{background-color: rgb(0, 0, 0);color: rgb(216, 216, 216);}\n"
     "QStatusBar::separator{background: red;}\n"
     "QLabel{background-color: rgb(0, 0, 0);color: rgb(216, 216, 216);}\n"
     "QMessageBox{background-color: rgb(0, 0, 0);color: rgb(216, 216, 216);border: 2px solid rgb(56, 56, 56);"

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -235,28 +236,35 @@ private slots:
         for (const QString& path : {eqConfigFilePath, eqConfigFilePath_R, settingsFile})
             QVERIFY2(before.contains(path), qPrintable(path));
         QStatusBar* bar = MainWindowTestAccess::ui(*f.w)->statusbar;
-        QStringList shown;
-        connect(bar, &QStatusBar::messageChanged, bar, [&shown](const QString& text) {
-            if (!text.isEmpty())
-                shown << text;
-        });
+        auto* notice = bar->findChild<QLabel*>(QStringLiteral("saveNoticeLabel"));
+        QVERIFY(notice);
+        QVERIFY(notice->isHidden());
         {
             FullDisk full(room);
             QVERIFY(full.active());
             f.w->onAboutToQuit();
         }
         QCOMPARE(everyFile(), before);
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(bar->currentMessage(), shown.first());
-        QVERIFY2(shown.first().startsWith(language == 0 ? QString::fromUtf8("设置无法保存")
-                                                        : QStringLiteral("Settings could not be saved")),
-                 qPrintable(shown.first()));
+        QVERIFY(notice->isVisible());
+        const QString told = notice->text();
+        QVERIFY2(told.startsWith(language == 0 ? QString::fromUtf8("设置无法保存")
+                                               : QStringLiteral("Settings could not be saved")),
+                 qPrintable(told));
         QVERIFY(!ThreadPool::instance().isRunning());
+
+        // Told once: later failures leave the notice as it is.
+        {
+            FullDisk full(room);
+            QVERIFY(full.active());
+            f.w->onAboutToQuit();
+        }
+        QCOMPARE(everyFile(), before);
+        QCOMPARE(notice->text(), told);
 
         // With room again the next save goes through, and says nothing more.
         f.w->onAboutToQuit();
         QCOMPARE(fileGain(eqConfigFilePath, 2), QStringLiteral("12"));
-        QCOMPARE(shown.size(), 1);
+        QCOMPARE(notice->text(), told);
     }
 
     // A quit with a full sidebar writes each configuration file once, every

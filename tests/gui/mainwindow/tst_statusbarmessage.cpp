@@ -7,9 +7,11 @@
 #include "gui/mainwindow/Ui_MainWindow.h"
 
 #include <QImage>
+
 #include <QLabel>
 #include <QStatusBar>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -56,9 +58,22 @@ private slots:
             QVERIFY(full.active());
             f.w->onAboutToQuit();
         }
-        QVERIFY(bar->currentMessage().startsWith(QStringLiteral("Settings could not be saved")));
-        QVERIFY(visibleLabels(bar).isEmpty());
-        QVERIFY2(lightPixels(bar) > 0, "the message is drawn black on the black bar");
+        const QStringList shown = visibleLabels(bar);
+        QVERIFY2(std::any_of(shown.begin(), shown.end(),
+                             [](const QString& t) {
+                                 return t.startsWith(QStringLiteral("Settings could not be saved"));
+                             }),
+                 qPrintable(shown.join('|')));
+        // the device texts stay beside it
+        QVERIFY2(shown.size() > 1, qPrintable(shown.join('|')));
+        auto* notice = bar->findChild<QLabel*>(QStringLiteral("saveNoticeLabel"));
+        QVERIFY(notice);
+        const QImage image = notice->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                light += qGray(image.pixel(x, y)) > 100;
+        QVERIFY2(light > 0, "the notice is drawn black on the black bar");
     }
 };
 
