@@ -50,13 +50,6 @@ class tst_devicetruth : public QObject
 
     BandRowWidgets row(int band) const { return MainWindowTestAccess::ui(*f.w)->bandRow(band); }
 
-    void saveNow()
-    {
-        f.w->restartIdleTimer();
-        QMetaObject::invokeMethod(MainWindowTestAccess::idleTimer(*f.w), "timeout");
-        QVERIFY(emulatorSettled());
-    }
-
 private slots:
     void init() {}
     void cleanup() { f.stop(); }
@@ -99,7 +92,7 @@ private slots:
             bandwindow::typeInto(row(3).gainEdit, QString::number(11.9 - 0.9 * cycle));
             // what the screen shows is what the device plays
             QCOMPARE(PanelAndDevice::differences(f.w.get(), 1), QString());
-            saveNow();
+            QVERIFY(f.saveNow());
             const QString saved = describeStored(slot);
 
             QVERIFY(f.pullOut());
