@@ -2,6 +2,7 @@
 #include "core/presets/LocalConfigFiles.h"
 #include "core/presets/UiConfigMap.h"
 #include "gui/mainwindow/StatusLabels.h"
+#include "support/BandText.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
@@ -85,20 +86,10 @@ ConfigBlock storedSlot(int slot)
     return EmulatedDevice::instance().storedConfig(slot);
 }
 
-// One side of a configuration as the stores hold it.
+// One side of a configuration as the stores hold it, bands 1..11.
 QString storedSide(const EqConfig* c)
 {
-    QStringList parts{QStringLiteral("p%1/%2").arg(c->bands[0]->status).arg(c->bands[0]->gain)};
-    for (int band = 1; band <= 11; ++band) {
-        const BandRecord& r = *c->bands[band];
-        parts << QStringLiteral("%1/%2/%3/%4/%5")
-                     .arg(r.status)
-                     .arg(r.type)
-                     .arg(r.center_frequency)
-                     .arg(r.gain)
-                     .arg(r.q);
-    }
-    return parts.join(QLatin1Char(' '));
+    return describeSide(c, 11);
 }
 
 // A stored block's side in the same form, decoded with the device's gain unit.
