@@ -109,6 +109,14 @@ public:
                QTest::qWaitFor([] { return hidReceiver && hidReceiver->isFinished(); }, 5000);
     }
 
+    // Lets the idle save run now and waits until the device has taken it.
+    bool saveNow()
+    {
+        w->restartIdleTimer();
+        QMetaObject::invokeMethod(MainWindowTestAccess::idleTimer(*w), "timeout");
+        return emulatorSettled();
+    }
+
     void stop()
     {
         w.reset();

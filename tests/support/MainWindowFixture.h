@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/model/DeviceState.h"
+#include "core/presets/UiConfigMap.h"
 #include "core/shell/SystemSettings.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "support/DeviceThreads.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <memory>
@@ -38,6 +40,27 @@ inline void clearWorkingFolder()
         else
             QFile::remove(info.filePath());
     }
+}
+
+// A shown main window on a cleared folder and fresh device state, with the
+// settings in `language` and, when given, `channelModes` as the stored
+// channel-mode map.
+inline std::unique_ptr<MainWindow> startFreshWindow(int language,
+                                                    const QByteArray& channelModes = QByteArray())
+{
+    clearWorkingFolder();
+    DeviceState::resetAll();
+    uiConfigMap.clear(); // read once per process by the program
+    writeSettingsWithLanguage(language);
+    if (!channelModes.isNull()) {
+        QFile map(QStringLiteral("Workspace_Config/ui_config.txt"));
+        map.open(QIODevice::WriteOnly);
+        map.write(channelModes);
+    }
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
 }
 
 // A shown main window started as the program starts it: fresh device state and

@@ -64,6 +64,22 @@ inline QByteArray localFile(const QStringList& names)
     return QJsonDocument(array).toJson();
 }
 
+// A local configuration file of `count` rows named c0, c1, ..., each with the
+// preamp at -3 dB and band 1 on at 1000 Hz, 1 dB.
+inline QByteArray namedLocalFile(int count)
+{
+    QJsonArray array;
+    for (int i = 0; i < count; ++i) {
+        QJsonObject o;
+        o.insert("index", i);
+        o.insert("config_name", QStringLiteral("c%1").arg(i));
+        o.insert("eq_gain", QStringLiteral("1 -3"));
+        o.insert("eq_1", QStringLiteral("1 1 1000 1 0.707"));
+        array.append(o);
+    }
+    return QJsonDocument(array).toJson();
+}
+
 inline QStringList namesIn(const QByteArray& bytes)
 {
     QStringList names;

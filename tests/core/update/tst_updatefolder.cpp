@@ -1,5 +1,7 @@
 #include "core/update/UpdateFolder.h"
 
+#include "support/TestFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,12 +19,6 @@ class TstUpdateFolder : public QObject
     QString outside; // what a link could reach; must stay as it is
     QStringList outsideBefore;
 
-    static void write(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), qint64(bytes.size()));
-    }
     // Every entry under dir with its content (files) or target (links).
     static QStringList tree(const QString& dir)
     {
@@ -56,8 +52,8 @@ private slots:
         outside = base + QStringLiteral("/outside");
         QVERIFY(QDir().mkpath(work));
         QVERIFY(QDir().mkpath(outside + QStringLiteral("/sub/deeper")));
-        write(outside + QStringLiteral("/precious.txt"), "keep");
-        write(outside + QStringLiteral("/sub/deeper/also.txt"), "keep too");
+        writeBytes(outside + QStringLiteral("/precious.txt"), "keep");
+        writeBytes(outside + QStringLiteral("/sub/deeper/also.txt"), "keep too");
         outsideBefore = tree(outside);
     }
     void cleanup() { QCOMPARE(tree(outside), outsideBefore); }
@@ -76,8 +72,8 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0700));
         QVERIFY(QDir().mkpath(path + QStringLiteral("/a/b")));
-        write(path + QStringLiteral("/a/b/c.exe"), "x");
-        write(path + QStringLiteral("/pkg.zip"), "x");
+        writeBytes(path + QStringLiteral("/a/b/c.exe"), "x");
+        writeBytes(path + QStringLiteral("/pkg.zip"), "x");
         QVERIFY(folder.remove());
         QVERIFY(!QFileInfo::exists(path));
         // It made "UpdateProgram" as well, and takes it away again.
@@ -102,8 +98,8 @@ private slots:
     void leftoversAreLeftAlone()
     {
         QVERIFY(QDir().mkpath(parent() + QStringLiteral("/old")));
-        write(parent() + QStringLiteral("/old/stale.exe"), "stale");
-        write(parent() + QStringLiteral("/stale.zip"), "stale");
+        writeBytes(parent() + QStringLiteral("/old/stale.exe"), "stale");
+        writeBytes(parent() + QStringLiteral("/stale.zip"), "stale");
         QVERIFY(QFile::link(outside, parent() + QStringLiteral("/out")));
         QVERIFY(QFile::link(outside + QStringLiteral("/precious.txt"), parent() + QStringLiteral("/p.txt")));
         const QStringList before = tree(parent());
@@ -131,7 +127,7 @@ private slots:
         else if (kind == QLatin1String("dangling"))
             QVERIFY(QFile::link(outside + QStringLiteral("/none"), parent()));
         else
-            write(parent(), "a file");
+            writeBytes(parent(), "a file");
         UpdateFolder folder;
         QCOMPARE(folder.create(work), UpdateFolder::Failure::NotAFolder);
         QVERIFY(folder.path().isEmpty());

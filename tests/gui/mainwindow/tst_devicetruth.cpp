@@ -1,5 +1,6 @@
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/CustomLineEdit.h"
+#include "support/BandText.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
@@ -17,20 +18,9 @@ namespace {
 // One configuration as the stores hold it: name, preamp, bands 1..10 of both channels.
 QString describeStored(int slot)
 {
-    QStringList parts{deviceConfigs[slot]->config_name};
-    for (EqConfig* c : {deviceConfigs[slot], deviceConfigs_R[slot]}) {
-        parts << QStringLiteral("p%1/%2").arg(c->bands[0]->status).arg(c->bands[0]->gain);
-        for (int band = 1; band <= 10; ++band) {
-            const BandRecord& r = *c->bands[band];
-            parts << QStringLiteral("%1/%2/%3/%4/%5")
-                         .arg(r.status)
-                         .arg(r.type)
-                         .arg(r.center_frequency)
-                         .arg(r.gain)
-                         .arg(r.q);
-        }
-    }
-    return parts.join(QLatin1Char(' '));
+    return QStringList{deviceConfigs[slot]->config_name, describeSide(deviceConfigs[slot], 10),
+                       describeSide(deviceConfigs_R[slot], 10)}
+        .join(QLatin1Char(' '));
 }
 
 bool isRegister(uint16_t cmd)
@@ -49,13 +39,6 @@ class tst_devicetruth : public QObject
     DeviceWindowFixture f;
 
     BandRowWidgets row(int band) const { return MainWindowTestAccess::ui(*f.w)->bandRow(band); }
-
-    void saveNow()
-    {
-        f.w->restartIdleTimer();
-        QMetaObject::invokeMethod(MainWindowTestAccess::idleTimer(*f.w), "timeout");
-        QVERIFY(emulatorSettled());
-    }
 
 private slots:
     void init() {}
@@ -99,7 +82,7 @@ private slots:
             bandwindow::typeInto(row(3).gainEdit, QString::number(11.9 - 0.9 * cycle));
             // what the screen shows is what the device plays
             QCOMPARE(PanelAndDevice::differences(f.w.get(), 1), QString());
-            saveNow();
+            QVERIFY(f.saveNow());
             const QString saved = describeStored(slot);
 
             QVERIFY(f.pullOut());

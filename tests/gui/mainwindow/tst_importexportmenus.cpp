@@ -1,3 +1,4 @@
+#include "support/AddressOpenerHook.h"
 #include "support/BandText.h"
 #include "support/BandWindowFixture.h"
 #include "support/FilterFileFixtures.h"
@@ -132,16 +133,6 @@ class tst_importexportmenus : public QObject
                 qunsetenv("XDG_CACHE_HOME");
         });
     }
-    // A desktop that opens nothing; the addresses offered are kept in asked.
-    static auto refuseEveryAddress(QList<QUrl>* asked)
-    {
-        const AddressOpener::Opener previous = AddressOpener::setOpener([asked](const QUrl& url) {
-            *asked << url;
-            return false;
-        });
-        return qScopeGuard([previous] { AddressOpener::setOpener(previous); });
-    }
-
     // What the device holds on one channel (1 or 2) for one band's registers,
     // as "status type frequency gain q" in register codes.
     QString deviceBand(int band, int channel, const BandRecord& like) const
@@ -980,7 +971,7 @@ private slots:
         QTemporaryDir cache;
         auto env = useCacheFolder(cache.path());
         QList<QUrl> asked;
-        auto opener = refuseEveryAddress(&asked);
+        auto opener = hookAddressOpener(&asked, false); // a desktop that opens nothing
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
         trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpReferenceGuideEntry);
@@ -1002,7 +993,7 @@ private slots:
         blocker.close();
         auto env = useCacheFolder(notAFolder);
         QList<QUrl> asked;
-        auto opener = refuseEveryAddress(&asked);
+        auto opener = hookAddressOpener(&asked, false); // a desktop that opens nothing
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
         trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpReferenceGuideEntry);
@@ -1053,11 +1044,7 @@ private slots:
         SystemSettings::setLanguage(language);
         auto pages = setFeedbackPages(english, chinese);
         QList<QUrl> asked;
-        const AddressOpener::Opener previous = AddressOpener::setOpener([&](const QUrl& url) {
-            asked << url;
-            return opens;
-        });
-        auto unhook = qScopeGuard([&] { AddressOpener::setOpener(previous); });
+        auto unhook = hookAddressOpener(&asked, opens);
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
         trigger(MainWindowTestAccess::helpMenu(*w()), MainWindow::HelpProblemFeedbackEntry);

@@ -31,23 +31,6 @@
 
 namespace {
 
-std::unique_ptr<MainWindow> startWindow(int language, const QByteArray& channelModes = QByteArray())
-{
-    clearWorkingFolder();
-    DeviceState::resetAll();
-    uiConfigMap.clear(); // read once per process by the program
-    writeSettingsWithLanguage(language);
-    if (!channelModes.isNull()) {
-        QFile map(QStringLiteral("Workspace_Config/ui_config.txt"));
-        map.open(QIODevice::WriteOnly);
-        map.write(channelModes);
-    }
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    QCoreApplication::processEvents();
-    return window;
-}
-
 QStringList menuTexts(QMenu* menu)
 {
     QStringList texts;
@@ -128,7 +111,7 @@ private slots:
         QFETCH(QString, freqKnob);
         QFETCH(QString, gainEdit);
         QFETCH(QString, remove);
-        auto w = startWindow(1);
+        auto w = startFreshWindow(1);
         const BandRowWidgets r = MainWindowTestAccess::ui(*w)->bandRow(band);
         QCOMPARE(r.band, band);
         QCOMPARE(w->findChild<QGroupBox*>(row), r.row);
@@ -148,7 +131,7 @@ private slots:
 
     void formHoldsItsWidgetClasses()
     {
-        auto w = startWindow(1);
+        auto w = startFreshWindow(1);
         QWidget* form = MainWindowTestAccess::ui(*w)->centralwidget;
         QCOMPARE(form->findChildren<Balance1*>().size(), 12);
         QCOMPARE(form->findChildren<Balance2*>().size(), 11);
@@ -164,7 +147,7 @@ private slots:
 
     void sizesAndLimits()
     {
-        auto w = startWindow(1);
+        auto w = startFreshWindow(1);
         QCOMPARE(w->minimumSize(), QSize(1114, 691));
         w->resize(600, 400);
         QVERIFY(w->width() >= 1114 && w->height() >= 691);
@@ -214,7 +197,7 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(QStringList, texts);
-        auto w = startWindow(language);
+        auto w = startFreshWindow(language);
         const QList<QLabel*> labels{modelLabel,      connectionLabel, audioCodeLabel,
                                     sampleRateLabel, eqMaxLabel,      eqNumLabel};
         for (int i = 0; i < texts.size(); ++i)
@@ -265,7 +248,7 @@ private slots:
         QFETCH(QStringList, help);
         QFETCH(QString, importTip);
         QFETCH(QString, saveTip);
-        auto w = startWindow(language);
+        auto w = startFreshWindow(language);
         QCOMPARE(MainWindowTestAccess::ui(*w)->importToolButton->menu(),
                  MainWindowTestAccess::importMenu(*w));
         QCOMPARE(MainWindowTestAccess::ui(*w)->toolButton_2->menu(), MainWindowTestAccess::exportMenu(*w));
@@ -280,7 +263,7 @@ private slots:
 
     void sidebarShowsTheDefaultConfigurationSelected()
     {
-        auto w = startWindow(1);
+        auto w = startFreshWindow(1);
         Workspace* sidebar = MainWindowTestAccess::ui(*w)->widget;
         QCOMPARE(sidebar->ui->label->text(), QStringLiteral("Local Config"));
         QCOMPARE(sidebar->ui->label_2->text(), QStringLiteral("User Config"));
@@ -307,7 +290,7 @@ private slots:
         QFETCH(QByteArray, map);
         QFETCH(QString, mode);
         QFETCH(bool, rightSwitchShown);
-        auto w = startWindow(1, map);
+        auto w = startFreshWindow(1, map);
         QCOMPARE(MainWindowTestAccess::channelModeCombo(*w)->currentText(), mode);
         QCOMPARE(MainWindowTestAccess::rightChannelButton(*w)->isVisible(), rightSwitchShown);
         QCOMPARE(mainWindowReady > 0, true);
@@ -322,7 +305,7 @@ private slots:
         SystemSettings::setCombined_Mark(true);
         SystemSettings::setEach_Mark(true);
         SystemSettings::setFiltered_Mark(true);
-        auto w = startWindow(1);
+        auto w = startFreshWindow(1);
         w->resize(1280, 800);
         QCoreApplication::processEvents();
         QVERIFY(w->grab().save(path));

@@ -19,27 +19,6 @@
 
 #include <memory>
 
-namespace {
-
-std::unique_ptr<MainWindow> startWindow(int language, const QByteArray& channelModes = QByteArray())
-{
-    clearWorkingFolder();
-    DeviceState::resetAll();
-    uiConfigMap.clear(); // read once per process by the program
-    writeSettingsWithLanguage(language);
-    if (!channelModes.isNull()) {
-        QFile map(QStringLiteral("Workspace_Config/ui_config.txt"));
-        map.open(QIODevice::WriteOnly);
-        map.write(channelModes);
-    }
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    QCoreApplication::processEvents();
-    return window;
-}
-
-} // namespace
-
 // What the window shows at its default size, in the program's own font: the
 // layer switches' captions beside their indicators, and nothing of the window
 // below its status bar.
@@ -69,7 +48,7 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(QByteArray, channelModes);
-        auto w = startWindow(language, channelModes);
+        auto w = startFreshWindow(language, channelModes);
         QCOMPARE(w->size(), QSize(1114, 691));
         QStatusBar* bar = w->statusBar();
         QVERIFY(bar->isVisible());
@@ -116,7 +95,7 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(bool, checked);
-        auto w = startWindow(language);
+        auto w = startFreshWindow(language);
         QCheckBox* box = MainWindowTestAccess::ui(*w)->checkBox_open;
         if (box->isChecked() != checked)
             QTest::mouseClick(box, Qt::LeftButton);

@@ -2,6 +2,7 @@
 #include "core/presets/LocalConfigFiles.h"
 #include "core/presets/UiConfigMap.h"
 #include "gui/mainwindow/StatusLabels.h"
+#include "support/BandText.h"
 #include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
@@ -85,20 +86,10 @@ ConfigBlock storedSlot(int slot)
     return EmulatedDevice::instance().storedConfig(slot);
 }
 
-// One side of a configuration as the stores hold it.
+// One side of a configuration as the stores hold it, bands 1..11.
 QString storedSide(const EqConfig* c)
 {
-    QStringList parts{QStringLiteral("p%1/%2").arg(c->bands[0]->status).arg(c->bands[0]->gain)};
-    for (int band = 1; band <= 11; ++band) {
-        const BandRecord& r = *c->bands[band];
-        parts << QStringLiteral("%1/%2/%3/%4/%5")
-                     .arg(r.status)
-                     .arg(r.type)
-                     .arg(r.center_frequency)
-                     .arg(r.gain)
-                     .arg(r.q);
-    }
-    return parts.join(QLatin1Char(' '));
+    return describeSide(c, 11);
 }
 
 // A stored block's side in the same form, decoded with the device's gain unit.
@@ -127,13 +118,6 @@ class tst_roundtrip : public QObject
     Q_OBJECT
     DeviceWindowFixture f;
 
-    void saveNow()
-    {
-        f.w->restartIdleTimer();
-        QMetaObject::invokeMethod(MainWindowTestAccess::idleTimer(*f.w), "timeout");
-        QVERIFY(emulatorSettled());
-    }
-
     // A two-channel tenth-dB device whose current configuration is slot 1,
     // stored in "L/R" (mask bit 1) or "L+R" with a right channel unlike its left.
     void setUpSplitDevice(bool separate)
@@ -145,6 +129,30 @@ class tst_roundtrip : public QObject
                                   EmulatedDevice::defaultStoredConfig(2, true).toWords(true)});
         f.emu().setCurrentConfig(1);
         f.emu().setLrMask(separate ? 0b10 : 0);
+    }
+
+    // The devices the round trips run on: one channel in half dB, and two
+    // channels in tenth dB stored "L/R" and "L+R".
+    static void addDeviceKinds()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("separate");
+        QTest::newRow("one channel, half dB") << int(Model::Sarnik) << false;
+        QTest::newRow("two channels, tenth dB, L/R") << int(Model::Lunet) << true;
+        QTest::newRow("two channels, tenth dB, L+R") << int(Model::Lunet) << false;
+    }
+
+    // A fresh window with the device of a row of addDeviceKinds(), current
+    // configuration slot 1, not yet plugged in.
+    void startWithDevice(Model model, bool separate)
+    {
+        f.start(1);
+        if (model == Model::Lunet) {
+            setUpSplitDevice(separate);
+        } else {
+            f.emu().setModel(model);
+            f.emu().setCurrentConfig(1);
+        }
     }
 
     // Edits every kind of field of the side shown: preamp, a band's switch,
@@ -272,7 +280,7 @@ private slots:
             }
 
             // the save stores what plays
-            saveNow();
+            QVERIFY(f.saveNow());
             const ConfigBlock after = storedSlot(1);
             QCOMPARE(channelText(after, 0), channelText(before, 0));
             QCOMPARE(channelText(after, 1), channelText(before, separate ? 1 : 0));
@@ -285,25 +293,12 @@ private slots:
     // Edits made shortly before an unplug, with no save between: after the
     // same device is back they are stored in it, shown and played. While it
     // is away a local configuration is shown and selected.
-    void unplugKeepsPlayedEdits_data()
-    {
-        QTest::addColumn<int>("model");
-        QTest::addColumn<bool>("separate");
-        QTest::newRow("one channel, half dB") << int(Model::Sarnik) << false;
-        QTest::newRow("two channels, tenth dB, L/R") << int(Model::Lunet) << true;
-        QTest::newRow("two channels, tenth dB, L+R") << int(Model::Lunet) << false;
-    }
+    void unplugKeepsPlayedEdits_data() { addDeviceKinds(); }
     void unplugKeepsPlayedEdits()
     {
         QFETCH(int, model);
         QFETCH(bool, separate);
-        f.start(1);
-        if (Model(model) == Model::Lunet) {
-            setUpSplitDevice(separate);
-        } else {
-            f.emu().setModel(Model(model));
-            f.emu().setCurrentConfig(1);
-        }
+        startWithDevice(Model(model), separate);
         QVERIFY(f.plugIn());
         QCOMPARE(selectedConfigIndex, 101);
         editEveryField(0);
@@ -408,25 +403,12 @@ private slots:
     // an unplug and replug, a quit and a new window on the same folder. After
     // each step the screen, the device's registers, its stored slot and the
     // local files agree.
-    void roundTrips_data()
-    {
-        QTest::addColumn<int>("model");
-        QTest::addColumn<bool>("separate");
-        QTest::newRow("one channel, half dB") << int(Model::Sarnik) << false;
-        QTest::newRow("two channels, tenth dB, L/R") << int(Model::Lunet) << true;
-        QTest::newRow("two channels, tenth dB, L+R") << int(Model::Lunet) << false;
-    }
+    void roundTrips_data() { addDeviceKinds(); }
     void roundTrips()
     {
         QFETCH(int, model);
         QFETCH(bool, separate);
-        f.start(1);
-        if (Model(model) == Model::Lunet) {
-            setUpSplitDevice(separate);
-        } else {
-            f.emu().setModel(Model(model));
-            f.emu().setCurrentConfig(1);
-        }
+        startWithDevice(Model(model), separate);
         QVERIFY(f.plugIn());
         const QByteArray modes = fileBytes(uiConfigFilePath);
         const QByteArray localLeft = fileBytes(eqConfigFilePath);
@@ -442,7 +424,7 @@ private slots:
                 MainWindowTestAccess::rightChannelButton(*f.w)->click();
                 QVERIFY(emulatorSettled());
             }
-            saveNow();
+            QVERIFY(f.saveNow());
             checkAgreement(1, separate, true, at + " saved");
             const QString left = storedSide(deviceConfigs[1]), right = storedSide(deviceConfigs_R[1]);
 

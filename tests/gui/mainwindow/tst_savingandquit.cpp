@@ -6,6 +6,7 @@
 #include "support/FullDisk.h"
 #include "support/MainWindowTestAccess.h"
 #include "support/QuitLoop.h"
+#include "support/SidebarAndDevice.h"
 #include "support/TestFiles.h"
 
 #include <QDirIterator>
@@ -35,20 +36,6 @@ QString fileGain(const QString& path, int row)
     return a.at(row).toObject().value("eq_1").toString().split(' ').value(3);
 }
 
-QByteArray locals(int count)
-{
-    QJsonArray array;
-    for (int i = 0; i < count; ++i) {
-        QJsonObject o;
-        o.insert("index", i);
-        o.insert("config_name", QStringLiteral("c%1").arg(i));
-        o.insert("eq_gain", QStringLiteral("1 -3"));
-        o.insert("eq_1", QStringLiteral("1 1 1000 1 0.707"));
-        array.append(o);
-    }
-    return QJsonDocument(array).toJson();
-}
-
 // Every file under the working folder with its bytes.
 QMap<QString, QByteArray> everyFile()
 {
@@ -63,7 +50,7 @@ QMap<QString, QByteArray> everyFile()
 
 QByteArray threeLocals()
 {
-    return locals(3);
+    return SidebarAndDevice::namedLocalFile(3);
 }
 
 // Counts the times each file of a folder gets new content, as the system
@@ -272,7 +259,8 @@ private slots:
     void quitWritesEachFileOnce()
     {
         const int rows = 100;
-        f.start(1, {{eqConfigFilePath, locals(rows)}, {eqConfigFilePath_R, locals(rows)}});
+        f.start(1, {{eqConfigFilePath, SidebarAndDevice::namedLocalFile(rows)},
+                    {eqConfigFilePath_R, SidebarAndDevice::namedLocalFile(rows)}});
         QCOMPARE(localConfigCount, rows);
         for (int row = 0; row < rows; ++row) {
             localConfigs[row]->bands[1]->gain = row % 20;

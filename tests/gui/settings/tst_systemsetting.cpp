@@ -1,3 +1,4 @@
+#include "support/AddressOpenerHook.h"
 #include "support/MainWindowFixture.h"
 #include "support/ModalAnswers.h"
 
@@ -495,11 +496,7 @@ private slots:
         WebPages::officialSiteChinese = chinesePage;
         WebPages::officialSiteEnglish = englishPage;
         QList<QUrl> asked;
-        const AddressOpener::Opener previous = AddressOpener::setOpener([&](const QUrl& url) {
-            asked << url;
-            return opens;
-        });
-        auto unhook = qScopeGuard([&] { AddressOpener::setOpener(previous); });
+        auto unhook = hookAddressOpener(&asked, opens);
         ModalAnswers answers;
         answers.clickButton(QMessageBox::Ok);
         SystemSetting* w = open({{"Language", language}});

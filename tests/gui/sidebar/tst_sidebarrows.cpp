@@ -4,6 +4,7 @@
 #include "gui/sidebar/CustomRadioButton.h"
 #include "gui/widgets/ModalSeam.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/SidebarAndDevice.h"
 
 #include <QContextMenuEvent>
 #include <QHash>
@@ -14,20 +15,6 @@
 #include <QScopeGuard>
 
 namespace {
-
-QByteArray locals(int count)
-{
-    QJsonArray array;
-    for (int i = 0; i < count; ++i) {
-        QJsonObject o;
-        o.insert("index", i);
-        o.insert("config_name", QStringLiteral("c%1").arg(i));
-        o.insert("eq_gain", QStringLiteral("1 -3"));
-        o.insert("eq_1", QStringLiteral("1 1 1000 1 0.707"));
-        array.append(o);
-    }
-    return QJsonDocument(array).toJson();
-}
 
 // Counts, per local row, the times its style was worked out: its polish and
 // every change of style (its own sheet, a move under another parent).
@@ -61,7 +48,8 @@ private slots:
         RowStyling styling;
         qApp->installEventFilter(&styling);
         auto removeFilter = qScopeGuard([&styling] { qApp->removeEventFilter(&styling); });
-        f.start(1, {{eqConfigFilePath, locals(100)}, {eqConfigFilePath_R, locals(100)}});
+        f.start(1, {{eqConfigFilePath, SidebarAndDevice::namedLocalFile(100)},
+                    {eqConfigFilePath_R, SidebarAndDevice::namedLocalFile(100)}});
         QCoreApplication::processEvents();
 
         const auto rows = f.sidebar()->localRadios();
@@ -74,7 +62,8 @@ private slots:
 
     void aRowsMenuIsMadeWhenOpened()
     {
-        f.start(1, {{eqConfigFilePath, locals(100)}, {eqConfigFilePath_R, locals(100)}});
+        f.start(1, {{eqConfigFilePath, SidebarAndDevice::namedLocalFile(100)},
+                    {eqConfigFilePath_R, SidebarAndDevice::namedLocalFile(100)}});
         const auto rows = f.sidebar()->localRadios();
         for (const auto* row : rows)
             QVERIFY(row->findChildren<QMenu*>().isEmpty());

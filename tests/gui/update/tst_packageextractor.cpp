@@ -1,5 +1,6 @@
 #include "gui/update/PackageExtractor.h"
 
+#include "support/TestFiles.h"
 #include "support/UpdatePackages.h"
 
 #include <QDir>
@@ -153,17 +154,6 @@ class TstPackageExtractor : public QObject
     QString folder; // base/Work/UpdateProgram
     QString zip;
 
-    static void write(const QString& path, const QByteArray& bytes)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), qint64(bytes.size()));
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // Every file and link under dir, relative, sorted.
     static QStringList tree(const QString& dir)
     {
@@ -189,21 +179,21 @@ private slots:
 
     void unpacksEveryEntryInside()
     {
-        write(zip, zipPackage({{QStringLiteral("b.exe"), "B"},
-                               {QStringLiteral("a.exe"), "AAAA"},
-                               {QStringLiteral("docs/"), {}, PackageEntry::Folder},
-                               {QStringLiteral("docs/read me.txt"), "notes"},
-                               {QStringLiteral("./setup/inner.exe"), "I"},
-                               {QString::fromUtf8("说明.txt"), "zh"},
-                               {QStringLiteral("empty.txt"), ""}}));
+        writeBytes(zip, zipPackage({{QStringLiteral("b.exe"), "B"},
+                                    {QStringLiteral("a.exe"), "AAAA"},
+                                    {QStringLiteral("docs/"), {}, PackageEntry::Folder},
+                                    {QStringLiteral("docs/read me.txt"), "notes"},
+                                    {QStringLiteral("./setup/inner.exe"), "I"},
+                                    {QString::fromUtf8("说明.txt"), "zh"},
+                                    {QStringLiteral("empty.txt"), ""}}));
         QString error;
         QVERIFY2(extractPackage(zip, folder, &error), qPrintable(error));
         QCOMPARE(tree(folder), (QStringList{"a.exe", "b.exe", "docs", "docs/read me.txt", "empty.txt",
                                             "setup", "setup/inner.exe", QString::fromUtf8("说明.txt")}));
-        QCOMPARE(read(folder + "/a.exe"), QByteArray("AAAA"));
-        QCOMPARE(read(folder + "/docs/read me.txt"), QByteArray("notes"));
-        QCOMPARE(read(folder + "/setup/inner.exe"), QByteArray("I"));
-        QCOMPARE(read(folder + QString::fromUtf8("/说明.txt")), QByteArray("zh"));
+        QCOMPARE(fileBytes(folder + "/a.exe"), QByteArray("AAAA"));
+        QCOMPARE(fileBytes(folder + "/docs/read me.txt"), QByteArray("notes"));
+        QCOMPARE(fileBytes(folder + "/setup/inner.exe"), QByteArray("I"));
+        QCOMPARE(fileBytes(folder + QString::fromUtf8("/说明.txt")), QByteArray("zh"));
         QCOMPARE(tree(base + "/outside"), QStringList());
     }
 
@@ -235,7 +225,7 @@ private slots:
     void refusesHostileEntries()
     {
         QFETCH(QList<PackageEntry>, entries);
-        write(zip, zipPackage(entries));
+        writeBytes(zip, zipPackage(entries));
         QString error;
         QVERIFY(!extractPackage(zip, folder, &error));
         QVERIFY(!error.isEmpty());
@@ -249,7 +239,7 @@ private slots:
     void leftoverLinkedFolderIsNotFollowed()
     {
         QVERIFY(QFile::link(base + "/outside", folder + "/sub"));
-        write(zip, zipPackage({{QStringLiteral("sub/evil.txt"), "x"}}));
+        writeBytes(zip, zipPackage({{QStringLiteral("sub/evil.txt"), "x"}}));
         QString error;
         QVERIFY(!extractPackage(zip, folder, &error));
         QCOMPARE(tree(base + "/outside"), QStringList());
@@ -258,14 +248,14 @@ private slots:
     // A file or link left at an entry's place is replaced, not written through.
     void leftoverLinkAtATargetIsReplaced()
     {
-        write(base + "/outside/victim.txt", "keep");
+        writeBytes(base + "/outside/victim.txt", "keep");
         QVERIFY(QFile::link(base + "/outside/victim.txt", folder + "/a.exe"));
-        write(zip, zipPackage({{QStringLiteral("a.exe"), "new"}}));
+        writeBytes(zip, zipPackage({{QStringLiteral("a.exe"), "new"}}));
         QString error;
         QVERIFY2(extractPackage(zip, folder, &error), qPrintable(error));
-        QCOMPARE(read(base + "/outside/victim.txt"), QByteArray("keep"));
+        QCOMPARE(fileBytes(base + "/outside/victim.txt"), QByteArray("keep"));
         QVERIFY(!QFileInfo(folder + "/a.exe").isSymLink());
-        QCOMPARE(read(folder + "/a.exe"), QByteArray("new"));
+        QCOMPARE(fileBytes(folder + "/a.exe"), QByteArray("new"));
     }
 
     void refusesWhatIsNoArchive_data()
@@ -280,7 +270,7 @@ private slots:
     void refusesWhatIsNoArchive()
     {
         QFETCH(QByteArray, bytes);
-        write(zip, bytes);
+        writeBytes(zip, bytes);
         QString error;
         QVERIFY(!extractPackage(zip, folder, &error));
         QVERIFY(!error.isEmpty());
@@ -349,7 +339,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
-        write(zip, bytes);
+        writeBytes(zip, bytes);
         const long memoryBefore = peakMemoryKb();
         QElapsedTimer clock;
         clock.start();
@@ -367,7 +357,7 @@ private slots:
     {
         const QByteArray data = noise(3 << 20);
         const QByteArray more = QByteArray(1 << 20, 'm'); // packs well, within the ratio
-        write(zip, rawZip({honest("a.exe", data), honest("b.bin", more)}));
+        writeBytes(zip, rawZip({honest("a.exe", data), honest("b.bin", more)}));
         QList<qint64> seen;
         qint64 total = 0;
         QString error;
@@ -381,13 +371,13 @@ private slots:
         QVERIFY(seen.size() > 2);
         QCOMPARE(seen.last(), total);
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));
-        QCOMPARE(read(folder + "/a.exe"), data);
-        QCOMPARE(read(folder + "/b.bin"), more);
+        QCOMPARE(fileBytes(folder + "/a.exe"), data);
+        QCOMPARE(fileBytes(folder + "/b.bin"), more);
     }
 
     void cancelStopsTheUnpacking()
     {
-        write(zip, rawZip({honest("a.exe", noise(4 << 20))}));
+        writeBytes(zip, rawZip({honest("a.exe", noise(4 << 20))}));
         std::atomic_bool cancel{false};
         QString error;
         QVERIFY(!extractPackage(
