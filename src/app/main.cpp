@@ -78,9 +78,10 @@ int main(int argc, char* argv[])
 
     QElapsedTimer clock;
     clock.start();
-    MainWindow w;
-    w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
-                     Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    // The flags given at construction: set afterwards, they would re-parent
+    // the built window and style every widget in it once more.
+    MainWindow w(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     w.show();
     qDebug() << "主窗口耗时: " << clock.nsecsElapsed() / 1000 << " 微秒";
 

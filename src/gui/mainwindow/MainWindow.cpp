@@ -96,7 +96,8 @@ QLabel* statusLabel(QStatusBar* bar, const QString& text)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
+MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags), ui(new Ui_MainWindow)
 {
     // Until this window has set the stored channel mode, no change of the
     // selector asks before it drops the right channel.
@@ -263,13 +264,6 @@ void MainWindow::initMainWindowRuntime()
 
 void MainWindow::setupStatusBarAndMenus()
 {
-    QFile scrollBars(QStringLiteral(":/ThirdPartyResources/qss/whiteScrollbar.qss"));
-    if (scrollBars.open(QIODevice::ReadOnly)) {
-        const QString sheet = QString::fromUtf8(scrollBars.readAll());
-        ui->centralwidget->setStyleSheet(sheet);
-        ui->scrollArea->setStyleSheet(sheet);
-    }
-
     ui->checkBox_EQ->setStyleSheet(layerBoxSheet("color: rgb(255, 85, 0);"));
     ui->checkBox_frequency->setStyleSheet(layerBoxSheet("color: rgb(255,0,0);"));
     ui->checkBox_target->setStyleSheet(layerBoxSheet("color: rgb(216, 216, 216);"));

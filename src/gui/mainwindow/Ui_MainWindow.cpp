@@ -11,8 +11,10 @@
 #include "gui/widgets/CustomPushButton.h"
 #include "gui/widgets/CustomScrollArea.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -347,6 +349,22 @@ QString tr(const char* text)
     return QCoreApplication::translate("MainWindow", text, nullptr);
 }
 
+// A group box takes its frame's margins from its style when the style
+// changes, not when it is first styled: styled once already, setting its sheet
+// is such a change, and the margins follow the sheet's border.
+void restyleGroupBox(QGroupBox* box, const QString& sheet)
+{
+    box->ensurePolished();
+    box->setStyleSheet(sheet);
+}
+
+// The thin scroll bars of the dark window, for the sidebar and the band panel.
+QString scrollBarSheet()
+{
+    QFile file(QStringLiteral(":/ThirdPartyResources/qss/whiteScrollbar.qss"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 } // namespace
 
 void Ui_MainWindow::setupBandRow(int band)
@@ -399,6 +417,11 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
 
     centralwidget = new QWidget(MainWindow);
     centralwidget->setObjectName(QString::fromUtf8("centralwidget"));
+    // Set before anything inside exists: widgets styled early (the sidebar's
+    // rows, the splitter's panes) are not styled again when a sheet is set
+    // above them later.
+    const QString scrollBars = scrollBarSheet();
+    centralwidget->setStyleSheet(scrollBars);
     gridLayout = new QGridLayout(centralwidget);
     gridLayout->setSpacing(1);
     gridLayout->setObjectName(QString::fromUtf8("gridLayout"));
@@ -415,6 +438,12 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     widget->setObjectName(QString::fromUtf8("widget"));
     widget->setMinimumSize(213, 570);
     widget->setMaximumSize(213, kMax);
+    // Under an application style sheet, a sheet set on a widget not yet styled
+    // leaves its children already styled (the sidebar's frame, its first rows)
+    // as they were: styled first, the whole sidebar takes it as a change of
+    // style, frames and margins included.
+    if (!qApp->styleSheet().isEmpty())
+        widget->ensurePolished();
     widget->setStyleSheet(QString::fromLatin1(kSidebarSheet));
     gridLayout->addWidget(widget, 1, 0, 1, 1);
 
@@ -431,7 +460,7 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     groupBox = new QGroupBox(splitter);
     groupBox->setObjectName(QString::fromUtf8("groupBox"));
     groupBox->setMinimumSize(780, 410);
-    groupBox->setStyleSheet(QString::fromUtf8("QGroupBox{border: 0px solid grey;}"));
+    restyleGroupBox(groupBox, QString::fromUtf8("QGroupBox{border: 0px solid grey;}"));
     verticalLayout_3 = new QVBoxLayout(groupBox);
     verticalLayout_3->setSpacing(1);
     verticalLayout_3->setObjectName(QString::fromUtf8("verticalLayout_3"));
@@ -540,6 +569,7 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     // band panel
     scrollArea = new CustomScrollArea(splitter);
     scrollArea->setObjectName(QString::fromUtf8("scrollArea"));
+    scrollArea->setStyleSheet(scrollBars);
     scrollArea->setMinimumSize(880, 200);
     scrollArea->setFocusPolicy(Qt::StrongFocus);
     scrollArea->setWidgetResizable(true);
@@ -613,7 +643,7 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     groupBox_23->setObjectName(QString::fromUtf8("groupBox_23"));
     groupBox_23->setMinimumSize(0, 60);
     groupBox_23->setMaximumSize(kMax, 60);
-    groupBox_23->setStyleSheet(QString::fromLatin1(kAddRowSheet));
+    restyleGroupBox(groupBox_23, QString::fromLatin1(kAddRowSheet));
     horizontalLayout_136 = rowLayout(groupBox_23, "horizontalLayout_136");
     horizontalLayout_136->addItem(hSpacer(40));
     PButton_AddEQ = titleButton(groupBox_23, "PButton_AddEQ", 25, "add2.png");
