@@ -114,8 +114,12 @@ void MainWindow::relayoutBandPanel(const BandTable& table, bool rightPath)
         ui->PButton_AddEQ->show();
 
     if (status_bar_value.eq_max_num == 0) {
-        for (int band : {1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11})
-            ui->bandRow(band).enableBox->setStyleSheet(QString::fromLatin1(kNoEqEnableSheet));
+        // The same sheet again would be parsed again (its images loaded anew).
+        const QString sheet = QString::fromLatin1(kNoEqEnableSheet);
+        for (int band : {1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11}) {
+            if (ui->bandRow(band).enableBox->styleSheet() != sheet)
+                ui->bandRow(band).enableBox->setStyleSheet(sheet);
+        }
     }
 
     drawCombinedResponse();

@@ -29,6 +29,15 @@ const char* const kUnlockedEnableSheet =
     "QCheckBox::indicator:unchecked {    image: url(:ThirdPartyResources/images/1-unchecked.png);  }  "
     "QCheckBox::indicator:checked {    image: url(:ThirdPartyResources/images/1-checked.png);  }";
 
+// Setting a style sheet parses it again, even the same one, and each parse
+// loads its indicator images anew into the pixmap cache: every preset switch
+// grew the memory. Only a different sheet is set.
+void restyle(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 } // namespace
 
 void MainWindow::connectSidebar()
@@ -95,13 +104,13 @@ void MainWindow::lockBandPanel(bool locked)
     const bool enable = !locked;
     const QString sheet = QString::fromLatin1(locked ? kLockedEnableSheet : kUnlockedEnableSheet);
     ui->checkBox->setEnabled(enable);
-    ui->checkBox->setStyleSheet(sheet);
+    restyle(ui->checkBox, sheet);
     ui->gbox1_BL1->setEnabled(enable);
     ui->gbox1_lineEdit->setEnabled(enable);
     for (int band = 1; band <= BandCount; ++band) {
         const BandRowWidgets row = ui->bandRow(band);
         row.enableBox->setEnabled(enable);
-        row.enableBox->setStyleSheet(sheet);
+        restyle(row.enableBox, sheet);
         row.typeCombo->setEnabled(enable);
         row.captionCombo->setEnabled(enable);
         row.freqEdit->setEnabled(enable);
