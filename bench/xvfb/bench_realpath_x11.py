@@ -115,7 +115,7 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout
 
 
-def window_of(pid, timeout=15.0):
+def window_of(pid, timeout=40.0):
     """The mapped top-level window of the process and its place on the screen."""
     end = time.time() + timeout
     while time.time() < end:
