@@ -312,13 +312,16 @@ def run_notch(args):
                     continue
                 every, none = figures["every"][0], figures["none"][0]
                 r1, r2 = every / figures["chart"][0], none / figures["wheel"][0]
-                results.append((figures, r1, r2, load))
+                missed = [case for case in ("every", "none") if figures[case][2] < 5.5]
                 print(f"run {run + 1} (load {load}): " + "  ".join(
                     f"{k} {v[0]:.2f} ms (idle {v[1]:.2f})" + (f" {v[2]:.1f} frames" if v[2] is not None else "")
                     for k, v in figures.items()) + f"  every/chart {r1:.2f} x  none/wheel {r2:.2f} x", flush=True)
-                for case in ("every", "none"):
-                    if figures[case][2] < 2.5:
-                        print(f"  !! {case}: {figures[case][2]:.1f} frames per notch: the notches missed the knob")
+                if missed:
+                    # Six frames a notch ("L+R"): fewer means notches missed the knob.
+                    print(f"  !! {', '.join(missed)}: fewer than six frames per notch: "
+                          "notches missed the knob; the run is left out")
+                else:
+                    results.append((figures, r1, r2, load))
         finally:
             if not args.keep:
                 shutil.rmtree(base, ignore_errors=True)
