@@ -114,12 +114,8 @@ void MainWindow::relayoutBandPanel(const BandTable& table, bool rightPath)
         ui->PButton_AddEQ->show();
 
     if (status_bar_value.eq_max_num == 0) {
-        // The same sheet again would be parsed again (its images loaded anew).
-        const QString sheet = QString::fromLatin1(kNoEqEnableSheet);
-        for (int band : {1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11}) {
-            if (ui->bandRow(band).enableBox->styleSheet() != sheet)
-                ui->bandRow(band).enableBox->setStyleSheet(sheet);
-        }
+        for (int band : {1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11})
+            restyle(ui->bandRow(band).enableBox, QString::fromLatin1(kNoEqEnableSheet));
     }
 
     drawCombinedResponse();

@@ -29,16 +29,15 @@ const char* const kUnlockedEnableSheet =
     "QCheckBox::indicator:unchecked {    image: url(:ThirdPartyResources/images/1-unchecked.png);  }  "
     "QCheckBox::indicator:checked {    image: url(:ThirdPartyResources/images/1-checked.png);  }";
 
-// Setting a style sheet parses it again, even the same one, and each parse
-// loads its indicator images anew into the pixmap cache: every preset switch
-// grew the memory. Only a different sheet is set.
-void restyle(QWidget* widget, const QString& sheet)
+} // namespace
+
+// Every preset switch set the enable boxes' sheet again, and each parse loaded
+// their indicator images anew: the memory grew with every switch.
+void MainWindow::restyle(QWidget* widget, const QString& sheet)
 {
     if (widget->styleSheet() != sheet)
         widget->setStyleSheet(sheet);
 }
-
-} // namespace
 
 void MainWindow::connectSidebar()
 {

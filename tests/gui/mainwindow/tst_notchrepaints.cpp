@@ -14,6 +14,7 @@
 #include "gui/widgets/KnobWidget.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QSet>
 #include <QtCharts/QChartView>
 
@@ -196,8 +197,12 @@ private slots:
         }
         QCOMPARE(selectedConfigIndex, 1);
         QCOMPARE(log.styleChanges.value(w()->ui->checkBox), 0);
-        for (int band = 1; band <= BandCount; ++band)
-            QCOMPARE(log.styleChanges.value(f.row(band).enableBox), 0);
+        for (int band = 1; band <= BandCount; ++band) {
+            const BandRowWidgets row = f.row(band);
+            for (QWidget* widget : {static_cast<QWidget*>(row.enableBox), static_cast<QWidget*>(row.gainEdit),
+                                    static_cast<QWidget*>(row.gainCaption)})
+                QCOMPARE(log.styleChanges.value(widget), 0);
+        }
     }
 };
 
