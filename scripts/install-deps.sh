@@ -10,6 +10,7 @@ packages=(
   libhidapi-dev libarchive-dev libudev-dev
   lld
   xvfb xauth
+  xdotool python3
   fonts-wqy-microhei
   openssl osslsigncode
 )

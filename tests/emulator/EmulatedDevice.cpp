@@ -252,6 +252,9 @@ struct EmulatedDevice::State
     int seenToggles = 0;
     int pollSliceMs = 0; // > 0 while presence can change by signal
     FILE* trace = nullptr;
+    // The preloaded library keeps no records: nobody reads them there, and a
+    // long run would grow them without end (the trace file holds the traffic).
+    bool keepRecords = true;
     Clock::time_point start = Clock::now();
 
     // ---- helpers, all called with m held ----
@@ -1351,7 +1354,8 @@ int EmulatedDevice::read(Handle* h, uint8_t* data, size_t length, int timeoutMs)
             const size_t n = std::min(length, bytes.size());
             std::copy(bytes.begin(), bytes.begin() + long(n), data);
             d->traceBytes("R", bytes.data(), bytes.size());
-            d->delivered.push_back(std::move(bytes));
+            if (d->keepRecords)
+                d->delivered.push_back(std::move(bytes));
             result = int(n);
             break;
         }
@@ -1400,7 +1404,8 @@ int EmulatedDevice::write(Handle* h, const uint8_t* data, size_t length)
         w.frame.data = uint32_t(data[8]) << 24 | uint32_t(data[9]) << 16 | uint32_t(data[10]) << 8 | data[11];
     }
     d->traceBytes("W", data, length);
-    d->written.push_back(w);
+    if (d->keepRecords)
+        d->written.push_back(w);
     if (w.valid)
         d->handleHostFrame(w.frame);
     d->cv.notify_all();
@@ -1485,12 +1490,25 @@ void EmulatedDevice::configureFromEnvironment()
         if (const char* v = env("KVEMU_SW_VERSION"))
             d->softwareWord = versionWord(v);
     }
-    if (env("KVEMU_CONFIGS")) {
+    if (env("KVEMU_CONFIGS") || env("KVEMU_BANDS")) {
         const int n = int(envInt("KVEMU_CONFIGS", 3));
+        const int bands = std::min(int(envInt("KVEMU_BANDS", 0)), 11);
         std::vector<std::vector<uint32_t>> blocks;
         const bool two = twoChannel(), tenth = tenthDb();
-        for (int i = 0; i < std::min(n, userSlots()); ++i)
-            blocks.push_back(defaultStoredConfig(i, tenth).toWords(two));
+        for (int i = 0; i < std::min(n, userSlots()); ++i) {
+            ConfigBlock c = defaultStoredConfig(i, tenth);
+            // KVEMU_BANDS: bands 1..n in use on both channels, peaking at 100 b² Hz,
+            // +3 dB (odd) or -4.5 dB (even), Q 1.2, as the benchmarks set them.
+            for (int ch = 0; ch < 2 && bands > 0; ++ch) {
+                for (int b = 1; b <= 11; ++b) {
+                    const double gain = b % 2 ? 3.0 : -4.5;
+                    c.bands[ch][b - 1] =
+                        b <= bands ? BlockBand{1, 1, int8_t(gain * (tenth ? 10 : 2)), 100 * b * b, 12000}
+                                   : BlockBand{};
+                }
+            }
+            blocks.push_back(c.toWords(two));
+        }
         setStoredConfigs(blocks);
     }
     setSampleRate(uint32_t(envInt("KVEMU_RATE", 48000)));
@@ -1508,6 +1526,9 @@ void EmulatedDevice::configureFromEnvironment()
     if (env("KVEMU_PLUG_AFTER_MS"))
         schedulePlug(true, int(envInt("KVEMU_PLUG_AFTER_MS", 0)));
     LOCK;
+    d->keepRecords = envInt("KVEMU_RECORD", 0) != 0;
+    d->written.clear();
+    d->delivered.clear();
     if (const char* path = env("KVEMU_TRACE"))
         d->trace = std::fopen(path, "a");
     if (envInt("KVEMU_SIGNALS", 0) != 0 && !g_signalsInstalled.exchange(true)) {

@@ -582,6 +582,9 @@ private:
     // Runs `slot` on the GUI thread once the current event has been handled.
     void deferCall(void (MainWindow::*slot)());
     void lockBandPanel(bool locked);
+    // Sets a style sheet only when it differs: set again, the same sheet is
+    // parsed again and its images loaded anew into the pixmap cache.
+    static void restyle(QWidget* widget, const QString& sheet);
     // Creates the device conversation (with the format-check timer) and
     // wires it to the threads, the status labels, the channel widgets, the
     // band panel and this window's signals.

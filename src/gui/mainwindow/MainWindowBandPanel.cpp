@@ -115,7 +115,7 @@ void MainWindow::relayoutBandPanel(const BandTable& table, bool rightPath)
 
     if (status_bar_value.eq_max_num == 0) {
         for (int band : {1, 3, 2, 4, 5, 6, 7, 8, 9, 10, 11})
-            ui->bandRow(band).enableBox->setStyleSheet(QString::fromLatin1(kNoEqEnableSheet));
+            restyle(ui->bandRow(band).enableBox, QString::fromLatin1(kNoEqEnableSheet));
     }
 
     drawCombinedResponse();

@@ -206,18 +206,18 @@ void MainWindow::typeChosen(int band, int index)
             row.gainKnob->setDisabled(false);
             row.gainEdit->setEnabled(step.gainFieldEnabled);
             row.gainKnob->setPercentColor(kActiveKnobColour);
-            row.gainCaption->setStyleSheet(QString::fromLatin1(kActiveGainSheet));
-            row.gainEdit->setStyleSheet(QString::fromLatin1(kActiveGainSheet));
+            restyle(row.gainCaption, QString::fromLatin1(kActiveGainSheet));
+            restyle(row.gainEdit, QString::fromLatin1(kActiveGainSheet));
             break;
         case BandEditor::GainLook::Inactive:
-            row.gainCaption->setStyleSheet(QString::fromLatin1(kInactiveGainSheet));
+            restyle(row.gainCaption, QString::fromLatin1(kInactiveGainSheet));
             row.gainKnob->setDisabled(true);
             row.gainKnob->setPercentColor(kInactiveKnobColour);
             // A pass filter has no gain: the knob's own edit stores and sends 0 dB.
             if (step.resetGainKnob)
                 row.gainKnob->setValue(0);
             row.gainEdit->setEnabled(false);
-            row.gainEdit->setStyleSheet(QString::fromLatin1(kInactiveGainSheet));
+            restyle(row.gainEdit, QString::fromLatin1(kInactiveGainSheet));
             break;
         case BandEditor::GainLook::Unchanged:
             row.gainKnob->setDisabled(!step.gainKnobEnabled);

@@ -140,6 +140,9 @@ void MainWindow::setupChart()
     chart->setMargins(QMargins(0, 0, 0, 0));
     chart->setTheme(QChart::ChartThemeDark);
     chartView->setStyleSheet(QStringLiteral("border: 0px solid grey;"));
+    // The chart's background covers the whole view: a new curve repaints the
+    // view alone, not the five widgets it sits in.
+    chartView->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
     channelModeLabel = new QLabel(this);
     channelModeLabel->setText(QStringLiteral("PEQ Mode:"));

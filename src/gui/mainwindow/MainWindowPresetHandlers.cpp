@@ -31,6 +31,14 @@ const char* const kUnlockedEnableSheet =
 
 } // namespace
 
+// Every preset switch set the enable boxes' sheet again, and each parse loaded
+// their indicator images anew: the memory grew with every switch.
+void MainWindow::restyle(QWidget* widget, const QString& sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 void MainWindow::connectSidebar()
 {
     Workspace* sidebar = ui->widget;
@@ -105,13 +113,13 @@ void MainWindow::lockBandPanel(bool locked)
     const bool enable = !locked;
     const QString sheet = QString::fromLatin1(locked ? kLockedEnableSheet : kUnlockedEnableSheet);
     ui->checkBox->setEnabled(enable);
-    ui->checkBox->setStyleSheet(sheet);
+    restyle(ui->checkBox, sheet);
     ui->gbox1_BL1->setEnabled(enable);
     ui->gbox1_lineEdit->setEnabled(enable);
     for (int band = 1; band <= BandCount; ++band) {
         const BandRowWidgets row = ui->bandRow(band);
         row.enableBox->setEnabled(enable);
-        row.enableBox->setStyleSheet(sheet);
+        restyle(row.enableBox, sheet);
         row.typeCombo->setEnabled(enable);
         row.captionCombo->setEnabled(enable);
         row.freqEdit->setEnabled(enable);

@@ -94,6 +94,20 @@ QString titleButtonSheet(const char* icon)
         .arg(QLatin1String(icon));
 }
 
+// A band field's panel (the band panel's QLineEdit rule: black, square
+// 1 px border) covers every pixel of the field, and the panel is black under
+// a band's knobs: marked opaque, a new value repaints the field and the knob
+// alone instead of every widget they sit in.
+void opaquePanel(QLineEdit* edit)
+{
+    edit->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void onBandPanel(KnobWidget* knob)
+{
+    knob->setOpaqueBackground(QColor(0, 0, 0));
+}
+
 void fixSize(QWidget* w, int width, int height)
 {
     w->setMinimumSize(width, height);
@@ -276,12 +290,14 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     auto* fk = new Balance2(gb);
     fk->setObjectName(QString::fromLatin1(s.fkName));
     fixSize(fk, 40, 40);
+    onBandPanel(fk);
     *s.fk = fk;
     hlF->addWidget(fk);
     auto* fe = new CustomLineEdit(gb);
     fe->setObjectName(QString::fromLatin1(s.feName));
     fe->setMinimumSize(60, 0);
     fe->setMaximumSize(65, 20);
+    opaquePanel(fe);
     *s.fe = fe;
     hlF->addWidget(fe);
     hl->addLayout(hlF);
@@ -297,11 +313,13 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     auto* gk = new Balance1(gb);
     gk->setObjectName(QString::fromLatin1(s.gkName));
     fixSize(gk, 40, 40);
+    onBandPanel(gk);
     *s.gk = gk;
     hlG->addWidget(gk);
     auto* ge = new CustomLineEdit(gb);
     ge->setObjectName(QString::fromLatin1(s.geName));
     fixSize(ge, 60, 20);
+    opaquePanel(ge);
     *s.ge = ge;
     hlG->addWidget(ge);
     hl->addLayout(hlG);
@@ -318,11 +336,13 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     auto* qk = new Balance(gb);
     qk->setObjectName(QString::fromLatin1(s.qkName));
     fixSize(qk, 40, 40);
+    onBandPanel(qk);
     *s.qk = qk;
     hlQ->addWidget(qk);
     auto* qe = new CustomLineEdit(gb);
     qe->setObjectName(QString::fromLatin1(s.qeName));
     fixSize(qe, 65, 20);
+    opaquePanel(qe);
     *s.qe = qe;
     hlQ->addWidget(qe);
     auto* rm = new CustomPushButton(gb);
@@ -612,11 +632,13 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     gbox1_BL1 = new Balance1(groupBox_4);
     gbox1_BL1->setObjectName(QString::fromUtf8("gbox1_BL1"));
     fixSize(gbox1_BL1, 40, 40);
+    onBandPanel(gbox1_BL1);
     horizontalLayout_7->addWidget(gbox1_BL1);
     gbox1_lineEdit = new CustomLineEdit(groupBox_4);
     gbox1_lineEdit->setObjectName(QString::fromUtf8("gbox1_lineEdit"));
     fixSize(gbox1_lineEdit, 60, 20);
     gbox1_lineEdit->setStyleSheet(QString::fromLatin1(kTextColour));
+    opaquePanel(gbox1_lineEdit);
     horizontalLayout_7->addWidget(gbox1_lineEdit);
     horizontalLayout_8->addLayout(horizontalLayout_7);
     horizontalLayout_8->addItem(hSpacer(400));

@@ -170,8 +170,16 @@ void KnobWidget::wheelEvent(QWheelEvent* event)
     apply(core.wheel(qAbs(a.x()) > qAbs(a.y()) ? a.x() : a.y()));
 }
 
+void KnobWidget::setOpaqueBackground(const QColor& colour)
+{
+    opaqueBackground = colour;
+    setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid() && colour.alpha() == 255);
+}
+
 void KnobWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (testAttribute(Qt::WA_OpaquePaintEvent))
+        painter.fillRect(rect(), opaqueBackground);
     core.paint(painter, width(), height());
 }

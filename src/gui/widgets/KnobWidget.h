@@ -41,6 +41,10 @@ public slots:
     void setDoublePercent(bool doublePercent);
     void setShowValue(bool showValue);
     void setPointerStyle(PointerStyle pointerStyle);
+    // The colour the knob sits on, where it is one plain opaque colour: the
+    // knob then fills it itself and is painted as an opaque widget, so a
+    // turn repaints the knob alone instead of every widget under it.
+    void setOpaqueBackground(const QColor& colour);
 
 protected:
     KnobWidget(const KnobKind& kind, QWidget* parent);
@@ -59,6 +63,7 @@ protected:
     KnobCore core;
 
 private:
+    QColor opaqueBackground;
     void apply(const KnobStep& step);
     void changed(bool repaint);
 };
