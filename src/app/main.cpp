@@ -73,8 +73,7 @@ int main(int argc, char* argv[])
 
     // Before any widget exists: set later, it would style the whole window a
     // second time (every widget re-polished), the larger part of a start.
-    a.setStyleSheet(QStringLiteral(
-        "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }"));
+    a.setStyleSheet(MainWindow::applicationStyleSheet());
 
     QElapsedTimer clock;
     clock.start();

@@ -518,6 +518,9 @@ private:
 public:
     // The program's own icon: the window's, the application's and the tray's.
     static QIcon programIcon();
+    // The application's style sheet (the tool tips' look), set before the
+    // window is built.
+    static QString applicationStyleSheet();
 
     // The selected configuration is a built-in device preset, which is not edited.
     bool isPresetLocked() const;

@@ -27,6 +27,12 @@ QIcon MainWindow::programIcon()
     return QIcon(QStringLiteral(":ThirdPartyResources/images/KV.png"));
 }
 
+QString MainWindow::applicationStyleSheet()
+{
+    return QStringLiteral(
+        "QToolTip { color: rgb(216, 215, 216); background-color: black; border: 1px solid gray; }");
+}
+
 void MainWindow::setupTrayIcon()
 {
     trayShowAction = new QAction(this);

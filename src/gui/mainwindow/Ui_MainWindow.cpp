@@ -454,17 +454,11 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
                                               "background-color: rgb(0, 0, 0);"));
     gridLayout->addWidget(label_29, 0, 0, 1, 1);
 
-    widget = new Workspace(centralwidget);
-    widget->setObjectName(QString::fromUtf8("widget"));
+    // Its name and sheet given as it is made: set afterwards, they would
+    // restyle the whole sidebar, every row in it, once or twice more.
+    widget = new Workspace(centralwidget, QString::fromUtf8("widget"), QString::fromLatin1(kSidebarSheet));
     widget->setMinimumSize(213, 570);
     widget->setMaximumSize(213, kMax);
-    // Under an application style sheet, a sheet set on a widget not yet styled
-    // leaves its children already styled (the sidebar's frame, its first rows)
-    // as they were: styled first, the whole sidebar takes it as a change of
-    // style, frames and margins included.
-    if (!qApp->styleSheet().isEmpty())
-        widget->ensurePolished();
-    widget->setStyleSheet(QString::fromLatin1(kSidebarSheet));
     gridLayout->addWidget(widget, 1, 0, 1, 1);
 
     splitter = new QSplitter(centralwidget);

@@ -13,6 +13,12 @@
 
 namespace {
 
+const char* const kFormSheet =
+    "QPushButton { background-color: rgb(100, 100, 100); color: rgb(216, 216, 216); }\n"
+    "QMessageBox { background-color: rgb(0, 0, 0); color: rgb(216, 216, 216);border: 2px "
+    "solid rgb(56, 56, 56); font-size: 14px; }\n"
+    "QPushButton { color: rgb(216,216,216); }";
+
 const char* const kAddButtonSheet =
     "QPushButton\n{\n\tborder:none;\n\tbackground-color: rgb(0, 0, 0);\n"
     "\timage: url(:ThirdPartyResources/images/add1.png);\n}\n"
@@ -61,16 +67,12 @@ QHBoxLayout* titleRow(const char* name, int top, QLabel* label, CustomPushButton
 
 } // namespace
 
-void Ui_Workspace::setupUi(QWidget* Workspace)
+void Ui_Workspace::setupUi(QWidget* Workspace, const QString& styleSheet)
 {
     if (Workspace->objectName().isEmpty())
         Workspace->setObjectName(QString::fromUtf8("Workspace"));
     Workspace->resize(172, 526);
-    Workspace->setStyleSheet(QString::fromUtf8(
-        "QPushButton { background-color: rgb(100, 100, 100); color: rgb(216, 216, 216); }\n"
-        "QMessageBox { background-color: rgb(0, 0, 0); color: rgb(216, 216, 216);border: 2px "
-        "solid rgb(56, 56, 56); font-size: 14px; }\n"
-        "QPushButton { color: rgb(216,216,216); }"));
+    Workspace->setStyleSheet(!styleSheet.isEmpty() ? styleSheet : QString::fromUtf8(kFormSheet));
     verticalLayout_4 = new QVBoxLayout(Workspace);
     verticalLayout_4->setSpacing(0);
     verticalLayout_4->setObjectName(QString::fromUtf8("verticalLayout_4"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -26,6 +28,7 @@ public:
     CustomPushButton* PButton_Add_2 = nullptr;
     QWidget* widget = nullptr;
 
-    void setupUi(QWidget* Workspace);
+    // `styleSheet`, when given, replaces the form's own before anything in it is made.
+    void setupUi(QWidget* Workspace, const QString& styleSheet = QString());
     void retranslateUi(QWidget* Workspace);
 };

@@ -38,9 +38,12 @@ QString Workspace::radioStyleSheet()
         "{image:none;}QRadioButton::indicator:checked {image:none;}");
 }
 
-Workspace::Workspace(QWidget* parent) : QWidget(parent), ui(new Ui_Workspace)
+Workspace::Workspace(QWidget* parent, const QString& name, const QString& styleSheet)
+    : QWidget(parent), ui(new Ui_Workspace)
 {
-    ui->setupUi(this);
+    if (!name.isEmpty())
+        setObjectName(name);
+    ui->setupUi(this, styleSheet);
     // The rows' look, once for all of them: each row is made in place under
     // this widget and styled when first shown.
     ui->scrollAreaWidgetContents->setStyleSheet(ui->scrollAreaWidgetContents->styleSheet() +

@@ -19,7 +19,11 @@ class Workspace : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Workspace(QWidget* parent = nullptr);
+    // `name` and `styleSheet`, when given, are the sidebar's own from the
+    // start (the sheet in place of the form's): every row and frame is then
+    // styled once, under them, instead of again when they are set later.
+    explicit Workspace(QWidget* parent = nullptr, const QString& name = QString(),
+                       const QString& styleSheet = QString());
     ~Workspace() override;
 
     Ui_Workspace* ui = nullptr;

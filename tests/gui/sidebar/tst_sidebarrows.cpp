@@ -1,6 +1,7 @@
 // A long-used sidebar: a hundred local configurations at start. Each row is
 // styled once, where it stays, and its menu is made only when it is opened.
 #include "core/presets/LocalConfigFiles.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/sidebar/CustomRadioButton.h"
 #include "gui/widgets/ModalSeam.h"
 #include "support/DeviceWindowFixture.h"
@@ -43,8 +44,19 @@ class tst_sidebarrows : public QObject
 private slots:
     void cleanup() { f.stop(); }
 
+    void eachRowIsStyledOnce_data()
+    {
+        QTest::addColumn<QString>("applicationSheet");
+        QTest::newRow("no application sheet") << QString();
+        // As the program runs: its sheet is set before the window is built.
+        QTest::newRow("the program's application sheet") << MainWindow::applicationStyleSheet();
+    }
+
     void eachRowIsStyledOnce()
     {
+        QFETCH(QString, applicationSheet);
+        qApp->setStyleSheet(applicationSheet);
+        auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         RowStyling styling;
         qApp->installEventFilter(&styling);
         auto removeFilter = qScopeGuard([&styling] { qApp->removeEventFilter(&styling); });
