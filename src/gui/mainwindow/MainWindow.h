@@ -30,7 +30,6 @@ class QPushButton;
 class QTimer;
 class CustomComboBox;
 class FramelessHelper;
-class HeapTrimmer;
 class ConnectThread;
 class DeviceConversation;
 class kv_hid_new_recv;
@@ -110,7 +109,6 @@ private:
     QTimer* spareTimer = nullptr;
     // Tells the polling thread of plug-ins (a child of the window).
     DeviceEventSource* deviceEvents = nullptr;
-    HeapTrimmer* heapTrimmer = nullptr;
     QtCharts::QChart* chart = nullptr;
     QtCharts::QLogValueAxis* axisX = nullptr;
     // The conversation with the device: connection handling, frame routing,

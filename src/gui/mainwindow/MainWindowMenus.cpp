@@ -10,7 +10,6 @@
 #include "core/eq/PresetLock.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
-#include "core/shell/HeapTrimmer.h"
 #include "core/shell/SafeFile.h"
 #include "core/shell/SystemSettings.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
@@ -268,9 +267,6 @@ void MainWindow::importFilters()
     const ActiveBandTable active = activeTable();
     const QString previousPath = pendingFilterFilePath;
     const QString path = get_txt_file();
-    // The file dialog leaves much freed heap behind.
-    if (heapTrimmer)
-        heapTrimmer->poke();
     pendingFilterFilePath = path;
     if (path.isEmpty())
         return;

@@ -5,7 +5,6 @@
 #include "core/device/DeviceConversation.h"
 #include "core/model/DeviceState.h"
 #include "core/presets/PresetSelection.h"
-#include "core/shell/HeapTrimmer.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/sidebar/Workspace.h"
 #include "gui/widgets/Balance.h"
@@ -60,17 +59,9 @@ void MainWindow::connectSidebar()
     connect(sidebar, &Workspace::send_biaozhi_name, this, &MainWindow::recive_biaozhi_name);
     connectCurveImportToSidebar();
     // Every switch and the device's going say in the status bar what is selected.
-    // A switch frees what the previous configuration's rows and curves used.
-    heapTrimmer = new HeapTrimmer(this);
     for (auto signal : {&Workspace::radio_Change, &Workspace::radio_Change2})
-        connect(sidebar, signal, this, [this] {
-            showSelectionNote();
-            heapTrimmer->poke();
-        });
-    connect(sidebar, &Workspace::device_radio_Change, this, [this] {
-        showSelectionNote();
-        heapTrimmer->poke();
-    });
+        connect(sidebar, signal, this, [this] { showSelectionNote(); });
+    connect(sidebar, &Workspace::device_radio_Change, this, [this] { showSelectionNote(); });
 }
 
 void MainWindow::showSelectionNote()
