@@ -192,6 +192,34 @@ private slots:
         radio(0)->setChecked(true);
         QCOMPARE(switched.count(), 0);
     }
+
+    // A switch may make widgets, menus or actions only for the time it runs:
+    // after many switches the window holds as many objects as after two.
+    void switchesLeaveNoObjectsBehind()
+    {
+        const auto settle = [] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        };
+        const auto objectCount = [this] {
+            return w->findChildren<QObject*>().size() + QApplication::topLevelWidgets().size();
+        };
+        const int start = selectedConfigIndex;
+        for (int row : {1, 0})
+            radio(row)->setChecked(true);
+        settle();
+        const int before = objectCount();
+
+        QSignalSpy switched(sidebar(), &Workspace::radio_Change);
+        for (int i = 0; i < 20; ++i)
+            radio(1 - i % 2)->setChecked(true);
+        settle();
+
+        QCOMPARE(switched.count(), 20);
+        QCOMPARE(objectCount(), before);
+        radio(start)->setChecked(true);
+    }
 };
 
 QTEST_MAIN(tst_presetswitching)
