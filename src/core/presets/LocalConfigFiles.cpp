@@ -243,20 +243,14 @@ bool writeRows(const Channel& c, int first, int end)
 {
     if (c.left)
         qDebug() << "test_str123" << deviceFamilyTag;
-    if (end - first == 1) {
-        const int at = firstWithIndex(*c.objects, first);
-        if (at >= 0 && first >= 0 && first < *c.count)
-            setBandValues((*c.objects)[at], c.store[first]->bands, c.left);
-    } else {
-        // The first entry of each index, found in one pass.
-        QHash<int, int> entryOf;
-        for (int i = c.objects->size() - 1; i >= 0; --i)
-            entryOf.insert(jsonToInt(c.objects->at(i).value(QStringLiteral("index"))), i);
-        for (int row = qMax(first, 0); row < qMin(end, *c.count); ++row) {
-            const int at = entryOf.value(row, -1);
-            if (at >= 0)
-                setBandValues((*c.objects)[at], c.store[row]->bands, c.left);
-        }
+    // The first entry of each index, found in one pass.
+    QHash<int, int> entryOf;
+    for (int i = c.objects->size() - 1; i >= 0; --i)
+        entryOf.insert(jsonToInt(c.objects->at(i).value(QStringLiteral("index"))), i);
+    for (int row = qMax(first, 0); row < qMin(end, *c.count); ++row) {
+        const int at = entryOf.value(row, -1);
+        if (at >= 0)
+            setBandValues((*c.objects)[at], c.store[row]->bands, c.left);
     }
     const QByteArray bytes = jsonListText(*c.objects);
     if (c.left)
