@@ -93,6 +93,14 @@ void CustomRadioButton::deleteActionTriggered()
         emit radio_remove(numberOf(currentRightClickedRadioButton));
 }
 
+// A click selects; it never unselects the row already selected, also when
+// the row is alone in its list (where Qt lets a lone radio be unchecked).
+void CustomRadioButton::nextCheckState()
+{
+    if (!isChecked())
+        setChecked(true);
+}
+
 void CustomRadioButton::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();

@@ -123,6 +123,14 @@ void CustomRadioButtonDevice::deleteActionTriggered()
     emit radio_remove(slot);
 }
 
+// A click selects; it never unselects the row already selected, also when
+// the row is alone in its list (where Qt lets a lone radio be unchecked).
+void CustomRadioButtonDevice::nextCheckState()
+{
+    if (!isChecked())
+        setChecked(true);
+}
+
 void CustomRadioButtonDevice::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();

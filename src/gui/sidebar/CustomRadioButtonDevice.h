@@ -69,5 +69,6 @@ public slots:
 protected:
     void ensureMenu();
     void mouseMoveEvent(QMouseEvent* event) override;
+    void nextCheckState() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 };
