@@ -45,9 +45,16 @@ Channel rightChannel()
     return {localConfigs_R, &localConfigCount_R, &eqConfigObjects_R, &eqConfigFilePath_R, &EQ_R, false};
 }
 
-QString bandKey(int band)
+const QString& bandKey(int band)
 {
-    return QStringLiteral("eq_") + QString::number(band);
+    // Made once: a start reads them for every band of every row.
+    static const QVector<QString> keys = [] {
+        QVector<QString> k;
+        for (int b = 0; b <= BandCount; ++b)
+            k.append(QStringLiteral("eq_") + QString::number(b));
+        return k;
+    }();
+    return keys.at(band);
 }
 
 QString preampText(const BandRecord& preamp, bool fixedOneDecimal)
@@ -70,7 +77,7 @@ void setBandValues(QJsonObject& o, const BandTable& bands, bool fixedPreamp)
         o.insert(bandKey(band), bandText(*bands[band]));
 }
 
-double numberOrZero(const QString& text)
+double numberOrZero(const QStringRef& text)
 {
     bool ok = false;
     const double v = text.toDouble(&ok);
@@ -80,8 +87,8 @@ double numberOrZero(const QString& text)
 void readPreamp(const QString& text, BandRecord& r)
 {
     const int blank = text.indexOf(QLatin1Char(' '));
-    const QString status = blank < 0 ? text : text.left(blank);
-    const QString gain = blank < 0 ? text : text.mid(blank + 1);
+    const QStringRef status = blank < 0 ? QStringRef(&text) : text.leftRef(blank);
+    const QStringRef gain = blank < 0 ? QStringRef(&text) : text.midRef(blank + 1);
     r.status = static_cast<std::uint8_t>(status.toInt());
     r.gain = numberOrZero(gain);
     sanitizeExternalPreamp(r);
@@ -90,7 +97,7 @@ void readPreamp(const QString& text, BandRecord& r)
 // Fields split at every single blank: two blanks in a row make an empty field.
 void readBand(const QString& text, BandRecord& r)
 {
-    const QStringList f = text.split(QLatin1Char(' '));
+    const QVector<QStringRef> f = text.splitRef(QLatin1Char(' '));
     auto whole = [&](int n) { return n < f.size() ? f.at(n).toInt() : 0; };
     auto number = [&](int n) { return n < f.size() ? numberOrZero(f.at(n)) : 0.0; };
     r.status = static_cast<std::uint8_t>(whole(0));
