@@ -3,6 +3,7 @@
 #include "core/model/ConfigStores.h"
 #include "core/presets/ConfigNameRules.h"
 #include "core/presets/UiConfigMap.h"
+#include "core/shell/DebugLines.h"
 #include "core/shell/JsonValues.h"
 #include "core/shell/SafeFile.h"
 
@@ -44,9 +45,16 @@ Channel rightChannel()
     return {localConfigs_R, &localConfigCount_R, &eqConfigObjects_R, &eqConfigFilePath_R, &EQ_R, false};
 }
 
-QString bandKey(int band)
+const QString& bandKey(int band)
 {
-    return QStringLiteral("eq_") + QString::number(band);
+    // Made once: a start reads them for every band of every row.
+    static const QVector<QString> keys = [] {
+        QVector<QString> k;
+        for (int b = 0; b <= BandCount; ++b)
+            k.append(QStringLiteral("eq_") + QString::number(b));
+        return k;
+    }();
+    return keys.at(band);
 }
 
 QString preampText(const BandRecord& preamp, bool fixedOneDecimal)
@@ -69,7 +77,7 @@ void setBandValues(QJsonObject& o, const BandTable& bands, bool fixedPreamp)
         o.insert(bandKey(band), bandText(*bands[band]));
 }
 
-double numberOrZero(const QString& text)
+double numberOrZero(const QStringRef& text)
 {
     bool ok = false;
     const double v = text.toDouble(&ok);
@@ -79,8 +87,8 @@ double numberOrZero(const QString& text)
 void readPreamp(const QString& text, BandRecord& r)
 {
     const int blank = text.indexOf(QLatin1Char(' '));
-    const QString status = blank < 0 ? text : text.left(blank);
-    const QString gain = blank < 0 ? text : text.mid(blank + 1);
+    const QStringRef status = blank < 0 ? QStringRef(&text) : text.leftRef(blank);
+    const QStringRef gain = blank < 0 ? QStringRef(&text) : text.midRef(blank + 1);
     r.status = static_cast<std::uint8_t>(status.toInt());
     r.gain = numberOrZero(gain);
     sanitizeExternalPreamp(r);
@@ -89,7 +97,7 @@ void readPreamp(const QString& text, BandRecord& r)
 // Fields split at every single blank: two blanks in a row make an empty field.
 void readBand(const QString& text, BandRecord& r)
 {
-    const QStringList f = text.split(QLatin1Char(' '));
+    const QVector<QStringRef> f = text.splitRef(QLatin1Char(' '));
     auto whole = [&](int n) { return n < f.size() ? f.at(n).toInt() : 0; };
     auto number = [&](int n) { return n < f.size() ? numberOrZero(f.at(n)) : 0.0; };
     r.status = static_cast<std::uint8_t>(whole(0));
@@ -100,18 +108,29 @@ void readBand(const QString& text, BandRecord& r)
     sanitizeExternalBand(r);
 }
 
+// The line qDebug() would write for "value3: " and the five values (blank
+// separated, numbers as its text stream writes them), made in one string.
+QString bandLine(const char* valueLabel, int band, const BandRecord& r)
+{
+    const QChar blank(QLatin1Char(' '));
+    return QLatin1String(valueLabel) + QString::number(band) + QLatin1String(":  ") +
+           QString::number(r.status) + blank + QString::number(r.type) + blank +
+           QString::number(r.center_frequency) + blank + QString::number(r.gain) + blank +
+           QString::number(r.q);
+}
+
 void fillRow(EqConfig& config, const QJsonObject& o, const char* indexLabel, const char* valueLabel)
 {
     config.index = jsonToInt(o.value(QStringLiteral("index")));
     config.config_name = o.value(QStringLiteral("config_name")).toString();
     readPreamp(o.value(QStringLiteral("eq_gain")).toString(), *config.bands[0]);
+    for (int band = 1; band <= BandCount; ++band)
+        readBand(o.value(bandKey(band)).toString(), *config.bands[band]);
+    if (!debugLinesShown())
+        return;
     qDebug() << indexLabel << config.index;
-    for (int band = 1; band <= BandCount; ++band) {
-        BandRecord& r = *config.bands[band];
-        readBand(o.value(bandKey(band)).toString(), r);
-        qDebug().noquote() << QString::fromLatin1(valueLabel) + QString::number(band) + QStringLiteral(": ")
-                           << r.status << r.type << r.center_frequency << r.gain << r.q;
-    }
+    for (int band = 1; band <= BandCount; ++band)
+        qDebug().noquote() << bandLine(valueLabel, band, *config.bands[band]);
 }
 
 // The object elements of a JSON array; false when the bytes are no array.
@@ -135,12 +154,17 @@ bool objectsOf(const QByteArray& bytes, QList<QJsonObject>* objects)
     return true;
 }
 
-bool parseInto(const Channel& c, const QByteArray& bytes, const char* indexLabel, const char* valueLabel)
+// Fills the store from the bytes; `mirror`, when given, receives the file's
+// objects from the same parse.
+bool parseInto(const Channel& c, const QByteArray& bytes, const char* indexLabel, const char* valueLabel,
+               QList<QJsonObject>* mirror = nullptr)
 {
     *c.count = 0;
     QList<QJsonObject> objects;
     if (!objectsOf(bytes, &objects))
         return false;
+    if (mirror)
+        *mirror = objects;
     for (const QJsonObject& o : objects) {
         if (*c.count >= LocalConfigCapacity) {
             qWarning() << *c.path << "holds" << objects.size() << "configurations; only the first"
@@ -152,6 +176,13 @@ bool parseInto(const Channel& c, const QByteArray& bytes, const char* indexLabel
         qDebug() << "config_count:" << *c.count;
     }
     return true;
+}
+
+// A side read at start logs under its own labels.
+bool parseWithOwnLabels(const Channel& c, const QByteArray& bytes, QList<QJsonObject>* mirror = nullptr)
+{
+    return c.left ? parseInto(c, bytes, "config_index:", "value", mirror)
+                  : parseInto(c, bytes, "config_index_R:", "value_R", mirror);
 }
 
 bool writeChannel(const Channel& c)
@@ -181,13 +212,11 @@ FileState loadChannel(const Channel& c)
         SafeFile::keepBrokenFile(*c.path);
         return FileState::Broken;
     }
-    const bool ok = c.left ? parseEqConfig(bytes) : parseEqConfig_R(bytes);
-    if (!ok) {
+    if (!parseWithOwnLabels(c, bytes, c.objects)) {
         qDebug() << (c.left ? "不是一个JSON数组" : "解析错误");
         SafeFile::keepBrokenFile(*c.path);
         return FileState::Broken;
     }
-    objectsOf(bytes, c.objects);
     return FileState::Loaded;
 }
 
@@ -312,12 +341,12 @@ bool removeEntries(const Channel& c, int index)
 
 bool parseEqConfig(const QByteArray& bytes)
 {
-    return parseInto(leftChannel(), bytes, "config_index:", "value");
+    return parseWithOwnLabels(leftChannel(), bytes);
 }
 
 bool parseEqConfig_R(const QByteArray& bytes)
 {
-    return parseInto(rightChannel(), bytes, "config_index_R:", "value_R");
+    return parseWithOwnLabels(rightChannel(), bytes);
 }
 
 bool reparseEqConfig_R(const QByteArray& bytes)

@@ -102,6 +102,8 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     // Until this window has set the stored channel mode, no change of the
     // selector asks before it drops the right channel.
     mainWindowReady = 0;
+    // The window's sheet before its first child: each child is styled once.
+    Ui_MainWindow::applyWindowSheet(this);
     watchSaveFailures();
     loadOrCreateSystemSettings();
     SystemSettings::setKovalinOrvessa_version(QStringLiteral(KO_APP_VERSION));

@@ -149,6 +149,9 @@ void MainWindow::setupCurveCombos()
         QWidget* popup = combos[i]->view()->window();
         popup->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
         popup->setAttribute(Qt::WA_TranslucentBackground);
+        // The look of no curve chosen while the list is still empty: given
+        // later, it restyles every listed curve row with the combo.
+        showCurveComboLook(i == 0, false);
     }
 }
 
@@ -339,7 +342,10 @@ void MainWindow::tar_fre_sltRemoveAllAccounts()
 void MainWindow::showCurveComboLook(bool source, bool chosen)
 {
     CustomComboBox* combo = source ? ui->comboBox : ui->targetComboBox;
-    combo->setStyleSheet(curveComboSheet(combo, chosen));
+    // The same sheet again would restyle the combo and its list for nothing.
+    const QString sheet = curveComboSheet(combo, chosen);
+    if (combo->styleSheet() != sheet)
+        combo->setStyleSheet(sheet);
 }
 
 void MainWindow::refreshCurveComboTexts()

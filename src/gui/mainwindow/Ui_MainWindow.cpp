@@ -433,7 +433,7 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     MainWindow->setSizePolicy(windowPolicy);
     MainWindow->setMinimumSize(1114, 691);
     setPointSize(MainWindow, 9);
-    MainWindow->setStyleSheet(QString::fromLatin1(kWindowSheet));
+    applyWindowSheet(MainWindow);
 
     centralwidget = new QWidget(MainWindow);
     centralwidget->setObjectName(QString::fromUtf8("centralwidget"));
@@ -686,6 +686,13 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     retranslateUi(MainWindow);
 
     QMetaObject::connectSlotsByName(MainWindow);
+}
+
+void Ui_MainWindow::applyWindowSheet(QMainWindow* MainWindow)
+{
+    const QString sheet = QString::fromLatin1(kWindowSheet);
+    if (MainWindow->styleSheet() != sheet)
+        MainWindow->setStyleSheet(sheet);
 }
 
 void Ui_MainWindow::retranslateUi(QMainWindow* MainWindow)

@@ -202,6 +202,10 @@ public:
     QStatusBar* statusbar = nullptr;
 
     void setupUi(QMainWindow* MainWindow);
+    // The window's own sheet. The window sets it before it makes its first
+    // child (the settings window among them); set once they are built, it
+    // would style every one of them again. setupUi sets it only when missing.
+    static void applyWindowSheet(QMainWindow* MainWindow);
     void retranslateUi(QMainWindow* MainWindow);
 
     // Band 1 to 11; any other number gives an empty record (band 0).

@@ -30,7 +30,9 @@ bool manualUpdateCheck = false;
 
 SystemSetting* makeSettingsWindow(QWidget* parent)
 {
-    settingsWindow = new SystemSetting(parent);
+    // A dialog from the start: made one once built, it would be re-parented
+    // and every widget in it styled again.
+    settingsWindow = new SystemSetting(parent, Qt::Dialog);
     return settingsWindow;
 }
 
@@ -83,7 +85,8 @@ bool knownLanguage()
 
 } // namespace
 
-SystemSetting::SystemSetting(QWidget* parent) : QWidget(parent), ui(new Ui_SystemSetting)
+SystemSetting::SystemSetting(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), ui(new Ui_SystemSetting)
 {
     ui->setupUi(this);
     connect(ui->comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -113,8 +116,7 @@ SystemSetting::SystemSetting(QWidget* parent) : QWidget(parent), ui(new Ui_Syste
     m_NetManager = new QNetworkAccessManager(this);
     connect(m_NetManager, &QNetworkAccessManager::finished, this, &SystemSetting::replyFinished);
 
-    m_checkUpdate = new CHECKUPDATA(this);
-    m_checkUpdate->setWindowFlags(m_checkUpdate->windowFlags() | Qt::Dialog);
+    m_checkUpdate = new CHECKUPDATA(this, Qt::Dialog);
     m_checkUpdate->setWindowModality(Qt::ApplicationModal);
 
     m_strCurVersion = SystemSettings::KovalinOrvessa_version;

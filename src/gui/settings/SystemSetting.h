@@ -19,7 +19,7 @@ class SystemSetting : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SystemSetting(QWidget* parent = nullptr);
+    explicit SystemSetting(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~SystemSetting() override;
 
     Ui_SystemSetting* ui = nullptr;

@@ -67,8 +67,8 @@ const FailureText failureTexts[] = {
 
 } // namespace
 
-CHECKUPDATA::CHECKUPDATA(QWidget* parent)
-    : QWidget(parent), ui(new Ui_CHECKUPDATA), m_folder(std::make_unique<UpdateFolder>())
+CHECKUPDATA::CHECKUPDATA(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), ui(new Ui_CHECKUPDATA), m_folder(std::make_unique<UpdateFolder>())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint);

@@ -28,7 +28,7 @@ class CHECKUPDATA : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CHECKUPDATA(QWidget* parent = nullptr);
+    explicit CHECKUPDATA(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~CHECKUPDATA() override;
 
     // The result states of the update check; they do not show the window.

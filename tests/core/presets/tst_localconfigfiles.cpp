@@ -2,6 +2,7 @@
 #include "core/presets/LocalConfigFiles.h"
 #include "core/presets/UiConfigMap.h"
 
+#include "support/LogCapture.h"
 #include "support/TestFiles.h"
 
 #include <QtTest>
@@ -69,6 +70,8 @@ class tst_localconfigfiles : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { LogCapture::install(); }
+
     void init()
     {
         QDir("Workspace_Config").removeRecursively();
@@ -185,6 +188,55 @@ private slots:
         QTEST(int(localConfigs[0]->bands[0]->status), "preampStatus");
         QTEST(localConfigs[0]->bands[0]->gain, "preampGain");
         QTEST(*localConfigs[0]->bands[3], "band3");
+    }
+
+    // The lines a start writes for each row read, number formats included.
+    void readingLogsEachRowAndBand()
+    {
+        QJsonObject first;
+        first.insert("index", 0);
+        first.insert("config_name", "a");
+        first.insert("eq_gain", "1 -3.5");
+        first.insert("eq_1", "1 2 1000 -2.25 1.4142135");
+        first.insert("eq_2", "0 9 632 1e-7 0.707");
+        first.insert("eq_3", "1 3 20000 123456789 100");
+        first.insert("eq_4", "1 1 20 -0.00001234567 1e21");
+        first.insert("eq_5", "1 1  -2 0.7");
+        QJsonObject second;
+        second.insert("index", 7);
+        second.insert("config_name", "b");
+        const QByteArray bytes = QJsonDocument(QJsonArray{first, 42, second}).toJson();
+        writeBytes(eqConfigFilePath, bytes);
+        writeBytes(eqConfigFilePath_R, bytes);
+        LogCapture::clear();
+        loadEqConfigFiles();
+
+        const QStringList rest = {"value6:  0 1 0 0 0.707",  "value7:  0 1 0 0 0.707",
+                                  "value8:  0 1 0 0 0.707",  "value9:  0 1 0 0 0.707",
+                                  "value10:  0 1 0 0 0.707", "value11:  0 1 0 0 0.707"};
+        QStringList left = {"config_index: 0",
+                            "value1:  1 2 1000 -2.25 1.41421",
+                            "value2:  0 1 632 1e-07 0.707",
+                            "value3:  1 3 20000 1.23457e+08 100",
+                            "value4:  1 1 20 -1.23457e-05 1e+21",
+                            "value5:  1 1 0 -2 0.7"};
+        left += rest;
+        left << "config_count: 1"
+             << "config_index: 7";
+        for (int band = 1; band <= 11; ++band)
+            left << QString("value%1:  0 1 0 0 0.707").arg(band);
+        left << "config_count: 2";
+        QStringList right;
+        for (QString line : left)
+            right << line.replace("config_index:", "config_index_R:")
+                         .replace(QRegularExpression("^value"), "value_R");
+
+        const QStringList lines = LogCapture::lines();
+        const int at = lines.indexOf("config_index: 0");
+        QVERIFY(at >= 0);
+        QCOMPARE(lines.mid(at, left.size()), left);
+        QCOMPARE(lines.mid(at + left.size(), right.size()), right);
+        QCOMPARE(lines.size(), at + left.size() + right.size());
     }
 
     void entryTypesAndElements()

@@ -1,0 +1,97 @@
+// A start with many listed curves: the rows of both curve combos' lists are
+// styled once, not again when the combos get their look.
+#include "core/curves/CurveChoice.h"
+#include "core/curves/CurveListFile.h"
+#include "core/shell/SystemSettings.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/AccountItem.h"
+#include "support/DeviceWindowFixture.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+
+namespace {
+
+// Counts, per curve row, the times its style was worked out: its polish and
+// every change of style after it (a row's own sheet, given before its polish,
+// costs no styling pass).
+class CurveRowStyling : public QObject
+{
+public:
+    QHash<const QObject*, int> times;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!qobject_cast<AccountItem*>(watched))
+            return false;
+        if (event->type() == QEvent::Polish ||
+            (event->type() == QEvent::StyleChange && times.contains(watched)))
+            ++times[watched];
+        return false;
+    }
+};
+
+// n listed curves, source and target in turn; their files need not exist.
+QByteArray curveList(int n)
+{
+    QJsonArray entries;
+    for (int i = 0; i < n; ++i) {
+        const bool source = i % 2 == 0;
+        QJsonObject o;
+        o.insert("index", i);
+        o.insert("name", QStringLiteral("curve%1").arg(i + 1));
+        o.insert("path", QStringLiteral("./%1/curve%2.csv").arg(source ? "Frequency" : "Target").arg(i + 1));
+        o.insert("type", source ? "fre" : "tar");
+        entries.append(o);
+    }
+    return QJsonDocument(entries).toJson();
+}
+
+} // namespace
+
+class tst_curvecombostart : public QObject
+{
+    Q_OBJECT
+    DeviceWindowFixture f;
+
+private slots:
+    void cleanup() { f.stop(); }
+
+    void eachCurveRowIsStyledOnce_data()
+    {
+        QTest::addColumn<QString>("applicationSheet");
+        QTest::newRow("no application sheet") << QString();
+        QTest::newRow("the program's application sheet") << MainWindow::applicationStyleSheet();
+    }
+
+    void eachCurveRowIsStyledOnce()
+    {
+        QFETCH(QString, applicationSheet);
+        qApp->setStyleSheet(applicationSheet);
+        auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        CurveRowStyling styling;
+        qApp->installEventFilter(&styling);
+        auto removeFilter = qScopeGuard([&styling] { qApp->removeEventFilter(&styling); });
+        // No curve chosen: both combos show their placeholder look.
+        SystemSettings::setPre_select_fre_index(-1);
+        SystemSettings::setPre_select_tar_index(-1);
+        f.start(1, {{curveListFilePath, curveList(20)}});
+        QVERIFY(!sourceCurveChosen && !targetCurveChosen);
+        QCoreApplication::processEvents();
+
+        const auto rows = f.w->findChildren<AccountItem*>();
+        QCOMPARE(rows.size(), 20);
+        for (const auto* row : rows)
+            QVERIFY2(
+                styling.times.value(row) == 1,
+                qPrintable(
+                    QStringLiteral("%1 styled %2 times").arg(row->getName()).arg(styling.times.value(row))));
+    }
+};
+
+QTEST_MAIN(tst_curvecombostart)
+#include "tst_curvecombostart.moc"
