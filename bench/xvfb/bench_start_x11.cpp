@@ -256,8 +256,10 @@ int main(int argc, char* argv[])
         }
     }
     const std::string tag = "KO_INSTANCE_TAG=bench-start-" + std::to_string(getpid());
-    const std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + dir + "/config", tag,
-                                          "QT_LOGGING_RULES=*.debug=false"};
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + dir + "/config", tag};
+    // BENCH_START_DEBUG=1: the debug lines written as shipped (to BENCH_START_LOG or /dev/null).
+    if (!getenv("BENCH_START_DEBUG"))
+        env.push_back("QT_LOGGING_RULES=*.debug=false");
     const std::vector<std::string> programArgs = {program};
     const std::vector<std::string> referenceArgs = {reference};
 
