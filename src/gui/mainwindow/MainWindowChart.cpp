@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QGraphicsItem>
+#include <QGraphicsLineItem>
 #include <QGraphicsObject>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -253,6 +254,32 @@ void MainWindow::keepSeriesPictures()
             drawing->setCacheMode(mode);
             drawing->update();
         }
+    }
+    // At scale 1 a cosmetic grid pen draws the very pixels of the theme's
+    // 1 px pen, and a cosmetic line's bounds (asked for several times on each
+    // repaint) need no stroked outline. At other scales the two differ.
+    const qreal gridWidth = scale == 1.0 ? 0.0 : 1.0;
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX), static_cast<QAbstractAxis*>(axisY)}) {
+        QPen grid = axis->gridLinePen();
+        if (grid.widthF() != gridWidth) {
+            grid.setWidthF(gridWidth);
+            axis->setGridLinePen(grid);
+        }
+        QPen minor = axis->minorGridLinePen();
+        if (minor.widthF() != gridWidth) {
+            minor.setWidthF(gridWidth);
+            axis->setMinorGridLinePen(minor);
+        }
+    }
+    // The grid and axis lines under a changed curve are drawn again with it;
+    // kept as pictures they are copied. A line item refreshes its picture
+    // itself when it is moved or its pen changes.
+    QList<QGraphicsItem*> pending = chart->childItems();
+    while (!pending.isEmpty()) {
+        QGraphicsItem* item = pending.takeLast();
+        pending += item->childItems();
+        if (item->type() == QGraphicsLineItem::Type && item->cacheMode() != mode)
+            item->setCacheMode(mode);
     }
 }
 

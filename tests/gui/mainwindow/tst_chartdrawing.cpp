@@ -9,7 +9,9 @@
 #include "core/shell/SystemSettings.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsLineItem>
 #include <QImage>
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
@@ -210,8 +212,8 @@ private slots:
 
     // With every layer shown, after knob notches, a resized chart, a zoomed
     // level axis or a layer switched off and on, the chart looks the same
-    // pixel for pixel whether unchanged curves are kept as pictures or every
-    // curve is drawn afresh.
+    // pixel for pixel whether unchanged curves and grid lines are kept as
+    // pictures or everything is drawn afresh, the grid with the theme's pens.
     void keptPicturesLookTheSame_data()
     {
         QTest::addColumn<QString>("step");
@@ -262,11 +264,27 @@ private slots:
         QtCharts::QChart* chart = MainWindowTestAccess::chartView(*w)->chart();
         const QList<QGraphicsItem*> cached = cachedItems(chart);
         QVERIFY(cached.size() >= MainWindow::ChartSeriesCount);
+        QVERIFY(std::any_of(cached.begin(), cached.end(),
+                            [](QGraphicsItem* item) { return item->type() == QGraphicsLineItem::Type; }));
         for (QGraphicsItem* item : cached)
             item->setCacheMode(QGraphicsItem::NoCache);
-        auto restore = qScopeGuard([cached] {
+        QList<std::pair<QtCharts::QAbstractAxis*, std::pair<QPen, QPen>>> gridPens;
+        for (QtCharts::QAbstractAxis* axis : chart->axes()) {
+            gridPens << std::make_pair(axis, std::make_pair(axis->gridLinePen(), axis->minorGridLinePen()));
+            QPen grid = axis->gridLinePen();
+            grid.setWidthF(1.0);
+            axis->setGridLinePen(grid);
+            QPen minor = axis->minorGridLinePen();
+            minor.setWidthF(1.0);
+            axis->setMinorGridLinePen(minor);
+        }
+        auto restore = qScopeGuard([cached, gridPens] {
             for (QGraphicsItem* item : cached)
                 item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+            for (const auto& p : gridPens) {
+                p.first->setGridLinePen(p.second.first);
+                p.first->setMinorGridLinePen(p.second.second);
+            }
         });
         chart->update();
         QCoreApplication::processEvents();
