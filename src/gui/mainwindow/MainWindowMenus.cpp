@@ -391,8 +391,9 @@ QMessageBox* MainWindow::importQuestionBox()
     importQuestion->button(QMessageBox::Yes)->setText(byLanguage("Yes", "是的"));
     importQuestion->button(QMessageBox::Ok)->setText(byLanguage("New Configuration", "新建配置"));
     importQuestion->button(QMessageBox::No)->setText(byLanguage("Cancel", "取消"));
-    // As a new box has it: Return takes "New Configuration", whichever button was clicked last time.
-    importQuestion->setDefaultButton(QMessageBox::Ok);
+    // As a new box has it once shown: the first button, Yes, has the focus and
+    // takes Return, whichever button was clicked last time.
+    importQuestion->setDefaultButton(QMessageBox::Yes);
     return importQuestion;
 }
 

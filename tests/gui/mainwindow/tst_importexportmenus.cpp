@@ -432,7 +432,8 @@ private slots:
 
     // Whatever the question was answered with last time, this time's answer
     // is this time's: a box closed without a button cancels, and Return takes
-    // the button a new box takes ("New Configuration"), not the last one clicked.
+    // Yes, the button that has the focus when the question is shown, not the
+    // one clicked last time.
     void eachImportQuestionIsAnsweredAnew()
     {
         startWindow();
@@ -449,18 +450,22 @@ private slots:
             trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
             QCoreApplication::processEvents();
         };
-        const auto clickYes = [](QDialog* d) {
-            QAbstractButton* yes = qobject_cast<QMessageBox*>(d)->button(QMessageBox::Yes);
-            yes->setFocus(Qt::MouseFocusReason); // as a click with the mouse gives it
-            yes->click();
-            return d->result();
+        const auto clickWithFocus = [](QMessageBox::StandardButton which) {
+            return [which](QDialog* d) {
+                QAbstractButton* button = qobject_cast<QMessageBox*>(d)->button(which);
+                button->setFocus(Qt::MouseFocusReason); // as a click with the mouse gives it
+                button->click();
+                return d->result();
+            };
         };
 
         for (int round = 0; round < 2; ++round) {
-            importWith(clickYes);
+            importWith(clickWithFocus(QMessageBox::Yes));
             verifyBands(EQ_L, filterfiles::toolFileWithPreamp().expected, 10);
             importWith(nullptr); // closed without a button
             QCOMPARE(answers.unanswered, round + 1);
+            QCOMPARE(describe(EQ_L), seeded);
+            importWith(clickWithFocus(QMessageBox::No));
             QCOMPARE(describe(EQ_L), seeded);
         }
         QString returnTook;
@@ -472,9 +477,9 @@ private slots:
             QObject::disconnect(box, &QMessageBox::buttonClicked, nullptr, nullptr);
             return box->result();
         });
-        QCOMPARE(returnTook, QStringLiteral("New Configuration"));
-        QCOMPARE(describe(EQ_L), seeded);
-        QCOMPARE(answers.asked.size(), 5);
+        QCOMPARE(returnTook, QStringLiteral("Yes"));
+        verifyBands(EQ_L, filterfiles::toolFileWithPreamp().expected, 10);
+        QCOMPARE(answers.asked.size(), 7);
     }
 
     // A file from which no filter can be read changes nothing and says so.
