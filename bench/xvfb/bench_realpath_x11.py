@@ -27,6 +27,8 @@ no notch is printed beside it.
   the sidebar) and, every --import-every seconds, a filter file imported into
   the current configuration through the Import menu and its file dialog; the
   resident memory (VmRSS) every 10 s to --csv and a summary at the end.
+  --probe FILE preloads libbench_heap_probe.so: the heap's size, the bytes in
+  use and free in it, the pixmap cache and the widgets every 15 s to FILE.
 
 Usage (from build-release/bench after `make bench`):
   python3 ../../bench/xvfb/bench_realpath_x11.py [--runs 5] [--notches 240]
@@ -229,6 +231,9 @@ def start_program(args, folder, tag):
         "KO_INSTANCE_TAG": tag, "XDG_CONFIG_HOME": os.path.join(folder, "config"),
         "KVEMU_RECORD": "1" if args.record else "0",
     }
+    if args.probe:  # heap figures every 15 s (heap_probe.cpp)
+        env["LD_PRELOAD"] += ":" + os.path.join(args.bench_dir, "xvfb", "libbench_heap_probe.so")
+        env["KO_HEAP_PROBE_LOG"] = os.path.abspath(args.probe)
     p = Program(args.wrap.split() + [args.program], folder, env, wrapped=bool(args.wrap))
     p.trace = trace
     return p
@@ -460,6 +465,9 @@ def main():
     ap.add_argument("--csv", default="")
     ap.add_argument("--keep", action="store_true")
     ap.add_argument("--wrap", default="", help="run the program under this command (heaptrack -o FILE)")
+    ap.add_argument("--probe", default="",
+                    help="(soak) the heap's size, bytes in use and free, pixmap cache and widgets every 15 s "
+                         "to this CSV file")
     ap.add_argument("--record", action="store_true",
                     help="the emulated device keeps every report in memory (KVEMU_RECORD=1)")
     ap.add_argument("--cases", default="chart,every,none,wheel", help="(notch) the windows driven, in turn")

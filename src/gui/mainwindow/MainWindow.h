@@ -26,6 +26,7 @@ class QWheelEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 class QTimer;
 class CustomComboBox;
@@ -97,6 +98,7 @@ private:
     QMenu* importMenu = nullptr;
     QMenu* exportMenu = nullptr;
     QMenu* helpMenu = nullptr;
+    QMessageBox* importQuestion = nullptr;
 
     // Chart layers.
     bool combinedShown = true;
@@ -502,6 +504,8 @@ private:
     void connectCurveImportToSidebar();
     void importCurve(const QString& kind);
     void importFilters();
+    // The question an import of filters asks, made once and shown again for each import.
+    QMessageBox* importQuestionBox();
     // A row without the stored-selection check (registration selects itself).
     void appendCurveRow(const QString& kind, int index, const QString& name);
     void showCurveComboLook(bool source, bool selected);

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QUrl>
@@ -73,6 +74,26 @@ void styleQuestionBox(QMessageBox& box, const QString& text)
     box.setText(text);
     box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setStyleSheet(QString::fromUtf8(kBoxSheet));
+}
+
+// A sheet's background on a button the style draws natively: on every paint
+// the sheet derives the bevel's shades from it into a copy of the button's
+// palette, and the style files its picture of the button under that copy's
+// key, new each time, so every paint adds a picture nothing finds again.
+// With the same shades in the button's own palette the copy is the palette
+// itself and the picture is found again.
+void giveButtonsTheirShades(QWidget* dialog)
+{
+    dialog->ensurePolished();
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        QPalette palette = button->palette();
+        const QColor background = palette.color(QPalette::Button);
+        palette.setColor(QPalette::Light, background.lighter(115));
+        palette.setColor(QPalette::Midlight, background.lighter(107));
+        palette.setColor(QPalette::Dark, background.darker(150));
+        palette.setColor(QPalette::Shadow, background.darker(300));
+        button->setPalette(palette);
+    }
 }
 
 QString filtersReadText(int count)
@@ -278,17 +299,15 @@ void MainWindow::importFilters()
         return;
     }
 
-    QMessageBox box(this);
-    styleQuestionBox(box, byLanguage("Do you want to import the current configuration", "是否导入当前配置"));
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::Ok | QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(byLanguage("Yes", "是的"));
-    box.button(QMessageBox::Ok)->setText(byLanguage("New Configuration", "新建配置"));
-    box.button(QMessageBox::No)->setText(byLanguage("Cancel", "取消"));
-    box.setEscapeButton(QMessageBox::No);
-    ModalSeam::exec(&box);
-    QAbstractButton* answer = box.clickedButton();
+    QMessageBox* box = importQuestionBox();
+    // The box keeps its last answer: only a button clicked this time counts.
+    QAbstractButton* answer = nullptr;
+    const QMetaObject::Connection clicked = connect(box, &QMessageBox::buttonClicked, this,
+                                                    [&answer](QAbstractButton* button) { answer = button; });
+    ModalSeam::exec(box);
+    disconnect(clicked);
 
-    if (answer && answer == box.button(QMessageBox::Yes)) {
+    if (answer && answer == box->button(QMessageBox::Yes)) {
         qDebug() << "autoeqautoeqautoeqautoeq";
         qDebug() << path;
         BandEditor::importFilters(reading, {active.table}, active.gainUnit);
@@ -296,7 +315,7 @@ void MainWindow::importFilters()
         reportFilterImport(reading);
         return;
     }
-    if (answer && answer == box.button(QMessageBox::Ok)) {
+    if (answer && answer == box->button(QMessageBox::Ok)) {
         const bool both = isBothChannelsMode(channelModeCombo->currentText());
         if (!both && !rightChannelButton->isChecked())
             qDebug() << "QMessageBox::OkQMessageBox::Ok:" << biaozhi_name;
@@ -353,6 +372,29 @@ void MainWindow::recive_workspace_finish()
         reportFilterImport(reading);
     else if (!pendingFilterFilePath.isEmpty())
         showNoFilterRead(reading, true);
+}
+
+// A box made anew for each import would give its buttons new palettes, and the
+// style keeps its pictures of buttons per palette: every import would leave a
+// set of pictures behind that is never drawn again. One box keeps its buttons.
+QMessageBox* MainWindow::importQuestionBox()
+{
+    if (!importQuestion) {
+        importQuestion = new QMessageBox(this);
+        styleQuestionBox(*importQuestion, QString());
+        importQuestion->setStandardButtons(QMessageBox::Yes | QMessageBox::Ok | QMessageBox::No);
+        importQuestion->setEscapeButton(QMessageBox::No);
+        giveButtonsTheirShades(importQuestion);
+    }
+    importQuestion->setText(
+        byLanguage("Do you want to import the current configuration", "是否导入当前配置"));
+    importQuestion->button(QMessageBox::Yes)->setText(byLanguage("Yes", "是的"));
+    importQuestion->button(QMessageBox::Ok)->setText(byLanguage("New Configuration", "新建配置"));
+    importQuestion->button(QMessageBox::No)->setText(byLanguage("Cancel", "取消"));
+    // As a new box has it once shown: the first button, Yes, has the focus and
+    // takes Return, whichever button was clicked last time.
+    importQuestion->setDefaultButton(QMessageBox::Yes);
+    return importQuestion;
 }
 
 QString MainWindow::get_txt_file()

@@ -1,3 +1,6 @@
+#define Q_TEST_QPIXMAPCACHE // QPixmapCache::totalUsed()
+#include <QPixmapCache>
+
 #include "support/AddressOpenerHook.h"
 #include "support/BandText.h"
 #include "support/BandWindowFixture.h"
@@ -386,6 +389,97 @@ private slots:
             verifyDevicePlays(EQ_L, 1);
         if (mode != QLatin1String("L"))
             verifyDevicePlays(active, 2);
+    }
+
+    // The style keeps its pictures of buttons per palette, and every widget
+    // styled by a sheet gets a palette of its own: an import question made
+    // anew each time left a set of pictures behind that nothing drew again.
+    void repeatedImportsLeaveNoButtonPicturesBehind()
+    {
+        startWindow();
+        QVERIFY(f.attach());
+        const QString path = userFile("eq.txt", filterfiles::toolFileWithPreamp().text);
+        QList<QList<qint64>> palettes; // per showing, the palette of each button
+        const auto importOnce = [&] {
+            ModalAnswers answers;
+            answers.answerFile(path);
+            answers.answerDialog([&palettes](QDialog* d) {
+                auto* box = qobject_cast<QMessageBox*>(d);
+                box->grab(); // painted as on the screen
+                QList<qint64> shown;
+                for (QAbstractButton* button : box->buttons())
+                    shown << button->palette().cacheKey();
+                palettes << shown;
+                box->button(QMessageBox::Yes)->click();
+                return box->result();
+            });
+            trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return answers.asked.size() == 1 && answers.unanswered == 0;
+        };
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(importOnce());
+        // in whole megabytes: sixty imports that each left pictures behind made it two more
+        const int cacheBefore = QPixmapCache::totalUsed();
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(importOnce());
+        QCOMPARE(QPixmapCache::totalUsed(), cacheBefore);
+        QCOMPARE(palettes.size(), 62);
+        for (const QList<qint64>& shown : palettes)
+            QCOMPARE(shown, palettes.first());
+    }
+
+    // Whatever the question was answered with last time, this time's answer
+    // is this time's: a box closed without a button cancels, and Return takes
+    // Yes, the button that has the focus when the question is shown, not the
+    // one clicked last time.
+    void eachImportQuestionIsAnsweredAnew()
+    {
+        startWindow();
+        QVERIFY(f.attach());
+        const QString path = userFile("eq.txt", filterfiles::toolFileWithPreamp().text);
+        seedTables();
+        const QStringList seeded = describe(EQ_L);
+        ModalAnswers answers;
+        const auto importWith = [&](std::function<int(QDialog*)> answer) {
+            seedTables();
+            answers.answerFile(path);
+            if (answer)
+                answers.answerDialog(std::move(answer));
+            trigger(MainWindowTestAccess::importMenu(*w()), MainWindow::ImportFiltersEntry);
+            QCoreApplication::processEvents();
+        };
+        const auto clickWithFocus = [](QMessageBox::StandardButton which) {
+            return [which](QDialog* d) {
+                QAbstractButton* button = qobject_cast<QMessageBox*>(d)->button(which);
+                button->setFocus(Qt::MouseFocusReason); // as a click with the mouse gives it
+                button->click();
+                return d->result();
+            };
+        };
+
+        for (int round = 0; round < 2; ++round) {
+            importWith(clickWithFocus(QMessageBox::Yes));
+            verifyBands(EQ_L, filterfiles::toolFileWithPreamp().expected, 10);
+            importWith(nullptr); // closed without a button
+            QCOMPARE(answers.unanswered, round + 1);
+            QCOMPARE(describe(EQ_L), seeded);
+            importWith(clickWithFocus(QMessageBox::No));
+            QCOMPARE(describe(EQ_L), seeded);
+        }
+        QString returnTook;
+        importWith([&returnTook](QDialog* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            QObject::connect(box, &QMessageBox::buttonClicked,
+                             [&returnTook](QAbstractButton* button) { returnTook = button->text(); });
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            QObject::disconnect(box, &QMessageBox::buttonClicked, nullptr, nullptr);
+            return box->result();
+        });
+        QCOMPARE(returnTook, QStringLiteral("Yes"));
+        verifyBands(EQ_L, filterfiles::toolFileWithPreamp().expected, 10);
+        QCOMPARE(answers.asked.size(), 7);
     }
 
     // A file from which no filter can be read changes nothing and says so.
