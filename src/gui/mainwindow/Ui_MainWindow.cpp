@@ -53,16 +53,14 @@ const char* const kSplitterSheet =
 const char* const kBlackStrip = "background-color: rgb(0, 0, 0);";
 const char* const kTextColour = "color: rgb(216, 216, 216);";
 
+// The band rows' combos (the only combos in the panel) take their look from
+// here: one sheet parsed once, instead of one per combo, each parsed and
+// matched on its own.
 const char* const kBandPanelSheet =
     "QWidget{background-color: rgb(0, 0, 0);border: 0px solid grey;}\n"
     "QLineEdit{background-color: rgb(0, 0, 0);border: 1px solid rgb(80,80,80);color: rgb(216,216,216);}\n"
     "QGroupBox{border: 2px solid rgb(56,56,56);border-right-color: black;border-left-color: black;"
-    "border-top-color: black;}";
-
-const char* const kNumberLabelSheet =
-    "QLabel{color: rgb(216, 216, 216);border-color: rgb(255, 255, 255);background-color: rgb(56, 56, 56);}";
-
-const char* const kBandComboSheet =
+    "border-top-color: black;}\n"
     "QComboBox{border: none;color: rgb(216,216,216);}\n"
     "QComboBox[hasFocus=\"false\"]{border: none;color: rgb(216,216,216);}\n"
     "QComboBox[hasFocus=\"true\"]{color: rgb(216,216,216);border: 2px solid rgb(172,172,172);"
@@ -74,6 +72,9 @@ const char* const kBandComboSheet =
     "QComboBox QAbstractItemView::item{height: 25px;padding-top: 2px;padding-bottom: 2px;}\n"
     "QComboBox QAbstractItemView::item:hover{color: rgb(216,216,216);background-color: rgb(66,66,66);}\n"
     "QComboBox QAbstractItemView::item:selected{color: rgb(216,216,216);background-color: rgb(66,66,66);}";
+
+const char* const kNumberLabelSheet =
+    "QLabel{color: rgb(216, 216, 216);border-color: rgb(255, 255, 255);background-color: rgb(56, 56, 56);}";
 
 const char* const kRemoveButtonSheet =
     "QPushButton{border: none;image: url(:ThirdPartyResources/images/close1.png);}\n"
@@ -270,7 +271,6 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     type->setObjectName(QString::fromLatin1(s.typeName));
     type->setMinimumSize(120, 25);
     type->setMaximumSize(140, kMax);
-    type->setStyleSheet(QString::fromLatin1(kBandComboSheet));
     *s.type = type;
     hlE->addWidget(type);
     hl->addLayout(hlE);
@@ -284,7 +284,6 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     cap->setObjectName(QString::fromLatin1(s.capName));
     cap->setMinimumSize(130, 25);
     cap->setMaximumSize(140, kMax);
-    cap->setStyleSheet(QString::fromLatin1(kBandComboSheet));
     *s.cap = cap;
     hlF->addWidget(cap);
     auto* fk = new Balance2(gb);
