@@ -53,9 +53,10 @@ const char* const kSplitterSheet =
 const char* const kBlackStrip = "background-color: rgb(0, 0, 0);";
 const char* const kTextColour = "color: rgb(216, 216, 216);";
 
-// The band rows' combos (the only combos in the panel) take their look from
-// here: one sheet parsed once, instead of one per combo, each parsed and
-// matched on its own.
+// The band rows' combos and remove buttons take their look from here: one
+// sheet parsed once, instead of one per widget, each parsed and matched on its
+// own. The panel's only other button (adding a band) has its own sheet, which
+// sets all these properties.
 const char* const kBandPanelSheet =
     "QWidget{background-color: rgb(0, 0, 0);border: 0px solid grey;}\n"
     "QLineEdit{background-color: rgb(0, 0, 0);border: 1px solid rgb(80,80,80);color: rgb(216,216,216);}\n"
@@ -71,14 +72,12 @@ const char* const kBandPanelSheet =
     "color: rgb(216,216,216);background-color: rgb(0,0,0);selection-background-color: rgb(66,66,66);}\n"
     "QComboBox QAbstractItemView::item{height: 25px;padding-top: 2px;padding-bottom: 2px;}\n"
     "QComboBox QAbstractItemView::item:hover{color: rgb(216,216,216);background-color: rgb(66,66,66);}\n"
-    "QComboBox QAbstractItemView::item:selected{color: rgb(216,216,216);background-color: rgb(66,66,66);}";
+    "QComboBox QAbstractItemView::item:selected{color: rgb(216,216,216);background-color: rgb(66,66,66);}\n"
+    "QPushButton{border: none;image: url(:ThirdPartyResources/images/close1.png);}\n"
+    "QPushButton:hover{border: 2px solid rgb(56,56,56);border-radius: 5px;}";
 
 const char* const kNumberLabelSheet =
     "QLabel{color: rgb(216, 216, 216);border-color: rgb(255, 255, 255);background-color: rgb(56, 56, 56);}";
-
-const char* const kRemoveButtonSheet =
-    "QPushButton{border: none;image: url(:ThirdPartyResources/images/close1.png);}\n"
-    "QPushButton:hover{border: 2px solid rgb(56,56,56);border-radius: 5px;}";
 
 const char* const kBand11Sheet =
     "QGroupBox{border: 2px solid rgb(56,56,56);border-right-color: black;border-left-color: black;"
@@ -349,7 +348,6 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     fixedPolicy(rm);
     rm->setMinimumSize(20, 20);
     rm->setMaximumSize(25, 25);
-    rm->setStyleSheet(QString::fromLatin1(kRemoveButtonSheet));
     rm->setFlat(true);
     *s.rm = rm;
     hlQ->addWidget(rm);
