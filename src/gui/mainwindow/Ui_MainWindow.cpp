@@ -166,11 +166,11 @@ CustomCheckBox* layerBox(QWidget* parent, const char* name, int minWidth, int ma
     return box;
 }
 
-QLabel* captionLabel(QWidget* parent, const char* name)
+QLabel* captionLabel(QWidget* parent, const char* name, const char* sheet = kTextColour)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setStyleSheet(QString::fromLatin1(kTextColour));
+    label->setStyleSheet(QString::fromLatin1(sheet));
     return label;
 }
 
@@ -303,7 +303,7 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
 
     QHBoxLayout* hlG = innerLayout(s.hlGName);
     *s.hlG = hlG;
-    QLabel* gc = captionLabel(gb, s.gcName);
+    QLabel* gc = captionLabel(gb, s.gcName, kActiveGainSheet);
     fixSize(gc, 40, 20);
     gc->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
     *s.gc = gc;
@@ -316,6 +316,7 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     hlG->addWidget(gk);
     auto* ge = new CustomLineEdit(gb);
     ge->setObjectName(QString::fromLatin1(s.geName));
+    ge->setStyleSheet(QString::fromLatin1(kActiveGainSheet));
     fixSize(ge, 60, 20);
     opaquePanel(ge);
     *s.ge = ge;

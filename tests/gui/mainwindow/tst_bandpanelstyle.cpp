@@ -2,12 +2,16 @@
 // panel's sheet, and look as they did with a sheet of their own each.
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
+#include "gui/widgets/Balance1.h"
+#include "gui/widgets/CustomLineEdit.h"
 #include "gui/widgets/CustomPushButton.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QScopeGuard>
 
 namespace {
@@ -30,6 +34,23 @@ const char* const kRemoveLook =
     "QPushButton{border: none;image: url(:ThirdPartyResources/images/close1.png);}\n"
     "QPushButton:hover{border: 2px solid rgb(56,56,56);border-radius: 5px;}";
 
+// Counts, per widget, the times its style was worked out: its polish and
+// every change of style after it.
+class Styling : public QObject
+{
+public:
+    QHash<const QObject*, int> times;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish ||
+            (event->type() == QEvent::StyleChange && times.contains(watched)))
+            ++times[watched];
+        return false;
+    }
+};
+
 } // namespace
 
 class tst_bandpanelstyle : public QObject
@@ -39,6 +60,41 @@ class tst_bandpanelstyle : public QObject
 
 private slots:
     void cleanup() { f.stop(); }
+
+    void gainFieldsStyledOnce_data()
+    {
+        QTest::addColumn<QString>("applicationSheet");
+        QTest::newRow("no application sheet") << QString();
+        QTest::newRow("the program's application sheet") << MainWindow::applicationStyleSheet();
+    }
+
+    // A band whose type has a gain shows its gain caption and field as they
+    // were made: its first type sets nothing again.
+    void gainFieldsStyledOnce()
+    {
+        QFETCH(QString, applicationSheet);
+        qApp->setStyleSheet(applicationSheet);
+        auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        Styling styling;
+        qApp->installEventFilter(&styling);
+        auto removeFilter = qScopeGuard([&styling] { qApp->removeEventFilter(&styling); });
+        f.start(1);
+        QCoreApplication::processEvents();
+
+        int withGain = 0;
+        for (int band = 1; band <= BandCount; ++band) {
+            const BandRowWidgets row = MainWindowTestAccess::ui(*f.w)->bandRow(band);
+            if (!row.gainKnob->isEnabled())
+                continue;
+            ++withGain;
+            for (const QWidget* widget :
+                 {static_cast<QWidget*>(row.gainCaption), static_cast<QWidget*>(row.gainEdit)})
+                QVERIFY2(styling.times.value(widget) == 1, qPrintable(QStringLiteral("%1 styled %2 times")
+                                                                          .arg(widget->objectName())
+                                                                          .arg(styling.times.value(widget))));
+        }
+        QVERIFY(withGain >= 2);
+    }
 
     void looksAsWithItsOwnSheet_data()
     {
