@@ -29,7 +29,6 @@
 
 namespace {
 
-const char* const kActiveGainSheet = "color:rgb(216,216,216);";
 const char* const kInactiveGainSheet = "color:rgb(56,56,56);";
 const QColor kActiveKnobColour(216, 216, 216, 255);
 const QColor kInactiveKnobColour(100, 100, 100, 255);

@@ -53,16 +53,15 @@ const char* const kSplitterSheet =
 const char* const kBlackStrip = "background-color: rgb(0, 0, 0);";
 const char* const kTextColour = "color: rgb(216, 216, 216);";
 
+// The band rows' combos and remove buttons take their look from here: one
+// sheet parsed once, instead of one per widget, each parsed and matched on its
+// own. The panel's only other button (adding a band) has its own sheet, which
+// sets all these properties.
 const char* const kBandPanelSheet =
     "QWidget{background-color: rgb(0, 0, 0);border: 0px solid grey;}\n"
     "QLineEdit{background-color: rgb(0, 0, 0);border: 1px solid rgb(80,80,80);color: rgb(216,216,216);}\n"
     "QGroupBox{border: 2px solid rgb(56,56,56);border-right-color: black;border-left-color: black;"
-    "border-top-color: black;}";
-
-const char* const kNumberLabelSheet =
-    "QLabel{color: rgb(216, 216, 216);border-color: rgb(255, 255, 255);background-color: rgb(56, 56, 56);}";
-
-const char* const kBandComboSheet =
+    "border-top-color: black;}\n"
     "QComboBox{border: none;color: rgb(216,216,216);}\n"
     "QComboBox[hasFocus=\"false\"]{border: none;color: rgb(216,216,216);}\n"
     "QComboBox[hasFocus=\"true\"]{color: rgb(216,216,216);border: 2px solid rgb(172,172,172);"
@@ -73,11 +72,12 @@ const char* const kBandComboSheet =
     "color: rgb(216,216,216);background-color: rgb(0,0,0);selection-background-color: rgb(66,66,66);}\n"
     "QComboBox QAbstractItemView::item{height: 25px;padding-top: 2px;padding-bottom: 2px;}\n"
     "QComboBox QAbstractItemView::item:hover{color: rgb(216,216,216);background-color: rgb(66,66,66);}\n"
-    "QComboBox QAbstractItemView::item:selected{color: rgb(216,216,216);background-color: rgb(66,66,66);}";
-
-const char* const kRemoveButtonSheet =
+    "QComboBox QAbstractItemView::item:selected{color: rgb(216,216,216);background-color: rgb(66,66,66);}\n"
     "QPushButton{border: none;image: url(:ThirdPartyResources/images/close1.png);}\n"
     "QPushButton:hover{border: 2px solid rgb(56,56,56);border-radius: 5px;}";
+
+const char* const kNumberLabelSheet =
+    "QLabel{color: rgb(216, 216, 216);border-color: rgb(255, 255, 255);background-color: rgb(56, 56, 56);}";
 
 const char* const kBand11Sheet =
     "QGroupBox{border: 2px solid rgb(56,56,56);border-right-color: black;border-left-color: black;"
@@ -166,11 +166,11 @@ CustomCheckBox* layerBox(QWidget* parent, const char* name, int minWidth, int ma
     return box;
 }
 
-QLabel* captionLabel(QWidget* parent, const char* name)
+QLabel* captionLabel(QWidget* parent, const char* name, const char* sheet = kTextColour)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setStyleSheet(QString::fromLatin1(kTextColour));
+    label->setStyleSheet(QString::fromLatin1(sheet));
     return label;
 }
 
@@ -270,7 +270,6 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     type->setObjectName(QString::fromLatin1(s.typeName));
     type->setMinimumSize(120, 25);
     type->setMaximumSize(140, kMax);
-    type->setStyleSheet(QString::fromLatin1(kBandComboSheet));
     *s.type = type;
     hlE->addWidget(type);
     hl->addLayout(hlE);
@@ -284,7 +283,6 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     cap->setObjectName(QString::fromLatin1(s.capName));
     cap->setMinimumSize(130, 25);
     cap->setMaximumSize(140, kMax);
-    cap->setStyleSheet(QString::fromLatin1(kBandComboSheet));
     *s.cap = cap;
     hlF->addWidget(cap);
     auto* fk = new Balance2(gb);
@@ -305,7 +303,7 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
 
     QHBoxLayout* hlG = innerLayout(s.hlGName);
     *s.hlG = hlG;
-    QLabel* gc = captionLabel(gb, s.gcName);
+    QLabel* gc = captionLabel(gb, s.gcName, kActiveGainSheet);
     fixSize(gc, 40, 20);
     gc->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
     *s.gc = gc;
@@ -318,6 +316,7 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     hlG->addWidget(gk);
     auto* ge = new CustomLineEdit(gb);
     ge->setObjectName(QString::fromLatin1(s.geName));
+    ge->setStyleSheet(QString::fromLatin1(kActiveGainSheet));
     fixSize(ge, 60, 20);
     opaquePanel(ge);
     *s.ge = ge;
@@ -350,7 +349,6 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     fixedPolicy(rm);
     rm->setMinimumSize(20, 20);
     rm->setMaximumSize(25, 25);
-    rm->setStyleSheet(QString::fromLatin1(kRemoveButtonSheet));
     rm->setFlat(true);
     *s.rm = rm;
     hlQ->addWidget(rm);

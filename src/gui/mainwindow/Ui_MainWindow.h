@@ -83,6 +83,11 @@ struct BandEditRow;
       gbox3_lineEdit3_9, PButton_RemoveEQ_11)
 
 // The widgets of one band row, as the per-band routines use them.
+// The look of a band's gain caption and field while its type has a gain. The
+// rows are made with it: most bands start so, and their first type then sets
+// nothing again.
+inline constexpr char kActiveGainSheet[] = "color:rgb(216,216,216);";
+
 struct BandRowWidgets
 {
     int band = 0;
