@@ -1,6 +1,7 @@
 #include "gui/widgets/ModalSeam.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ FileHook fileHook;
 // One open dialog, shown again for each question. A new dialog makes new icons
 // each time, and the pictures of them scaled to size stay in the pixmap cache
 // under keys nothing finds again. It goes to each question's parent (and dies
-// with it); a parentless one lives as long as the program.
+// with it, or when the application quits).
 QPointer<QFileDialog> openDialog;
 
 QFileDialog* openDialogFor(QWidget* parent)
@@ -29,6 +30,9 @@ QFileDialog* openDialogFor(QWidget* parent)
     if (!openDialog) {
         openDialog = new QFileDialog(parent);
         openDialog->setFileMode(QFileDialog::ExistingFile);
+        // Gone while the application still stands (its file model runs a thread).
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, openDialog,
+                         [] { delete openDialog; });
     } else if (openDialog->parentWidget() != parent) {
         openDialog->setParent(parent, openDialog->windowFlags());
     }

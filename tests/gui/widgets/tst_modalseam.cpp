@@ -250,6 +250,28 @@ private slots:
             QCOMPARE(keys, shown.first());
     }
 
+    // The kept dialog (its file model runs a thread) is gone before the
+    // application object is.
+    void openDialogGoesWhenTheApplicationQuits()
+    {
+        QVERIFY(!ModalSeam::setFileHook({}));
+        QScopedPointer<QTemporaryDir> dir(folderWithFiles({"a.txt"}));
+        const auto dialogs = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += qobject_cast<QFileDialog*>(w) != nullptr;
+            return n;
+        };
+        {
+            RealOpenAnswer seen([](QFileDialog* d) { d->reject(); });
+            QCOMPARE(ModalSeam::openFileName(nullptr, "Open", dir->path(), "All (*)"), QString());
+        }
+        QCOMPARE(dialogs(), 1);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QCOMPARE(dialogs(), 0);
+    }
+
     void hooksGoWithTheTest()
     {
         {
