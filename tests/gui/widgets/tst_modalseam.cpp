@@ -1,10 +1,100 @@
 #include "gui/widgets/ModalSeam.h"
 #include "support/ModalAnswers.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Answers the real open dialog (no hook) once it is up: waits until its folder
+// is listed, paints it as the screen would, notes what it shows, then answers.
+// Whatever modal window is still up a few seconds later (a warning over the
+// dialog, a dialog that never came or was not closed) is closed, so a test
+// fails rather than hangs. Lives across the question.
+class RealOpenAnswer
+{
+public:
+    explicit RealOpenAnswer(std::function<void(QFileDialog*)> answer) : answer(std::move(answer))
+    {
+        QObject::connect(&poll, &QTimer::timeout, [this] { tryAnswer(); });
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (auto* stuck = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                stuck->reject();
+        });
+        poll.start(10);
+        watchdog.start(5000);
+    }
+
+    QString caption;
+    QStringList filters;
+    QString folder;
+    QString typed;
+    bool painted = false;
+    // The icons the dialog painted: their scaled pictures are kept in the pixmap
+    // cache under these keys.
+    QList<qint64> iconKeys;
+
+private:
+    void tryAnswer()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        painted = QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }, 3000);
+        QTest::qWait(50);
+        dialog->grab();
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            iconKeys << list->model()
+                            ->index(row, 0, list->rootIndex())
+                            .data(Qt::DecorationRole)
+                            .value<QIcon>()
+                            .cacheKey();
+        for (const QToolButton* button : dialog->findChildren<QToolButton*>())
+            iconKeys << button->icon().cacheKey();
+        caption = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        folder = dialog->directory().absolutePath();
+        typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        answer(dialog);
+    }
+
+    std::function<void(QFileDialog*)> answer;
+    QTimer poll;
+    QTimer watchdog;
+};
+
+void typeAndOpen(QFileDialog* dialog, const QString& name)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QTemporaryDir* folderWithFiles(const QStringList& names)
+{
+    auto* dir = new QTemporaryDir;
+    for (const QString& name : names) {
+        QFile file(dir->filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write("x\n");
+    }
+    return dir;
+}
+
+} // namespace
 
 // The seam every modal question goes through: a test's answers reach the
 // caller exactly as the user's would, and the hooks go when the test does.
@@ -78,6 +168,108 @@ private slots:
         QVERIFY(answers.filesAsked[0].kind == ModalSeam::FileKind::Open);
         QCOMPARE(answers.filesAsked[0].filter, QStringLiteral("*.txt"));
         QVERIFY(answers.filesAsked[1].kind == ModalSeam::FileKind::Folder);
+    }
+
+    // Without a hook the real open dialog asks; each question is asked as by a
+    // new dialog (its caption, filter and folder, nothing typed from last time),
+    // and the answer is the file opened, or nothing on Cancel.
+    void realOpenDialogAsksEachQuestionAnew()
+    {
+        QVERIFY(!ModalSeam::setFileHook({}));
+        QScopedPointer<QTemporaryDir> txt(folderWithFiles({"a.txt", "b.txt"}));
+        QScopedPointer<QTemporaryDir> csv(folderWithFiles({"c.csv", "d.txt"}));
+        QWidget parent;
+        {
+            RealOpenAnswer seen([](QFileDialog* d) { typeAndOpen(d, "b.txt"); });
+            QCOMPARE(ModalSeam::openFileName(nullptr, "Open TXT", txt->path(), "TXT Files (*.txt)"),
+                     txt->filePath("b.txt"));
+            QVERIFY(seen.painted);
+            QCOMPARE(seen.caption, QStringLiteral("Open TXT"));
+            QCOMPARE(seen.filters, QStringList{"TXT Files (*.txt)"});
+            QCOMPARE(seen.folder, QDir(txt->path()).absolutePath());
+            QCOMPARE(seen.typed, QString());
+        }
+        {
+            RealOpenAnswer seen([](QFileDialog* d) { d->reject(); });
+            QCOMPARE(ModalSeam::openFileName(nullptr, "Again", txt->path(), "TXT Files (*.txt)"), QString());
+            QCOMPARE(seen.caption, QStringLiteral("Again"));
+            QCOMPARE(seen.typed, QString()); // not the b.txt opened last time
+        }
+        {
+            // Another caller's question, with its own folder and filters.
+            RealOpenAnswer seen([](QFileDialog* d) { typeAndOpen(d, "c.csv"); });
+            QCOMPARE(ModalSeam::openFileName(&parent, "Curve", csv->path(), "CSV (*.csv);;Text (*.txt)"),
+                     csv->filePath("c.csv"));
+            QCOMPARE(seen.filters, QStringList({"CSV (*.csv)", "Text (*.txt)"}));
+            QCOMPARE(seen.folder, QDir(csv->path()).absolutePath());
+        }
+        {
+            // A folder left out: the one the last dialog was in, as a new dialog opens.
+            RealOpenAnswer seen([](QFileDialog* d) { typeAndOpen(d, "d.txt"); });
+            QCOMPARE(ModalSeam::openFileName(nullptr, "Open TXT", QString(), "TXT Files (*.txt)"),
+                     csv->filePath("d.txt"));
+            QCOMPARE(seen.folder, QDir(csv->path()).absolutePath());
+            QCOMPARE(seen.typed, QString());
+        }
+        {
+            // A file's path opens its folder with the file named.
+            RealOpenAnswer seen([](QFileDialog* d) { static_cast<QDialog*>(d)->accept(); });
+            QCOMPARE(
+                ModalSeam::openFileName(nullptr, "Open TXT", txt->filePath("a.txt"), "TXT Files (*.txt)"),
+                txt->filePath("a.txt"));
+            QCOMPARE(seen.folder, QDir(txt->path()).absolutePath());
+            QCOMPARE(seen.typed, QStringLiteral("a.txt"));
+        }
+    }
+
+    // Asked again and again, the open dialog paints the same icons each time, so
+    // the pictures of them scaled to size that the pixmap cache keeps are found
+    // again. A new dialog for each question made new icons, and each import left
+    // ~9 KB of pictures in the cache that nothing drew again.
+    void repeatedOpenDialogsPaintTheSameIcons()
+    {
+        QVERIFY(!ModalSeam::setFileHook({}));
+        QScopedPointer<QTemporaryDir> dir(folderWithFiles({"a.txt", "b.txt", "c.csv"}));
+        QVERIFY(QDir(dir->path()).mkdir("folder"));
+        QList<QList<qint64>> shown;
+        for (int i = 0; i < 6; ++i) {
+            RealOpenAnswer seen([i](QFileDialog* d) {
+                if (i % 2)
+                    typeAndOpen(d, "a.txt");
+                else
+                    d->reject();
+            });
+            const QString chosen = ModalSeam::openFileName(nullptr, "Open", dir->path(), "All (*)");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(seen.painted);
+            QCOMPARE(chosen, i % 2 ? dir->filePath("a.txt") : QString());
+            QVERIFY(seen.iconKeys.size() > 4); // the list's and the tool buttons'
+            shown << seen.iconKeys;
+        }
+        for (const QList<qint64>& keys : shown)
+            QCOMPARE(keys, shown.first());
+    }
+
+    // The kept dialog (its file model runs a thread) is gone before the
+    // application object is.
+    void openDialogGoesWhenTheApplicationQuits()
+    {
+        QVERIFY(!ModalSeam::setFileHook({}));
+        QScopedPointer<QTemporaryDir> dir(folderWithFiles({"a.txt"}));
+        const auto dialogs = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += qobject_cast<QFileDialog*>(w) != nullptr;
+            return n;
+        };
+        {
+            RealOpenAnswer seen([](QFileDialog* d) { d->reject(); });
+            QCOMPARE(ModalSeam::openFileName(nullptr, "Open", dir->path(), "All (*)"), QString());
+        }
+        QCOMPARE(dialogs(), 1);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QCOMPARE(dialogs(), 0);
     }
 
     void hooksGoWithTheTest()
