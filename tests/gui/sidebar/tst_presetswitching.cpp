@@ -13,12 +13,15 @@
 #include "gui/sidebar/Workspace.h"
 #include "gui/widgets/CustomLineEdit.h"
 
+#include <QAbstractAnimation>
 #include <QFile>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -202,14 +205,24 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         };
+        // Objects by class, so a failure names what stayed behind.
         const auto objectCount = [this] {
-            return w->findChildren<QObject*>().size() + QApplication::topLevelWidgets().size();
+            QMap<QString, int> byClass;
+            for (const QObject* o : w->findChildren<QObject*>()) {
+                // The main window's layout moves its central widget through a
+                // geometry animation of its own, which Qt deletes in its time.
+                if (!qobject_cast<const QAbstractAnimation*>(o))
+                    ++byClass[QString::fromLatin1(o->metaObject()->className())];
+            }
+            for (const QWidget* top : QApplication::topLevelWidgets())
+                ++byClass[QStringLiteral("top level ") + QString::fromLatin1(top->metaObject()->className())];
+            return byClass;
         };
         const int start = selectedConfigIndex;
         for (int row : {1, 0})
             radio(row)->setChecked(true);
         settle();
-        const int before = objectCount();
+        const QMap<QString, int> before = objectCount();
 
         QSignalSpy switched(sidebar(), &Workspace::radio_Change);
         for (int i = 0; i < 20; ++i)
@@ -217,7 +230,14 @@ private slots:
         settle();
 
         QCOMPARE(switched.count(), 20);
-        QCOMPARE(objectCount(), before);
+        const QMap<QString, int> after = objectCount();
+        QStringList changed;
+        const QStringList names = before.keys() + after.keys();
+        for (const QString& name : QSet<QString>(names.begin(), names.end()))
+            if (before.value(name) != after.value(name))
+                changed
+                    << QStringLiteral("%1 %2 -> %3").arg(name).arg(before.value(name)).arg(after.value(name));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral(", "))));
         radio(start)->setChecked(true);
     }
 };
