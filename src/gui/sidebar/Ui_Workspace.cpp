@@ -67,7 +67,7 @@ QHBoxLayout* titleRow(const char* name, int top, QLabel* label, CustomPushButton
 
 } // namespace
 
-void Ui_Workspace::setupUi(QWidget* Workspace, const QString& styleSheet)
+void Ui_Workspace::setupUi(QWidget* Workspace, const QString& styleSheet, const QString& rowsSheet)
 {
     if (Workspace->objectName().isEmpty())
         Workspace->setObjectName(QString::fromUtf8("Workspace"));
@@ -86,7 +86,9 @@ void Ui_Workspace::setupUi(QWidget* Workspace, const QString& styleSheet)
     scrollAreaWidgetContents = new QWidget();
     scrollAreaWidgetContents->setObjectName(QString::fromUtf8("scrollAreaWidgetContents"));
     scrollAreaWidgetContents->setGeometry(QRect(0, 0, 170, 524));
-    scrollAreaWidgetContents->setStyleSheet(QString::fromLatin1(kPushButtonRule));
+    // The rows' look with it from the start: added once the title rows below are
+    // styled (when the area first sizes them), it would style them again.
+    scrollAreaWidgetContents->setStyleSheet(QString::fromLatin1(kPushButtonRule) + rowsSheet);
     gridLayout_3 = new QGridLayout(scrollAreaWidgetContents);
     gridLayout_3->setObjectName(QString::fromUtf8("gridLayout_3"));
     gridLayout_3->setContentsMargins(0, 0, 0, -1);

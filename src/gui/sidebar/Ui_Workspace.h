@@ -28,7 +28,9 @@ public:
     CustomPushButton* PButton_Add_2 = nullptr;
     QWidget* widget = nullptr;
 
-    // `styleSheet`, when given, replaces the form's own before anything in it is made.
-    void setupUi(QWidget* Workspace, const QString& styleSheet = QString());
+    // `styleSheet`, when given, replaces the form's own before anything in it is made;
+    // `rowsSheet` is added to the sheet of the widget that holds the rows.
+    void setupUi(QWidget* Workspace, const QString& styleSheet = QString(),
+                 const QString& rowsSheet = QString());
     void retranslateUi(QWidget* Workspace);
 };

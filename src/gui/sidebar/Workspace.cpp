@@ -43,11 +43,9 @@ Workspace::Workspace(QWidget* parent, const QString& name, const QString& styleS
 {
     if (!name.isEmpty())
         setObjectName(name);
-    ui->setupUi(this, styleSheet);
-    // The rows' look, once for all of them: each row is made in place under
-    // this widget and styled when first shown.
-    ui->scrollAreaWidgetContents->setStyleSheet(ui->scrollAreaWidgetContents->styleSheet() +
-                                                radioStyleSheet());
+    // The rows' look, once for all of them, in the sheet of the widget that
+    // holds them: each row is made in place under it and styled when first shown.
+    ui->setupUi(this, styleSheet, radioStyleSheet());
 
     allocateDeviceConfigStores();
 
