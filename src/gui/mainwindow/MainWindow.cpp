@@ -57,28 +57,6 @@ const char* const kRightChannelSheet =
     "QCheckBox::indicator:unchecked {    image: url(:ThirdPartyResources/images/zuo4.png);  }  "
     "QCheckBox::indicator:checked {    image: url(:ThirdPartyResources/images/you4.png);  }";
 
-QString layerBoxSheet(const char* colour)
-{
-    return QStringLiteral(
-               "QCheckBox{spacing: 2px;%1}"
-               "QCheckBox::indicator{width: 40px;height: 30px;padding-top: 10px;padding-bottom: 5px;}"
-               "QCheckBox::indicator:unchecked{image: "
-               "url(:ThirdPartyResources/images/ic-checkbox-close_2_3.png);}"
-               "QCheckBox::indicator:checked{image: "
-               "url(:ThirdPartyResources/images/ic-checkbox-open_1.png);}")
-        .arg(QLatin1String(colour));
-}
-
-const char* const kEnableBoxSheet =
-    "QCheckBox::indicator{width: 22px;height: 22px;padding-top: 2px;padding-bottom: 2px;}"
-    "QCheckBox::indicator:unchecked{image: url(:ThirdPartyResources/images/1-unchecked.png);}"
-    "QCheckBox::indicator:checked{image: url(:ThirdPartyResources/images/1-checked.png);}";
-
-const char* const kMenuButtonSheet = "QToolButton{color: rgb(216, 216, 216);border: 2px solid rgb(56,56,56);"
-                                     "border-radius: 5px;border:none;}"
-                                     "QToolButton:hover{border: 2px solid gray;border-radius: 5px;}"
-                                     "QToolButton::menu-indicator{image: none;}";
-
 const char* const kMenuSheet =
     "QMenu{background-color: rgb(0, 0, 0);color: rgb(216,216,216);"
     "border: 1px solid rgb(56, 56, 56);border-radius: 3px;}"
@@ -266,19 +244,6 @@ void MainWindow::initMainWindowRuntime()
 
 void MainWindow::setupStatusBarAndMenus()
 {
-    ui->checkBox_EQ->setStyleSheet(layerBoxSheet("color: rgb(255, 85, 0);"));
-    ui->checkBox_frequency->setStyleSheet(layerBoxSheet("color: rgb(255,0,0);"));
-    ui->checkBox_target->setStyleSheet(layerBoxSheet("color: rgb(216, 216, 216);"));
-    ui->checkBox_each->setStyleSheet(layerBoxSheet("color: rgb(0,200,0);"));
-    ui->checkBox_combined->setStyleSheet(layerBoxSheet("color: rgb(0,255,255);"));
-    // The Raw/Compensated switch shows its state like the other layers, in an
-    // indicator of its own beside the caption.
-    ui->checkBox_open->setStyleSheet(layerBoxSheet("color: rgb(255, 255, 255);"));
-
-    ui->checkBox->setStyleSheet(QString::fromLatin1(kEnableBoxSheet));
-    for (int band = 1; band <= BandCount; ++band)
-        ui->bandRow(band).enableBox->setStyleSheet(QString::fromLatin1(kEnableBoxSheet));
-
     const bool chinese = SystemSettings::Language == 0;
     const QString eqMaxPrefix =
         chinese ? QStringLiteral("   EQ最大支持段数:") : QStringLiteral("   EQ Max NUM:");
@@ -314,7 +279,6 @@ void MainWindow::setupStatusBarAndMenus()
         else if (english)
             button->setToolTip(QString::fromUtf8(englishTips[i]));
         button->setPopupMode(QToolButton::InstantPopup);
-        button->setStyleSheet(QString::fromLatin1(kMenuButtonSheet));
     }
 
     importMenu = new QMenu(this);

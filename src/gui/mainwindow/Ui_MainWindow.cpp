@@ -53,10 +53,11 @@ const char* const kSplitterSheet =
 const char* const kBlackStrip = "background-color: rgb(0, 0, 0);";
 const char* const kTextColour = "color: rgb(216, 216, 216);";
 
-// The band rows' combos and remove buttons take their look from here: one
-// sheet parsed once, instead of one per widget, each parsed and matched on its
-// own. The panel's only other button (adding a band) has its own sheet, which
-// sets all these properties.
+// The band rows' combos, remove buttons and enable boxes take their look from
+// here: one sheet parsed once (the boxes' indicator pictures loaded once),
+// instead of one per widget, each parsed and matched on its own. The panel's
+// only other button (adding a band) has its own sheet, which sets all these
+// properties. A box locked or unlocked later gets a sheet of its own over this.
 const char* const kBandPanelSheet =
     "QWidget{background-color: rgb(0, 0, 0);border: 0px solid grey;}\n"
     "QLineEdit{background-color: rgb(0, 0, 0);border: 1px solid rgb(80,80,80);color: rgb(216,216,216);}\n"
@@ -74,7 +75,10 @@ const char* const kBandPanelSheet =
     "QComboBox QAbstractItemView::item:hover{color: rgb(216,216,216);background-color: rgb(66,66,66);}\n"
     "QComboBox QAbstractItemView::item:selected{color: rgb(216,216,216);background-color: rgb(66,66,66);}\n"
     "QPushButton{border: none;image: url(:ThirdPartyResources/images/close1.png);}\n"
-    "QPushButton:hover{border: 2px solid rgb(56,56,56);border-radius: 5px;}";
+    "QPushButton:hover{border: 2px solid rgb(56,56,56);border-radius: 5px;}\n"
+    "QCheckBox::indicator{width: 22px;height: 22px;padding-top: 2px;padding-bottom: 2px;}\n"
+    "QCheckBox::indicator:unchecked{image: url(:ThirdPartyResources/images/1-unchecked.png);}\n"
+    "QCheckBox::indicator:checked{image: url(:ThirdPartyResources/images/1-checked.png);}";
 
 const char* const kNumberLabelSheet =
     "QLabel{color: rgb(216, 216, 216);border-color: rgb(255, 255, 255);background-color: rgb(56, 56, 56);}";
@@ -146,10 +150,17 @@ CustomPushButton* titleButton(QWidget* parent, const char* name, int side, const
     return button;
 }
 
+// Given as the widget is made: set once it has been styled, a sheet styles it again.
+const char* const kMenuButtonSheet = "QToolButton{color: rgb(216, 216, 216);border: 2px solid rgb(56,56,56);"
+                                     "border-radius: 5px;border:none;}"
+                                     "QToolButton:hover{border: 2px solid gray;border-radius: 5px;}"
+                                     "QToolButton::menu-indicator{image: none;}";
+
 QToolButton* menuButton(QWidget* parent, const char* name)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
+    button->setStyleSheet(QString::fromLatin1(kMenuButtonSheet));
     // the maximum below the minimum is how the form has it
     button->setMinimumSize(60, 25);
     button->setMaximumSize(30, 25);
@@ -157,10 +168,24 @@ QToolButton* menuButton(QWidget* parent, const char* name)
     return button;
 }
 
-CustomCheckBox* layerBox(QWidget* parent, const char* name, int minWidth, int maxWidth)
+// A layer's switch: its caption in the layer's colour beside a picture of its state.
+QString layerBoxSheet(const char* colour)
+{
+    return QStringLiteral(
+               "QCheckBox{spacing: 2px;%1}"
+               "QCheckBox::indicator{width: 40px;height: 30px;padding-top: 10px;padding-bottom: 5px;}"
+               "QCheckBox::indicator:unchecked{image: "
+               "url(:ThirdPartyResources/images/ic-checkbox-close_2_3.png);}"
+               "QCheckBox::indicator:checked{image: "
+               "url(:ThirdPartyResources/images/ic-checkbox-open_1.png);}")
+        .arg(QLatin1String(colour));
+}
+
+CustomCheckBox* layerBox(QWidget* parent, const char* name, const char* colour, int minWidth, int maxWidth)
 {
     auto* box = new CustomCheckBox(parent);
     box->setObjectName(QString::fromLatin1(name));
+    box->setStyleSheet(layerBoxSheet(colour));
     box->setMinimumSize(minWidth, 0);
     box->setMaximumSize(maxWidth, kMax);
     return box;
@@ -563,17 +588,19 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
     // Tight enough that the last switch's longer caption ("Compensated") fits
     // beside its indicator at the default window width.
     horizontalLayout_2->setSpacing(2);
-    checkBox_target = layerBox(widget_4, "checkBox_target", 120, 145);
+    checkBox_target = layerBox(widget_4, "checkBox_target", "color: rgb(216, 216, 216);", 120, 145);
     horizontalLayout_2->addWidget(checkBox_target);
-    checkBox_frequency = layerBox(widget_4, "checkBox_frequency", 145, 145);
+    checkBox_frequency = layerBox(widget_4, "checkBox_frequency", "color: rgb(255,0,0);", 145, 145);
     horizontalLayout_2->addWidget(checkBox_frequency);
-    checkBox_each = layerBox(widget_4, "checkBox_each", 145, 145);
+    checkBox_each = layerBox(widget_4, "checkBox_each", "color: rgb(0,200,0);", 145, 145);
     horizontalLayout_2->addWidget(checkBox_each);
-    checkBox_EQ = layerBox(widget_4, "checkBox_EQ", 180, 145);
+    checkBox_EQ = layerBox(widget_4, "checkBox_EQ", "color: rgb(255, 85, 0);", 180, 145);
     horizontalLayout_2->addWidget(checkBox_EQ);
-    checkBox_combined = layerBox(widget_4, "checkBox_combined", 145, 145);
+    checkBox_combined = layerBox(widget_4, "checkBox_combined", "color: rgb(0,255,255);", 145, 145);
     horizontalLayout_2->addWidget(checkBox_combined);
-    checkBox_open = layerBox(widget_4, "checkBox_open", 100, 145);
+    // The Raw/Compensated switch shows its state like the other layers, in an
+    // indicator of its own beside the caption.
+    checkBox_open = layerBox(widget_4, "checkBox_open", "color: rgb(255, 255, 255);", 100, 145);
     horizontalLayout_2->addWidget(checkBox_open);
     verticalLayout_3->addWidget(widget_4);
     splitter->addWidget(groupBox);

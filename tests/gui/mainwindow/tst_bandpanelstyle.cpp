@@ -1,18 +1,21 @@
-// The band rows' combos and remove buttons take their look from the band
-// panel's sheet, and look as they did with a sheet of their own each.
+// The band rows' combos, remove buttons and enable boxes take their look from
+// the band panel's sheet, and look as they did with a sheet of their own each.
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/widgets/Balance1.h"
+#include "gui/widgets/CustomCheckBox.h"
 #include "gui/widgets/CustomLineEdit.h"
 #include "gui/widgets/CustomPushButton.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -33,6 +36,11 @@ const char* const kComboLook =
 const char* const kRemoveLook =
     "QPushButton{border: none;image: url(:ThirdPartyResources/images/close1.png);}\n"
     "QPushButton:hover{border: 2px solid rgb(56,56,56);border-radius: 5px;}";
+
+const char* const kEnableLook =
+    "QCheckBox::indicator{width: 22px;height: 22px;padding-top: 2px;padding-bottom: 2px;}"
+    "QCheckBox::indicator:unchecked{image: url(:ThirdPartyResources/images/1-unchecked.png);}"
+    "QCheckBox::indicator:checked{image: url(:ThirdPartyResources/images/1-checked.png);}";
 
 // Counts, per widget, the times its style was worked out: its polish and
 // every change of style after it.
@@ -101,13 +109,20 @@ private slots:
         QTest::addColumn<int>("band");
         QTest::addColumn<int>("part");
         QTest::addColumn<bool>("focused");
-        // part: 0 type combo, 1 caption combo, 2 remove button
-        QTest::newRow("type combo") << 1 << 0 << false;
-        QTest::newRow("type combo with the focus") << 2 << 0 << true;
-        QTest::newRow("caption combo") << 3 << 1 << false;
-        QTest::newRow("caption combo with the focus") << 4 << 1 << true;
-        QTest::newRow("remove button") << 5 << 2 << false;
-        QTest::newRow("last row's remove button") << BandCount << 2 << false;
+        QTest::addColumn<bool>("unchecked");
+        // part: 0 type combo, 1 caption combo, 2 remove button, 3 enable box,
+        // 4 the preamplification's enable box
+        QTest::newRow("type combo") << 1 << 0 << false << false;
+        QTest::newRow("type combo with the focus") << 2 << 0 << true << false;
+        QTest::newRow("caption combo") << 3 << 1 << false << false;
+        QTest::newRow("caption combo with the focus") << 4 << 1 << true << false;
+        QTest::newRow("remove button") << 5 << 2 << false << false;
+        QTest::newRow("last row's remove button") << BandCount << 2 << false << false;
+        QTest::newRow("enable box") << 2 << 3 << false << false;
+        QTest::newRow("enable box, unchecked") << 3 << 3 << false << true;
+        QTest::newRow("last row's enable box, unchecked") << BandCount << 3 << false << true;
+        QTest::newRow("preamplification's enable box") << 1 << 4 << false << false;
+        QTest::newRow("preamplification's enable box, unchecked") << 1 << 4 << false << true;
     }
 
     void looksAsWithItsOwnSheet()
@@ -115,11 +130,13 @@ private slots:
         QFETCH(int, band);
         QFETCH(int, part);
         QFETCH(bool, focused);
+        QFETCH(bool, unchecked);
         qApp->setStyleSheet(MainWindow::applicationStyleSheet());
         auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         f.start(1);
         const BandRowWidgets row = MainWindowTestAccess::ui(*f.w)->bandRow(band);
-        QWidget* const parts[] = {row.typeCombo, row.captionCombo, row.removeButton};
+        QWidget* const parts[] = {row.typeCombo, row.captionCombo, row.removeButton, row.enableBox,
+                                  MainWindowTestAccess::ui(*f.w)->checkBox};
         QWidget* widget = parts[part];
         // Styled by the panel alone: one sheet for all of them, parsed once.
         QVERIFY(widget->styleSheet().isEmpty());
@@ -131,12 +148,18 @@ private slots:
             widget->style()->unpolish(widget);
             widget->style()->polish(widget);
         }
+        if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            // Only the picture of the state is wanted, not what unchecking does.
+            const QSignalBlocker quiet(box);
+            box->setChecked(!unchecked);
+        }
         // A combo works out its size again when its style changes: both looks
         // are taken at the size the panel gave it.
         widget->setFixedSize(widget->size());
         const QImage panelLook = widget->grab().toImage();
 
-        widget->setStyleSheet(QString::fromLatin1(part == 2 ? kRemoveLook : kComboLook));
+        const char* const looks[] = {kComboLook, kComboLook, kRemoveLook, kEnableLook, kEnableLook};
+        widget->setStyleSheet(QString::fromLatin1(looks[part]));
         const QImage ownLook = widget->grab().toImage();
         QCOMPARE(ownLook.size(), panelLook.size());
         QVERIFY(panelLook == ownLook);
