@@ -33,7 +33,8 @@ const char* const kPopupListSheet =
     "padding-bottom:10px;}QListWidget::item{margin-top:0px;margin-bottom:0px;height:40px;}"
     "QListWidget::item:selected{color: rgb(216, 216, 216); border-radius:8px; background:rgba(56, 56, 56, "
     "0);}QListWidget::item:hover{border-radius:8px;background-color:rgb(56, 56, 56);}QListWidget::item "
-    "QLabel { color: rgb(216, 216, 216);background-color: transparent; }";
+    "QLabel { color: rgb(216, 216, 216);background-color: transparent; }"
+    "QToolButton{background-color:transparent;}";
 
 const QString kFre = QStringLiteral("fre");
 const QString kTar = QStringLiteral("tar");
@@ -157,14 +158,14 @@ void MainWindow::setupCurveCombos()
 
 void MainWindow::appendCurveRow(const QString& kind, int index, const QString& name)
 {
-    auto* row = new AccountItem();
+    QListWidget* list = kind == kFre ? frePopupList : tarPopupList;
+    auto* row = new AccountItem(list->viewport());
     row->setAccount(index, name);
     row->setType(kind);
     const bool source = kind == kFre;
     connect(row, &AccountItem::signalShowAccountInfo, this,
             source ? &MainWindow::fre_sltShowAccountInfo : &MainWindow::tar_sltShowAccountInfo);
     connect(row, &AccountItem::signalRemoveAccount, this, &MainWindow::sltRemoveAccount);
-    QListWidget* list = source ? frePopupList : tarPopupList;
     auto* item = new QListWidgetItem(list);
     list->setItemWidget(item, row);
 }

@@ -11,7 +11,6 @@ AccountItem::AccountItem(QWidget* parent)
 {
     button->setFixedSize(15, 15);
     button->setIcon(QIcon(QStringLiteral(":ThirdPartyResources/images/close.png")));
-    button->setStyleSheet(QStringLiteral("background-color:transparent;"));
     connect(button, &QToolButton::clicked, this, &AccountItem::onRemoveAccount);
 
     auto* layout = new QHBoxLayout(this);

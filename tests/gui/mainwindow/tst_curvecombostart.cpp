@@ -1,17 +1,22 @@
 // A start with many listed curves: the rows of both curve combos' lists are
-// styled once, not again when the combos get their look.
+// made in their lists and styled once, not again when the combos get their
+// look; their close buttons take their look from the list's sheet.
 #include "core/curves/CurveChoice.h"
 #include "core/curves/CurveListFile.h"
 #include "core/shell/SystemSettings.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/AccountItem.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
 
 #include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QScopeGuard>
+#include <QToolButton>
 
 namespace {
 
@@ -31,6 +36,21 @@ protected:
         if (event->type() == QEvent::Polish ||
             (event->type() == QEvent::StyleChange && times.contains(watched)))
             ++times[watched];
+        return false;
+    }
+};
+
+// Counts the curve rows moved under another parent once made.
+class CurveRowMoves : public QObject
+{
+public:
+    int moves = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ParentChange && qobject_cast<AccountItem*>(watched))
+            ++moves;
         return false;
     }
 };
@@ -90,6 +110,61 @@ private slots:
                 styling.times.value(row) == 1,
                 qPrintable(
                     QStringLiteral("%1 styled %2 times").arg(row->getName()).arg(styling.times.value(row))));
+    }
+
+    // Each row is made under its list's viewport, where it stays: a row made
+    // elsewhere and moved there is styled and laid out under both parents.
+    void eachCurveRowIsMadeInItsList()
+    {
+        qApp->setStyleSheet(MainWindow::applicationStyleSheet());
+        auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        CurveRowMoves moves;
+        qApp->installEventFilter(&moves);
+        auto removeFilter = qScopeGuard([&moves] { qApp->removeEventFilter(&moves); });
+        f.start(1, {{curveListFilePath, curveList(20)}});
+        QCoreApplication::processEvents();
+
+        QCOMPARE(moves.moves, 0);
+        int rows = 0;
+        for (QListWidget* list :
+             {MainWindowTestAccess::frePopupList(*f.w), MainWindowTestAccess::tarPopupList(*f.w)}) {
+            QCOMPARE(list->count(), 10);
+            for (int i = 0; i < list->count(); ++i, ++rows)
+                QCOMPARE(list->itemWidget(list->item(i))->parentWidget(), list->viewport());
+        }
+        QCOMPARE(rows, 20);
+    }
+
+    void closeButtonLooksAsWithItsOwnSheet_data()
+    {
+        QTest::addColumn<bool>("source");
+        QTest::addColumn<int>("row");
+        QTest::newRow("source list, first row") << true << 0;
+        QTest::newRow("target list, last row") << false << 2;
+    }
+
+    // The close button's see-through background comes from the list's sheet;
+    // it looks as it did with a sheet of its own.
+    void closeButtonLooksAsWithItsOwnSheet()
+    {
+        QFETCH(bool, source);
+        QFETCH(int, row);
+        qApp->setStyleSheet(MainWindow::applicationStyleSheet());
+        auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        f.start(1, {{curveListFilePath, curveList(6)}});
+        QListWidget* list =
+            source ? MainWindowTestAccess::frePopupList(*f.w) : MainWindowTestAccess::tarPopupList(*f.w);
+        QCOMPARE(list->count(), 3);
+        auto* item = qobject_cast<AccountItem*>(list->itemWidget(list->item(row)));
+        QVERIFY(item);
+        QToolButton* button = item->closeButton();
+        QVERIFY(button->styleSheet().isEmpty());
+        const QImage listLook = button->grab().toImage();
+
+        button->setStyleSheet(QStringLiteral("background-color:transparent;"));
+        const QImage ownLook = button->grab().toImage();
+        QCOMPARE(ownLook.size(), listLook.size());
+        QVERIFY(listLook == ownLook);
     }
 };
 
