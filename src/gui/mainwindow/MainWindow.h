@@ -8,6 +8,7 @@
 #include "core/model/BandTables.h"
 #include "core/model/FilterMath.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPen>
 #include <QPointF>
@@ -461,6 +462,8 @@ private:
     // Drop-down lists of comboBox (source curves) and targetComboBox (target curves).
     QListWidget* frePopupList = nullptr;
     QListWidget* tarPopupList = nullptr;
+    // One picture for every row's close button, read once.
+    QIcon curveRowCloseIcon;
 
     // The name the last name dialog gave, empty for none.
     QString pendingCurveName;

@@ -159,7 +159,9 @@ void MainWindow::setupCurveCombos()
 void MainWindow::appendCurveRow(const QString& kind, int index, const QString& name)
 {
     QListWidget* list = kind == kFre ? frePopupList : tarPopupList;
-    auto* row = new AccountItem(list->viewport());
+    if (curveRowCloseIcon.isNull())
+        curveRowCloseIcon = AccountItem::defaultCloseIcon();
+    auto* row = new AccountItem(list->viewport(), curveRowCloseIcon);
     row->setAccount(index, name);
     row->setType(kind);
     const bool source = kind == kFre;

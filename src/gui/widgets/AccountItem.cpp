@@ -6,11 +6,16 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-AccountItem::AccountItem(QWidget* parent)
+QIcon AccountItem::defaultCloseIcon()
+{
+    return QIcon(QStringLiteral(":ThirdPartyResources/images/close.png"));
+}
+
+AccountItem::AccountItem(QWidget* parent, const QIcon& closeIcon)
     : QWidget(parent), label(new QLabel(this)), button(new QToolButton(this))
 {
     button->setFixedSize(15, 15);
-    button->setIcon(QIcon(QStringLiteral(":ThirdPartyResources/images/close.png")));
+    button->setIcon(closeIcon.isNull() ? defaultCloseIcon() : closeIcon);
     connect(button, &QToolButton::clicked, this, &AccountItem::onRemoveAccount);
 
     auto* layout = new QHBoxLayout(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -13,7 +14,10 @@ class AccountItem : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AccountItem(QWidget* parent = nullptr);
+    // `closeIcon`, when given, is the close button's picture: one shared by
+    // many rows is read once, not once a row.
+    explicit AccountItem(QWidget* parent = nullptr, const QIcon& closeIcon = QIcon());
+    static QIcon defaultCloseIcon();
     ~AccountItem() override;
 
     void setAccount(int index, const QString& name);

@@ -135,6 +135,19 @@ private slots:
         QCOMPARE(rows, 20);
     }
 
+    // The close buttons' picture is read once for all rows of both lists.
+    void closeButtonsShareOnePicture()
+    {
+        f.start(1, {{curveListFilePath, curveList(8)}});
+        const auto rows = f.w->findChildren<AccountItem*>();
+        QCOMPARE(rows.size(), 8);
+        const QIcon first = rows.first()->closeButton()->icon();
+        QVERIFY(!first.isNull());
+        QVERIFY(!first.availableSizes().isEmpty());
+        for (const AccountItem* row : rows)
+            QCOMPARE(row->closeButton()->icon().cacheKey(), first.cacheKey());
+    }
+
     void closeButtonLooksAsWithItsOwnSheet_data()
     {
         QTest::addColumn<bool>("source");
