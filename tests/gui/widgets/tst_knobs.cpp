@@ -8,6 +8,8 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -536,6 +538,86 @@ private slots:
         size += QSize(10, 4);
         k.resize(size);
         QCOMPARE(same("resized"), QString());
+    }
+
+    // Turned in a shown window, a knob on a plain background repaints from its
+    // kept disc: what the window shows must be the knob drawn afresh at its
+    // place after each paint, however many notches came between two paints.
+    void turnsShowTheWholeKnob_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("doublePercent");
+        QTest::addColumn<int>("pointerStyle");
+        QTest::addColumn<int>("notchesPerPaint");
+        QTest::newRow("band knob, each notch") << QSize(40, 40) << false << int(PointerStyle_Triangle) << 1;
+        QTest::newRow("band knob, three notches a paint")
+            << QSize(40, 40) << false << int(PointerStyle_Triangle) << 3;
+        QTest::newRow("two-sided, line") << QSize(64, 48) << true << int(PointerStyle_Line) << 1;
+        QTest::newRow("large, indicator") << QSize(120, 120) << false << int(PointerStyle_IndicatorR) << 2;
+        QTest::newRow("too small to keep the disc")
+            << QSize(24, 24) << true << int(PointerStyle_Indicator) << 1;
+    }
+    void turnsShowTheWholeKnob()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, doublePercent);
+        QFETCH(int, pointerStyle);
+        QFETCH(int, notchesPerPaint);
+        QWidget host;
+        host.setStyleSheet(QStringLiteral("background: black;"));
+        host.resize(220, 180);
+        auto* k = new Balance1(&host);
+        k->setGeometry(QRect(QPoint(37, 23), size));
+        k->setRange(-24, 24);
+        k->setDoublePercent(doublePercent);
+        k->setPointerStyle(PointerStyle(pointerStyle));
+        k->setOpaqueBackground(QColor(0, 0, 0));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const auto mismatch = [&](const QString& what) {
+            QCoreApplication::processEvents();
+            const QImage screen = host.screen()
+                                      ->grabWindow(host.winId())
+                                      .toImage()
+                                      .convertToFormat(QImage::Format_RGB32)
+                                      .copy(k->geometry());
+            // Drawn at the knob's place: thin pens land a shade differently
+            // elsewhere.
+            QImage fresh(host.size(), QImage::Format_RGB32);
+            fresh.fill(Qt::black);
+            QPainter painter(&fresh);
+            painter.translate(k->pos());
+            k->knob().paint(painter, k->width(), k->height());
+            painter.end();
+            fresh = fresh.copy(k->geometry());
+            return screen == fresh ? QString()
+                                   : QStringLiteral("%1, value %2").arg(what).arg(k->knob().value);
+        };
+        QCOMPARE(mismatch(QStringLiteral("shown")), QString());
+        for (int delta : {120, -120, 120}) {
+            for (int n = 0; n < 50; ++n) {
+                for (int i = 0; i < notchesPerPaint; ++i) {
+                    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^balance")));
+                    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^balance")));
+                    shelltest::wheel(k, delta);
+                }
+                QCOMPARE(mismatch(QStringLiteral("turned")), QString());
+            }
+        }
+        for (int v : {-240, 240, 0, 5, -235}) {
+            k->setValue(v);
+            QCOMPARE(mismatch(QStringLiteral("set")), QString());
+        }
+        k->setPercentColor(QColor(0, 200, 0));
+        k->setValue(120);
+        QCOMPARE(mismatch(QStringLiteral("lit colour, then set")), QString());
+        k->setBgColor(QColor(10, 20, 90));
+        k->setBorderColor(QColor(200, 0, 200));
+        k->setValue(90);
+        QCOMPARE(mismatch(QStringLiteral("disc colours, then set")), QString());
+        k->setShowValue(true);
+        k->setValue(-60);
+        QCOMPARE(mismatch(QStringLiteral("value shown, then set")), QString());
     }
 };
 
