@@ -252,18 +252,28 @@ void KnobCore::paintPointer(QPainter& painter, const QColor& color) const
     }
 }
 
-void KnobCore::paint(QPainter& painter, int width, int height) const
+void KnobCore::toDial(QPainter& painter, int width, int height) const
 {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.translate(width / 2, height / 2);
     const double side = qMin(width, height);
     painter.scale(side / 200.0, side / 200.0);
+}
 
+void KnobCore::paint(QPainter& painter, int width, int height) const
+{
+    paintScale(painter, width, height);
+    paintDisc(painter, width, height);
+    paintIndicator(painter, width, height);
+}
+
+void KnobCore::paintScale(QPainter& painter, int width, int height) const
+{
+    painter.save();
+    toDial(painter, width, height);
     const double span = 360 - startAngle - endAngle;
     const double spacing = step != 0 ? span / step : 0;
     const double valueAngle = span * (value - minValue) / (maxValue - minValue);
-
-    painter.save();
     painter.rotate(startAngle);
     double tickAngle = 0;
     for (int i = 0; i <= step; ++i) {
@@ -273,12 +283,26 @@ void KnobCore::paint(QPainter& painter, int width, int height) const
         tickAngle += spacing;
     }
     painter.restore();
+}
 
+void KnobCore::paintDisc(QPainter& painter, int width, int height) const
+{
+    // Its outer edge is at 79 of the scale's 100, the ticks start at 88.
     painter.save();
+    toDial(painter, width, height);
     painter.setPen(QPen(borderColor, 8));
     painter.setBrush(bgColor);
     painter.drawEllipse(QRectF(-75, -75, 150, 150));
     painter.restore();
+}
+
+void KnobCore::paintIndicator(QPainter& painter, int width, int height) const
+{
+    painter.save();
+    toDial(painter, width, height);
+
+    const double span = 360 - startAngle - endAngle;
+    const double valueAngle = span * (value - minValue) / (maxValue - minValue);
 
     painter.save();
     painter.rotate(startAngle);
@@ -289,7 +313,6 @@ void KnobCore::paint(QPainter& painter, int width, int height) const
     painter.restore();
 
     if (showValue) {
-        painter.save();
         gFont.save();
         gFont.setPixelSize(50);
         painter.setFont(gFont.font());
@@ -297,6 +320,6 @@ void KnobCore::paint(QPainter& painter, int width, int height) const
         painter.setPen(Qt::white);
         painter.drawText(QRectF(-100, -100, 200, 200), Qt::AlignCenter,
                          QString::number(double(value), 'f', precision));
-        painter.restore();
     }
+    painter.restore();
 }

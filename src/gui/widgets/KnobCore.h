@@ -62,6 +62,13 @@ public:
     KnobStep doubleClick();
 
     void paint(QPainter& painter, int width, int height) const;
+    // paint() in layers: the scale's ticks, the disc over the middle, then the
+    // pointer and the value. No pixel of the disc is one of the scale's where
+    // the knob's side is at least discClearOfScale device pixels.
+    void paintScale(QPainter& painter, int width, int height) const;
+    void paintDisc(QPainter& painter, int width, int height) const;
+    void paintIndicator(QPainter& painter, int width, int height) const;
+    static constexpr double discClearOfScale = 40;
 
     // Stores v in field unless equal; true when something changed.
     template <class T> static bool assign(T& field, const T& v)
@@ -103,4 +110,5 @@ private:
     KnobStep storePosition(int n);
     QColor tickColor(int i, double tickAngle, double valueAngle) const;
     void paintPointer(QPainter& painter, const QColor& color) const;
+    void toDial(QPainter& painter, int width, int height) const;
 };

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <cmath>
+
 KnobWidget::KnobWidget(const KnobKind& kind, QWidget* parent) : QWidget(parent), core(kind)
 {
     gFont.save();
@@ -176,10 +178,46 @@ void KnobWidget::setOpaqueBackground(const QColor& colour)
     setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid() && colour.alpha() == 255);
 }
 
+bool KnobWidget::paintKeptDisc(QPainter& painter)
+{
+    // A copy lands on the very pixels of the disc drawn directly only where
+    // the painter maps the widget to whole device pixels, unrotated; the
+    // scale is then drawn after the disc instead of before it, which leaves
+    // the same pixels only where the two touch no common pixel.
+    const QTransform device = painter.deviceTransform();
+    const qreal scale = device.m11();
+    if (device.type() > QTransform::TxScale || scale != device.m22() || scale < 1 ||
+        scale != std::floor(scale) || device.dx() != std::floor(device.dx()) ||
+        device.dy() != std::floor(device.dy()) ||
+        qMin(width(), height()) * scale < KnobCore::discClearOfScale)
+        return false;
+    const QVector<quint64> key{quint64(opaqueBackground.rgba64()), quint64(core.borderColor.rgba64()),
+                               quint64(core.bgColor.rgba64()),     quint64(quint32(width())),
+                               quint64(quint32(height())),         quint64(scale)};
+    if (key != discPictureKey) {
+        discPicture = QPixmap(size() * scale);
+        discPicture.setDevicePixelRatio(scale);
+        discPicture.fill(opaqueBackground);
+        QPainter disc(&discPicture);
+        core.paintDisc(disc, width(), height());
+        discPictureKey = key;
+    }
+    painter.drawPixmap(QPointF(0, 0), discPicture);
+    core.paintScale(painter, width(), height());
+    return true;
+}
+
 void KnobWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (testAttribute(Qt::WA_OpaquePaintEvent))
+    if (!testAttribute(Qt::WA_OpaquePaintEvent)) {
+        core.paint(painter, width(), height());
+        return;
+    }
+    if (!paintKeptDisc(painter)) {
         painter.fillRect(rect(), opaqueBackground);
-    core.paint(painter, width(), height());
+        core.paintScale(painter, width(), height());
+        core.paintDisc(painter, width(), height());
+    }
+    core.paintIndicator(painter, width(), height());
 }

@@ -2,6 +2,8 @@
 
 #include "gui/widgets/KnobCore.h"
 
+#include <QPixmap>
+#include <QVector>
 #include <QWidget>
 
 // What the three rotary knobs share: the slots, the mouse and wheel handling
@@ -64,6 +66,12 @@ protected:
 
 private:
     QColor opaqueBackground;
+    // The background and disc, which no turn changes, kept as a picture for a
+    // knob that paints its own opaque background; a turn copies it and paints
+    // the scale, pointer and value.
+    QPixmap discPicture;
+    QVector<quint64> discPictureKey;
+    bool paintKeptDisc(QPainter& painter);
     void apply(const KnobStep& step);
     void changed(bool repaint);
 };

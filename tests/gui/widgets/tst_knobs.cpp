@@ -8,6 +8,8 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -443,6 +445,179 @@ private slots:
             k.render(&image);
             QVERIFY(countColour(image, QColor(151, 151, 151)) > 0);
         }
+    }
+
+    // A knob on a plain opaque background keeps its disc as a picture: what
+    // it shows must be the pixels of the knob drawn directly, wherever it sits,
+    // after turns that light or darken ticks and after every change of its look.
+    void keptDiscShowsTheDirectPixels_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("doublePercent");
+        QTest::addColumn<int>("pointerStyle");
+        QTest::newRow("band knob 40x40")
+            << QSize(40, 40) << QPoint(0, 0) << false << int(PointerStyle_Triangle);
+        QTest::newRow("band knob placed at 317,211")
+            << QSize(40, 40) << QPoint(317, 211) << false << int(PointerStyle_Triangle);
+        QTest::newRow("two-sided 90x60")
+            << QSize(90, 60) << QPoint(5, 3) << true << int(PointerStyle_IndicatorR);
+        QTest::newRow("odd 41x57, line") << QSize(41, 57) << QPoint(0, 0) << false << int(PointerStyle_Line);
+        QTest::newRow("200x200 indicator")
+            << QSize(200, 200) << QPoint(9, 0) << true << int(PointerStyle_Indicator);
+        QTest::newRow("too small to keep 24x24")
+            << QSize(24, 24) << QPoint(0, 0) << false << int(PointerStyle_Triangle);
+    }
+    void keptDiscShowsTheDirectPixels()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, offset);
+        QFETCH(bool, doublePercent);
+        QFETCH(int, pointerStyle);
+        Balance1 k;
+        k.resize(size);
+        k.setRange(-24, 24);
+        k.setDoublePercent(doublePercent);
+        k.setPointerStyle(PointerStyle(pointerStyle));
+        QColor background(0, 0, 0);
+        k.setOpaqueBackground(background);
+        const auto direct = [&] {
+            QImage image(size + QSize(offset.x(), offset.y()), QImage::Format_RGB32);
+            image.fill(background);
+            QPainter painter(&image);
+            painter.translate(offset);
+            k.knob().paint(painter, k.width(), k.height());
+            painter.end();
+            return image.copy(QRect(offset, k.size()));
+        };
+        const auto shown = [&] {
+            QImage image(size + QSize(offset.x(), offset.y()), QImage::Format_RGB32);
+            image.fill(Qt::red);
+            k.render(&image, offset);
+            return image.copy(QRect(offset, k.size()));
+        };
+        const auto same = [&](const char* what) {
+            const QImage expected = direct();
+            // Twice: the second showing copies the picture the first made.
+            for (int i = 0; i < 2; ++i) {
+                if (shown() != expected)
+                    return QStringLiteral("%1, value %2").arg(QLatin1String(what)).arg(k.knob().value);
+            }
+            return QString();
+        };
+        QCOMPARE(same("first paint"), QString());
+        // A notch at a time across the whole range lights and darkens every tick.
+        for (int v = -240; v <= 240; v += 10) {
+            k.setValue(v);
+            QCOMPARE(same("turned up"), QString());
+        }
+        for (int v = 240; v >= -240; v -= 30) {
+            k.setValue(v);
+            QCOMPARE(same("turned down"), QString());
+        }
+        k.setValue(0);
+        QCOMPARE(same("centre"), QString());
+        k.setShowValue(true);
+        QCOMPARE(same("value shown"), QString());
+        k.setPercentColor(QColor(0, 200, 0));
+        QCOMPARE(same("lit colour"), QString());
+        k.setTextColor(QColor(60, 10, 10));
+        QCOMPARE(same("unlit colour"), QString());
+        k.setBorderColor(QColor(200, 0, 200));
+        QCOMPARE(same("border colour"), QString());
+        k.setBgColor(QColor(10, 20, 90));
+        QCOMPARE(same("disc colour"), QString());
+        k.setStartAngle(30);
+        k.setEndAngle(60);
+        QCOMPARE(same("angles"), QString());
+        k.setStep(20);
+        QCOMPARE(same("tick count"), QString());
+        background = QColor(30, 30, 30);
+        k.setOpaqueBackground(background);
+        QCOMPARE(same("background"), QString());
+        size += QSize(10, 4);
+        k.resize(size);
+        QCOMPARE(same("resized"), QString());
+    }
+
+    // Turned in a shown window, a knob on a plain background repaints from its
+    // kept disc: what the window shows must be the knob drawn afresh at its
+    // place after each paint, however many notches came between two paints.
+    void turnsShowTheWholeKnob_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("doublePercent");
+        QTest::addColumn<int>("pointerStyle");
+        QTest::addColumn<int>("notchesPerPaint");
+        QTest::newRow("band knob, each notch") << QSize(40, 40) << false << int(PointerStyle_Triangle) << 1;
+        QTest::newRow("band knob, three notches a paint")
+            << QSize(40, 40) << false << int(PointerStyle_Triangle) << 3;
+        QTest::newRow("two-sided, line") << QSize(64, 48) << true << int(PointerStyle_Line) << 1;
+        QTest::newRow("large, indicator") << QSize(120, 120) << false << int(PointerStyle_IndicatorR) << 2;
+        QTest::newRow("too small to keep the disc")
+            << QSize(24, 24) << true << int(PointerStyle_Indicator) << 1;
+    }
+    void turnsShowTheWholeKnob()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, doublePercent);
+        QFETCH(int, pointerStyle);
+        QFETCH(int, notchesPerPaint);
+        QWidget host;
+        host.setStyleSheet(QStringLiteral("background: black;"));
+        host.resize(220, 180);
+        auto* k = new Balance1(&host);
+        k->setGeometry(QRect(QPoint(37, 23), size));
+        k->setRange(-24, 24);
+        k->setDoublePercent(doublePercent);
+        k->setPointerStyle(PointerStyle(pointerStyle));
+        k->setOpaqueBackground(QColor(0, 0, 0));
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const auto mismatch = [&](const QString& what) {
+            QCoreApplication::processEvents();
+            const QImage screen = host.screen()
+                                      ->grabWindow(host.winId())
+                                      .toImage()
+                                      .convertToFormat(QImage::Format_RGB32)
+                                      .copy(k->geometry());
+            // Drawn at the knob's place: thin pens land a shade differently
+            // elsewhere.
+            QImage fresh(host.size(), QImage::Format_RGB32);
+            fresh.fill(Qt::black);
+            QPainter painter(&fresh);
+            painter.translate(k->pos());
+            k->knob().paint(painter, k->width(), k->height());
+            painter.end();
+            fresh = fresh.copy(k->geometry());
+            return screen == fresh ? QString()
+                                   : QStringLiteral("%1, value %2").arg(what).arg(k->knob().value);
+        };
+        QCOMPARE(mismatch(QStringLiteral("shown")), QString());
+        for (int delta : {120, -120, 120}) {
+            for (int n = 0; n < 50; ++n) {
+                for (int i = 0; i < notchesPerPaint; ++i) {
+                    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^balance")));
+                    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^balance")));
+                    shelltest::wheel(k, delta);
+                }
+                QCOMPARE(mismatch(QStringLiteral("turned")), QString());
+            }
+        }
+        for (int v : {-240, 240, 0, 5, -235}) {
+            k->setValue(v);
+            QCOMPARE(mismatch(QStringLiteral("set")), QString());
+        }
+        k->setPercentColor(QColor(0, 200, 0));
+        k->setValue(120);
+        QCOMPARE(mismatch(QStringLiteral("lit colour, then set")), QString());
+        k->setBgColor(QColor(10, 20, 90));
+        k->setBorderColor(QColor(200, 0, 200));
+        k->setValue(90);
+        QCOMPARE(mismatch(QStringLiteral("disc colours, then set")), QString());
+        k->setShowValue(true);
+        k->setValue(-60);
+        QCOMPARE(mismatch(QStringLiteral("value shown, then set")), QString());
     }
 };
 
