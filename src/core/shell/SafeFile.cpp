@@ -2,9 +2,11 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
 #include <QThread>
+#include <QVector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -17,6 +19,57 @@ constexpr unsigned long kRetryPauseMs = 20;
 
 QMutex noticeLock;
 SafeFile::FailureNotice failureNotice;
+
+struct HeldWrite
+{
+    QString key;
+    QString path;
+    QByteArray bytes;
+    bool textMode;
+};
+
+QMutex heldLock;
+bool holding = false;
+QVector<HeldWrite> heldWrites;
+
+// One file however its path is spelled ("./a", "a", an absolute path).
+QString heldKey(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// Keeps the write when writes are held; false when they are not.
+bool holdWrite(const QString& path, const QByteArray& bytes, bool textMode)
+{
+    QMutexLocker locker(&heldLock);
+    if (!holding)
+        return false;
+    const QString key = heldKey(path);
+    for (HeldWrite& held : heldWrites) {
+        if (held.key == key) {
+            held.bytes = bytes;
+            held.textMode = textMode;
+            return true;
+        }
+    }
+    heldWrites.append(HeldWrite{key, path, bytes, textMode});
+    return true;
+}
+
+bool heldBytes(const QString& path, QByteArray* bytes)
+{
+    QMutexLocker locker(&heldLock);
+    if (!holding)
+        return false;
+    const QString key = heldKey(path);
+    for (const HeldWrite& held : heldWrites) {
+        if (held.key == key) {
+            *bytes = held.bytes;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool writeFailed(const QString& path, const QString& reason)
 {
@@ -38,8 +91,36 @@ void SafeFile::setFailureNotice(FailureNotice notice)
     failureNotice = std::move(notice);
 }
 
+void SafeFile::holdWrites()
+{
+    QMutexLocker locker(&heldLock);
+    holding = true;
+}
+
+bool SafeFile::writesHeld()
+{
+    QMutexLocker locker(&heldLock);
+    return holding;
+}
+
+bool SafeFile::releaseHeldWrites()
+{
+    QVector<HeldWrite> writes;
+    {
+        QMutexLocker locker(&heldLock);
+        holding = false;
+        writes.swap(heldWrites);
+    }
+    bool allWritten = true;
+    for (const HeldWrite& held : writes)
+        allWritten = writeAllNow(held.path, held.bytes, held.textMode) && allWritten;
+    return allWritten;
+}
+
 bool SafeFile::readAll(const QString& path, QByteArray* bytes, bool textMode)
 {
+    if (heldBytes(path, bytes))
+        return true;
     QFile file(path);
     const QIODevice::OpenMode mode = textMode ? (QIODevice::ReadOnly | QIODevice::Text) : QIODevice::ReadOnly;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
@@ -57,6 +138,11 @@ bool SafeFile::readAll(const QString& path, QByteArray* bytes, bool textMode)
 }
 
 bool SafeFile::writeAll(const QString& path, const QByteArray& bytes, bool textMode)
+{
+    return holdWrite(path, bytes, textMode) || writeAllNow(path, bytes, textMode);
+}
+
+bool SafeFile::writeAllNow(const QString& path, const QByteArray& bytes, bool textMode)
 {
     QSaveFile file(path);
     const QIODevice::OpenMode mode =

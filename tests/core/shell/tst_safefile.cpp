@@ -20,6 +20,7 @@ private slots:
             QFile::remove(name);
         SafeFile::setFailureNotice(nullptr);
     }
+    void cleanup() { SafeFile::releaseHeldWrites(); }
 
     void failingWriteKeepsTheOldFile_data()
     {
@@ -71,6 +72,52 @@ private slots:
         SafeFile::setFailureNotice([&told](const QString& file, const QString&) { told << file; });
         QVERIFY(!SafeFile::writeAll(QStringLiteral("no-such-folder/file.txt"), "x"));
         QCOMPARE(told, QStringList{QStringLiteral("no-such-folder/file.txt")});
+    }
+
+    // Held writes stay in memory, the newest bytes of each file whatever its
+    // path's spelling, are read back as written, and reach the disk at the
+    // release; writes after it go straight to the disk.
+    void heldWritesReachTheDiskWhenReleased()
+    {
+        QVERIFY(SafeFile::writeAll(QStringLiteral("a.txt"), "old"));
+        SafeFile::holdWrites();
+        QVERIFY(SafeFile::writesHeld());
+        QVERIFY(SafeFile::writeAll(QStringLiteral("a.txt"), "1"));
+        QVERIFY(SafeFile::writeAll(QStringLiteral("b.txt"), "x", false));
+        QVERIFY(SafeFile::writeAll(QDir::current().filePath(QStringLiteral("a.txt")), "2"));
+        QVERIFY(SafeFile::writeAll(QStringLiteral("./a.txt"), "3"));
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("old"));
+        QVERIFY(!QFile::exists(QStringLiteral("b.txt")));
+        QByteArray read;
+        QVERIFY(SafeFile::readAll(QStringLiteral("a.txt"), &read));
+        QCOMPARE(read, QByteArray("3"));
+        // the one write not held
+        QVERIFY(SafeFile::writeAllNow(QStringLiteral("c.txt"), "now"));
+        QCOMPARE(fileBytes(QStringLiteral("c.txt")), QByteArray("now"));
+
+        QVERIFY(SafeFile::releaseHeldWrites());
+        QVERIFY(!SafeFile::writesHeld());
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("3"));
+        QCOMPARE(fileBytes(QStringLiteral("b.txt")), QByteArray("x"));
+        QVERIFY(SafeFile::writeAll(QStringLiteral("a.txt"), "4"));
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("4"));
+        QVERIFY(SafeFile::releaseHeldWrites());
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("4"));
+    }
+
+    // A held write that fails is told when it is made on the disk, and the
+    // other held files are written all the same.
+    void aHeldWriteThatFailsIsReportedWhenReleased()
+    {
+        QStringList told;
+        SafeFile::setFailureNotice([&told](const QString& file, const QString&) { told << file; });
+        SafeFile::holdWrites();
+        QVERIFY(SafeFile::writeAll(QStringLiteral("no-such-folder/file.txt"), "x"));
+        QVERIFY(SafeFile::writeAll(QStringLiteral("a.txt"), "a"));
+        QVERIFY(told.isEmpty());
+        QVERIFY(!SafeFile::releaseHeldWrites());
+        QCOMPARE(told, QStringList{QStringLiteral("no-such-folder/file.txt")});
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("a"));
     }
 };
 
