@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QVector>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <unistd.h>
@@ -25,6 +27,7 @@ struct HeldWrite
     QString key;
     QString path;
     QByteArray bytes;
+    SafeFile::Maker make; // when set, makes the bytes at the release
     bool textMode;
 };
 
@@ -39,36 +42,50 @@ QString heldKey(const QString& path)
 }
 
 // Keeps the write when writes are held; false when they are not.
-bool holdWrite(const QString& path, const QByteArray& bytes, bool textMode)
+bool holdWrite(const QString& path, const QByteArray& bytes, const SafeFile::Maker& make, bool textMode)
 {
-    QMutexLocker locker(&heldLock);
-    if (!holding)
-        return false;
-    const QString key = heldKey(path);
-    for (HeldWrite& held : heldWrites) {
-        if (held.key == key) {
-            held.bytes = bytes;
-            held.textMode = textMode;
+    SafeFile::Maker replaced;
+    {
+        QMutexLocker locker(&heldLock);
+        if (!holding)
+            return false;
+        const QString key = heldKey(path);
+        auto held = std::find_if(heldWrites.begin(), heldWrites.end(),
+                                 [&key](const HeldWrite& w) { return w.key == key; });
+        if (held == heldWrites.end()) {
+            heldWrites.append(HeldWrite{key, path, bytes, make, textMode});
             return true;
         }
+        replaced = std::move(held->make);
+        held->bytes = bytes;
+        held->make = make;
+        held->textMode = textMode;
     }
-    heldWrites.append(HeldWrite{key, path, bytes, textMode});
+    if (replaced)
+        replaced();
     return true;
 }
 
 bool heldBytes(const QString& path, QByteArray* bytes)
 {
-    QMutexLocker locker(&heldLock);
-    if (!holding)
-        return false;
-    const QString key = heldKey(path);
-    for (const HeldWrite& held : heldWrites) {
-        if (held.key == key) {
-            *bytes = held.bytes;
+    SafeFile::Maker make;
+    {
+        QMutexLocker locker(&heldLock);
+        if (!holding)
+            return false;
+        const QString key = heldKey(path);
+        auto held = std::find_if(heldWrites.cbegin(), heldWrites.cend(),
+                                 [&key](const HeldWrite& w) { return w.key == key; });
+        if (held == heldWrites.cend())
+            return false;
+        if (!held->make) {
+            *bytes = held->bytes;
             return true;
         }
+        make = held->make;
     }
-    return false;
+    *bytes = make();
+    return true;
 }
 
 bool writeFailed(const QString& path, const QString& reason)
@@ -113,7 +130,8 @@ bool SafeFile::releaseHeldWrites()
     }
     bool allWritten = true;
     for (const HeldWrite& held : writes)
-        allWritten = writeAllNow(held.path, held.bytes, held.textMode) && allWritten;
+        allWritten =
+            writeAllNow(held.path, held.make ? held.make() : held.bytes, held.textMode) && allWritten;
     return allWritten;
 }
 
@@ -139,7 +157,12 @@ bool SafeFile::readAll(const QString& path, QByteArray* bytes, bool textMode)
 
 bool SafeFile::writeAll(const QString& path, const QByteArray& bytes, bool textMode)
 {
-    return holdWrite(path, bytes, textMode) || writeAllNow(path, bytes, textMode);
+    return holdWrite(path, bytes, Maker(), textMode) || writeAllNow(path, bytes, textMode);
+}
+
+bool SafeFile::writeMade(const QString& path, const Maker& make, bool textMode)
+{
+    return holdWrite(path, QByteArray(), make, textMode) || writeAllNow(path, make(), textMode);
 }
 
 bool SafeFile::writeAllNow(const QString& path, const QByteArray& bytes, bool textMode)

@@ -22,6 +22,13 @@ public:
     // The same write, made at once even while writes are held (below).
     static bool writeAllNow(const QString& path, const QByteArray& bytes, bool textMode = true);
 
+    // Writes the bytes `make` returns. While writes are held they are made at
+    // the release, so a file serialised at start costs nothing before the
+    // window shows; a later write of the same file runs the held `make` first
+    // (what it does besides, logging, is not lost) and takes its place.
+    using Maker = std::function<QByteArray()>;
+    static bool writeMade(const QString& path, const Maker& make, bool textMode = true);
+
     // Renames a file that failed to parse to "<path>.bak" (or "<path>.bak.N"
     // when that is taken) and logs it. Returns the new name, empty on failure.
     static QString keepBrokenFile(const QString& path);

@@ -105,6 +105,37 @@ private slots:
         QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("4"));
     }
 
+    // Made bytes: at once when nothing is held; else at the release, once.
+    // A later write of the same file runs the held maker first (its other
+    // work, the logging, is kept) and takes its place.
+    void madeBytesAreMadeWhenWritten()
+    {
+        int made = 0;
+        const auto maker = [&made](const QByteArray& bytes) {
+            return [&made, bytes] {
+                ++made;
+                return bytes;
+            };
+        };
+        QVERIFY(SafeFile::writeMade(QStringLiteral("a.txt"), maker("now")));
+        QCOMPARE(made, 1);
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("now"));
+
+        SafeFile::holdWrites();
+        QVERIFY(SafeFile::writeMade(QStringLiteral("a.txt"), maker("held")));
+        QVERIFY(SafeFile::writeMade(QStringLiteral("b.txt"), maker("b")));
+        QCOMPARE(made, 1);
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("now"));
+        QVERIFY(SafeFile::writeMade(QStringLiteral("a.txt"), maker("later")));
+        QCOMPARE(made, 2);
+        QVERIFY(SafeFile::writeAll(QStringLiteral("b.txt"), "plain"));
+        QCOMPARE(made, 3);
+        QVERIFY(SafeFile::releaseHeldWrites());
+        QCOMPARE(made, 4);
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("later"));
+        QCOMPARE(fileBytes(QStringLiteral("b.txt")), QByteArray("plain"));
+    }
+
     // A held write that fails is told when it is made on the disk, and the
     // other held files are written all the same.
     void aHeldWriteThatFailsIsReportedWhenReleased()

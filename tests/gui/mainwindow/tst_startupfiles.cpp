@@ -117,19 +117,24 @@ private slots:
         LogCapture::clear();
         MainWindow w;
         w.show();
-        // Built and shown: nothing on the disk has changed yet.
+        // Built and shown: nothing on the disk has changed yet, and the left
+        // file's text is logged when it is written.
         QCOMPARE(filesHere(), before);
         for (const QString& path : written)
             QVERIFY2(inodeOf(path) == inodes.value(path), qPrintable(path));
-        const QStringList logged = LogCapture::lines();
-        const auto writeBack = std::find_if(logged.cbegin(), logged.cend(),
-                                            [](const QString& line) { return line.startsWith('['); });
-        QVERIFY2(writeBack != logged.cend(), "the write-back logs the left file");
+        const auto fileTexts = [] {
+            QStringList texts;
+            for (const QString& line : LogCapture::lines())
+                if (line.startsWith('['))
+                    texts << line;
+            return texts;
+        };
+        QCOMPARE(fileTexts(), QStringList());
 
         QCoreApplication::processEvents();
         for (const QString& path : written)
             QVERIFY2(inodeOf(path) != inodes.value(path), qPrintable(path + " is written after the show"));
-        QCOMPARE(QString::fromUtf8(bytesOf(left)), *writeBack);
+        QCOMPARE(fileTexts(), QStringList{QString::fromUtf8(bytesOf(left))});
         QVERIFY(bytesOf(left) != compact);
     }
 };
