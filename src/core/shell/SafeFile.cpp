@@ -74,17 +74,25 @@ bool heldBytes(const QString& path, QByteArray* bytes)
         if (!holding)
             return false;
         const QString key = heldKey(path);
-        auto held = std::find_if(heldWrites.cbegin(), heldWrites.cend(),
+        auto held = std::find_if(heldWrites.begin(), heldWrites.end(),
                                  [&key](const HeldWrite& w) { return w.key == key; });
-        if (held == heldWrites.cend())
+        if (held == heldWrites.end())
             return false;
         if (!held->make) {
             *bytes = held->bytes;
             return true;
         }
-        make = held->make;
+        make = std::move(held->make);
+        held->make = SafeFile::Maker();
     }
+    // Made once: the release writes these bytes and does not make them again.
     *bytes = make();
+    QMutexLocker locker(&heldLock);
+    const QString key = heldKey(path);
+    auto held = std::find_if(heldWrites.begin(), heldWrites.end(),
+                             [&key](const HeldWrite& w) { return w.key == key; });
+    if (held != heldWrites.end() && !held->make && held->bytes.isNull())
+        held->bytes = *bytes;
     return true;
 }
 

@@ -130,6 +130,11 @@ private slots:
         QCOMPARE(made, 2);
         QVERIFY(SafeFile::writeAll(QStringLiteral("b.txt"), "plain"));
         QCOMPARE(made, 3);
+        // read while held: made now, and not again at the release
+        QByteArray read;
+        QVERIFY(SafeFile::readAll(QStringLiteral("a.txt"), &read));
+        QCOMPARE(read, QByteArray("later"));
+        QCOMPARE(made, 4);
         QVERIFY(SafeFile::releaseHeldWrites());
         QCOMPARE(made, 4);
         QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("later"));
