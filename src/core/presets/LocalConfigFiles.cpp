@@ -270,8 +270,6 @@ bool addEntry(const Channel& c, int index, const QString& name)
 // file once.
 bool writeRows(const Channel& c, int first, int end)
 {
-    if (c.left)
-        qDebug() << "test_str123" << deviceFamilyTag;
     // The first entry of each index, found in one pass.
     QHash<int, int> entryOf;
     for (int i = c.objects->size() - 1; i >= 0; --i)
@@ -281,10 +279,17 @@ bool writeRows(const Channel& c, int first, int end)
         if (at >= 0)
             setBandValues((*c.objects)[at], c.store[row]->bands, c.left);
     }
-    const QByteArray bytes = jsonListText(*c.objects);
-    if (c.left)
-        qDebug().noquote() << bytes;
-    return SafeFile::writeAll(*c.path, bytes);
+    // The values are taken now; the file's text is made (and logged) when it
+    // is written, after the window shows when the start holds its writes.
+    const QString familyTag = deviceFamilyTag;
+    return SafeFile::writeMade(*c.path, [c, familyTag] {
+        if (c.left)
+            qDebug() << "test_str123" << familyTag;
+        const QByteArray bytes = jsonListText(*c.objects);
+        if (c.left)
+            qDebug().noquote() << bytes;
+        return bytes;
+    });
 }
 
 bool renameEntry(const Channel& c, int index, const QString& name)

@@ -2,9 +2,13 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
 #include <QThread>
+#include <QVector>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -17,6 +21,80 @@ constexpr unsigned long kRetryPauseMs = 20;
 
 QMutex noticeLock;
 SafeFile::FailureNotice failureNotice;
+
+struct HeldWrite
+{
+    QString key;
+    QString path;
+    QByteArray bytes;
+    SafeFile::Maker make; // when set, makes the bytes at the release
+    bool textMode;
+};
+
+QMutex heldLock;
+bool holding = false;
+QVector<HeldWrite> heldWrites;
+
+// One file however its path is spelled ("./a", "a", an absolute path).
+QString heldKey(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// Keeps the write when writes are held; false when they are not.
+bool holdWrite(const QString& path, const QByteArray& bytes, const SafeFile::Maker& make, bool textMode)
+{
+    SafeFile::Maker replaced;
+    {
+        QMutexLocker locker(&heldLock);
+        if (!holding)
+            return false;
+        const QString key = heldKey(path);
+        auto held = std::find_if(heldWrites.begin(), heldWrites.end(),
+                                 [&key](const HeldWrite& w) { return w.key == key; });
+        if (held == heldWrites.end()) {
+            heldWrites.append(HeldWrite{key, path, bytes, make, textMode});
+            return true;
+        }
+        replaced = std::move(held->make);
+        held->bytes = bytes;
+        held->make = make;
+        held->textMode = textMode;
+    }
+    if (replaced)
+        replaced();
+    return true;
+}
+
+bool heldBytes(const QString& path, QByteArray* bytes)
+{
+    SafeFile::Maker make;
+    {
+        QMutexLocker locker(&heldLock);
+        if (!holding)
+            return false;
+        const QString key = heldKey(path);
+        auto held = std::find_if(heldWrites.begin(), heldWrites.end(),
+                                 [&key](const HeldWrite& w) { return w.key == key; });
+        if (held == heldWrites.end())
+            return false;
+        if (!held->make) {
+            *bytes = held->bytes;
+            return true;
+        }
+        make = std::move(held->make);
+        held->make = SafeFile::Maker();
+    }
+    // Made once: the release writes these bytes and does not make them again.
+    *bytes = make();
+    QMutexLocker locker(&heldLock);
+    const QString key = heldKey(path);
+    auto held = std::find_if(heldWrites.begin(), heldWrites.end(),
+                             [&key](const HeldWrite& w) { return w.key == key; });
+    if (held != heldWrites.end() && !held->make && held->bytes.isNull())
+        held->bytes = *bytes;
+    return true;
+}
 
 bool writeFailed(const QString& path, const QString& reason)
 {
@@ -38,8 +116,37 @@ void SafeFile::setFailureNotice(FailureNotice notice)
     failureNotice = std::move(notice);
 }
 
+void SafeFile::holdWrites()
+{
+    QMutexLocker locker(&heldLock);
+    holding = true;
+}
+
+bool SafeFile::writesHeld()
+{
+    QMutexLocker locker(&heldLock);
+    return holding;
+}
+
+bool SafeFile::releaseHeldWrites()
+{
+    QVector<HeldWrite> writes;
+    {
+        QMutexLocker locker(&heldLock);
+        holding = false;
+        writes.swap(heldWrites);
+    }
+    bool allWritten = true;
+    for (const HeldWrite& held : writes)
+        allWritten =
+            writeAllNow(held.path, held.make ? held.make() : held.bytes, held.textMode) && allWritten;
+    return allWritten;
+}
+
 bool SafeFile::readAll(const QString& path, QByteArray* bytes, bool textMode)
 {
+    if (heldBytes(path, bytes))
+        return true;
     QFile file(path);
     const QIODevice::OpenMode mode = textMode ? (QIODevice::ReadOnly | QIODevice::Text) : QIODevice::ReadOnly;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
@@ -57,6 +164,16 @@ bool SafeFile::readAll(const QString& path, QByteArray* bytes, bool textMode)
 }
 
 bool SafeFile::writeAll(const QString& path, const QByteArray& bytes, bool textMode)
+{
+    return holdWrite(path, bytes, Maker(), textMode) || writeAllNow(path, bytes, textMode);
+}
+
+bool SafeFile::writeMade(const QString& path, const Maker& make, bool textMode)
+{
+    return holdWrite(path, QByteArray(), make, textMode) || writeAllNow(path, make(), textMode);
+}
+
+bool SafeFile::writeAllNow(const QString& path, const QByteArray& bytes, bool textMode)
 {
     QSaveFile file(path);
     const QIODevice::OpenMode mode =

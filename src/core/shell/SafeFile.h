@@ -19,6 +19,15 @@ public:
     // Writes the bytes as the new content of the file, atomically. A failure
     // is logged with the path and the reason, and the old file stays as it was.
     static bool writeAll(const QString& path, const QByteArray& bytes, bool textMode = true);
+    // The same write, made at once even while writes are held (below).
+    static bool writeAllNow(const QString& path, const QByteArray& bytes, bool textMode = true);
+
+    // Writes the bytes `make` returns. While writes are held they are made at
+    // the release, so a file serialised at start costs nothing before the
+    // window shows; a later write of the same file runs the held `make` first
+    // (what it does besides, logging, is not lost) and takes its place.
+    using Maker = std::function<QByteArray()>;
+    static bool writeMade(const QString& path, const Maker& make, bool textMode = true);
 
     // Renames a file that failed to parse to "<path>.bak" (or "<path>.bak.N"
     // when that is taken) and logs it. Returns the new name, empty on failure.
@@ -28,4 +37,14 @@ public:
     // wrote; null for none. The window uses it to tell the user.
     using FailureNotice = std::function<void(const QString& path, const QString& reason)>;
     static void setFailureNotice(FailureNotice notice);
+
+    // While writes are held, writeAll keeps the bytes in memory (the newest
+    // for each file) and readAll answers with them; releaseHeldWrites then
+    // writes each held file once, in the order first written. The window holds
+    // the writes of its start, so the disk is not waited for before it shows.
+    static void holdWrites();
+    static bool writesHeld();
+    // True when every held file was written; a failure is reported as for
+    // any write. Nothing is held afterwards.
+    static bool releaseHeldWrites();
 };

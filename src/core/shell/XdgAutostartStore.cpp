@@ -95,7 +95,15 @@ bool XdgAutostartStore::setEnabled(bool on)
         qWarning().noquote() << "Cannot create the autostart folder" << autostartFolder();
         return false;
     }
-    return SafeFile::writeAll(path, entryBytes(), false);
+    // Written at every start: an entry that already reads the same is left
+    // alone, so a start does not wait for the disk. Never held: turning the
+    // entry off removes the file at once, which a held write would undo.
+    const QByteArray bytes = entryBytes();
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes)
+        return true;
+    current.close();
+    return SafeFile::writeAllNow(path, bytes, false);
 }
 
 bool XdgAutostartStore::isEnabled() const

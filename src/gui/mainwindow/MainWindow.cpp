@@ -83,6 +83,8 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     // The window's sheet before its first child: each child is styled once.
     Ui_MainWindow::applyWindowSheet(this);
     watchSaveFailures();
+    // The files this start writes reach the disk once the window is up.
+    SafeFile::holdWrites();
     loadOrCreateSystemSettings();
     SystemSettings::setKovalinOrvessa_version(QStringLiteral(KO_APP_VERSION));
     saveSystemSettings();
@@ -166,11 +168,17 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
 
     // The curve file dialog starts in the user's home folder.
     lastCurveDir = QDir::homePath();
+
+    // Posted now, it runs once the event loop does: after the first show.
+    QMetaObject::invokeMethod(
+        this, [] { SafeFile::releaseHeldWrites(); }, Qt::QueuedConnection);
 }
 
 MainWindow::~MainWindow()
 {
     SafeFile::setFailureNotice(nullptr);
+    // A window that never reached its event loop still leaves its files written.
+    SafeFile::releaseHeldWrites();
     // The HID thread objects live on after the window, their runs must not:
     // they end here, before anything they report to or log through (up to
     // the process's own statics at exit) goes away.

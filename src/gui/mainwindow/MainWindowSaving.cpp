@@ -34,6 +34,8 @@ void MainWindow::timeoutSlot()
 
 void MainWindow::onAboutToQuit()
 {
+    // Anything the start still holds goes first; the files below follow it.
+    SafeFile::releaseHeldWrites();
     if (autoSaveEnabled) {
         // The device gets its configuration before it hears that we quit.
         if (isDeviceSelection(selectedConfigIndex))

@@ -113,9 +113,6 @@ SystemSetting::SystemSetting(QWidget* parent, Qt::WindowFlags flags)
 
     ui->checkBox_AotuSave->hide();
 
-    m_NetManager = new QNetworkAccessManager(this);
-    connect(m_NetManager, &QNetworkAccessManager::finished, this, &SystemSetting::replyFinished);
-
     m_checkUpdate = new CHECKUPDATA(this, Qt::Dialog);
     m_checkUpdate->setWindowModality(Qt::ApplicationModal);
 
@@ -268,9 +265,18 @@ void SystemSetting::on_pushButton_Reset_clicked()
     close();
 }
 
+QNetworkAccessManager* SystemSetting::networkManager()
+{
+    if (!m_NetManager) {
+        m_NetManager = new QNetworkAccessManager(this);
+        connect(m_NetManager, &QNetworkAccessManager::finished, this, &SystemSetting::replyFinished);
+    }
+    return m_NetManager;
+}
+
 void SystemSetting::sendUpdateRequest()
 {
-    m_NetManager->get(manifestRequest(manifestUrl(UpdateSettings::serverAddress)));
+    networkManager()->get(manifestRequest(manifestUrl(UpdateSettings::serverAddress)));
     qDebug() << "发送get网络请求";
 }
 

@@ -23,8 +23,11 @@ public:
     ~SystemSetting() override;
 
     Ui_SystemSetting* ui = nullptr;
-    // The update check's network access (child of this window).
+    // The update check's network access (child of this window), made by
+    // networkManager() at the first check: made at start, it loads Qt's
+    // network plug-ins before the main window shows.
     QNetworkAccessManager* m_NetManager = nullptr;
+    QNetworkAccessManager* networkManager();
     // The program's version text, as the settings record holds it at construction.
     QString m_strCurVersion;
     // The update window (child of this window, a modal dialog of its own).

@@ -1,6 +1,8 @@
 #include "core/shell/AutostartStore.h"
 #include "core/shell/RunKeyRules.h"
+#include "core/shell/SafeFile.h"
 #include "core/shell/XdgAutostartStore.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -80,6 +84,46 @@ private slots:
         QVERIFY(!store->isEnabled());
         // off when already off is no failure
         QVERIFY(store->setEnabled(false));
+    }
+
+    // A start with the entry as it would write it leaves the file alone (no
+    // replacement, so no wait for the disk); any other content is rewritten,
+    // also while the program's writes are held.
+    void anUnchangedEntryIsNotReplaced()
+    {
+        XdgAutostartStore store(QStringLiteral("KovalinOrvessa"));
+        store.setProgramPath(QStringLiteral("/opt/ko/bin/KovalinOrvessa"));
+        const QString entry = store.entryPath();
+        const auto inode = [&entry] {
+            struct stat st
+            {
+            };
+            return ::stat(QFile::encodeName(entry).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        QVERIFY(store.setEnabled(true));
+        const QByteArray written = fileBytes(entry);
+        const ino_t first = inode();
+        QVERIFY(first != 0);
+
+        QVERIFY(store.setEnabled(true));
+        QCOMPARE(inode(), first);
+        QCOMPARE(fileBytes(entry), written);
+
+        for (const QByteArray& other : {written.left(written.size() - 1), written + "X", QByteArray()}) {
+            QFile f(entry);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(other);
+            f.close();
+            SafeFile::holdWrites();
+            const auto release = qScopeGuard([] { SafeFile::releaseHeldWrites(); });
+            QVERIFY(store.setEnabled(true));
+            QCOMPARE(fileBytes(entry), written);
+        }
+        // Turned off while writes are held, it is gone and stays gone.
+        SafeFile::holdWrites();
+        QVERIFY(store.setEnabled(false));
+        SafeFile::releaseHeldWrites();
+        QVERIFY(!QFile::exists(entry));
     }
 
     void autostartFolder_data()

@@ -20,6 +20,7 @@ private slots:
             QFile::remove(name);
         SafeFile::setFailureNotice(nullptr);
     }
+    void cleanup() { SafeFile::releaseHeldWrites(); }
 
     void failingWriteKeepsTheOldFile_data()
     {
@@ -71,6 +72,88 @@ private slots:
         SafeFile::setFailureNotice([&told](const QString& file, const QString&) { told << file; });
         QVERIFY(!SafeFile::writeAll(QStringLiteral("no-such-folder/file.txt"), "x"));
         QCOMPARE(told, QStringList{QStringLiteral("no-such-folder/file.txt")});
+    }
+
+    // Held writes stay in memory, the newest bytes of each file whatever its
+    // path's spelling, are read back as written, and reach the disk at the
+    // release; writes after it go straight to the disk.
+    void heldWritesReachTheDiskWhenReleased()
+    {
+        QVERIFY(SafeFile::writeAll(QStringLiteral("a.txt"), "old"));
+        SafeFile::holdWrites();
+        QVERIFY(SafeFile::writesHeld());
+        QVERIFY(SafeFile::writeAll(QStringLiteral("a.txt"), "1"));
+        QVERIFY(SafeFile::writeAll(QStringLiteral("b.txt"), "x", false));
+        QVERIFY(SafeFile::writeAll(QDir::current().filePath(QStringLiteral("a.txt")), "2"));
+        QVERIFY(SafeFile::writeAll(QStringLiteral("./a.txt"), "3"));
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("old"));
+        QVERIFY(!QFile::exists(QStringLiteral("b.txt")));
+        QByteArray read;
+        QVERIFY(SafeFile::readAll(QStringLiteral("a.txt"), &read));
+        QCOMPARE(read, QByteArray("3"));
+        // the one write not held
+        QVERIFY(SafeFile::writeAllNow(QStringLiteral("c.txt"), "now"));
+        QCOMPARE(fileBytes(QStringLiteral("c.txt")), QByteArray("now"));
+
+        QVERIFY(SafeFile::releaseHeldWrites());
+        QVERIFY(!SafeFile::writesHeld());
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("3"));
+        QCOMPARE(fileBytes(QStringLiteral("b.txt")), QByteArray("x"));
+        QVERIFY(SafeFile::writeAll(QStringLiteral("a.txt"), "4"));
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("4"));
+        QVERIFY(SafeFile::releaseHeldWrites());
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("4"));
+    }
+
+    // Made bytes: at once when nothing is held; else at the release, once.
+    // A later write of the same file runs the held maker first (its other
+    // work, the logging, is kept) and takes its place.
+    void madeBytesAreMadeWhenWritten()
+    {
+        int made = 0;
+        const auto maker = [&made](const QByteArray& bytes) {
+            return [&made, bytes] {
+                ++made;
+                return bytes;
+            };
+        };
+        QVERIFY(SafeFile::writeMade(QStringLiteral("a.txt"), maker("now")));
+        QCOMPARE(made, 1);
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("now"));
+
+        SafeFile::holdWrites();
+        QVERIFY(SafeFile::writeMade(QStringLiteral("a.txt"), maker("held")));
+        QVERIFY(SafeFile::writeMade(QStringLiteral("b.txt"), maker("b")));
+        QCOMPARE(made, 1);
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("now"));
+        QVERIFY(SafeFile::writeMade(QStringLiteral("a.txt"), maker("later")));
+        QCOMPARE(made, 2);
+        QVERIFY(SafeFile::writeAll(QStringLiteral("b.txt"), "plain"));
+        QCOMPARE(made, 3);
+        // read while held: made now, and not again at the release
+        QByteArray read;
+        QVERIFY(SafeFile::readAll(QStringLiteral("a.txt"), &read));
+        QCOMPARE(read, QByteArray("later"));
+        QCOMPARE(made, 4);
+        QVERIFY(SafeFile::releaseHeldWrites());
+        QCOMPARE(made, 4);
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("later"));
+        QCOMPARE(fileBytes(QStringLiteral("b.txt")), QByteArray("plain"));
+    }
+
+    // A held write that fails is told when it is made on the disk, and the
+    // other held files are written all the same.
+    void aHeldWriteThatFailsIsReportedWhenReleased()
+    {
+        QStringList told;
+        SafeFile::setFailureNotice([&told](const QString& file, const QString&) { told << file; });
+        SafeFile::holdWrites();
+        QVERIFY(SafeFile::writeAll(QStringLiteral("no-such-folder/file.txt"), "x"));
+        QVERIFY(SafeFile::writeAll(QStringLiteral("a.txt"), "a"));
+        QVERIFY(told.isEmpty());
+        QVERIFY(!SafeFile::releaseHeldWrites());
+        QCOMPARE(told, QStringList{QStringLiteral("no-such-folder/file.txt")});
+        QCOMPARE(fileBytes(QStringLiteral("a.txt")), QByteArray("a"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "support/LogCapture.h"
 #include "support/MainWindowFixture.h"
 
 #include "core/model/DeviceState.h"
@@ -5,8 +6,11 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
 #include <QMap>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,13 +36,32 @@ void startAndClose()
     QCoreApplication::processEvents();
 }
 
+// The file's inode: a replaced file gets a new one.
+ino_t inodeOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class tst_startupfiles : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(resources); }
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(resources);
+        LogCapture::install();
+    }
 
     void firstStartCreatesExactlyTheNamedFiles()
     {
@@ -62,6 +85,57 @@ private slots:
         QCOMPARE(after.keys(), before.keys());
         for (const QString& path : before.keys())
             QVERIFY2(after.value(path) == before.value(path), qPrintable(path));
+    }
+
+    // The files a start writes (the settings, the channel modes and the
+    // write-back of the stored selection) reach the disk once the event loop
+    // runs, after the window is shown, with the bytes the start logged.
+    void theStartWritesItsFilesOnceItsEventLoopRuns()
+    {
+        clearWorkingFolder();
+        prepareWorkingFolder();
+        startAndClose();
+        // The left file as another writer left it: the write-back rewrites it
+        // in the program's own form.
+        const QString left = QStringLiteral("Workspace_Config/EQ_config.KVconfig");
+        const QByteArray compact = QJsonDocument::fromJson(bytesOf(left)).toJson(QJsonDocument::Compact);
+        QVERIFY(!compact.isEmpty());
+        {
+            QFile f(left);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(compact);
+        }
+        const QStringList written{QStringLiteral("EQ_systemsetting_file.KVconfig"),
+                                  QStringLiteral("Workspace_Config/ui_config.txt"), left,
+                                  QStringLiteral("Workspace_Config/EQ_config_R.KVconfig")};
+        QMap<QString, ino_t> inodes;
+        for (const QString& path : written)
+            inodes.insert(path, inodeOf(path));
+        const QMap<QString, QByteArray> before = filesHere();
+
+        DeviceState::resetAll();
+        LogCapture::clear();
+        MainWindow w;
+        w.show();
+        // Built and shown: nothing on the disk has changed yet, and the left
+        // file's text is logged when it is written.
+        QCOMPARE(filesHere(), before);
+        for (const QString& path : written)
+            QVERIFY2(inodeOf(path) == inodes.value(path), qPrintable(path));
+        const auto fileTexts = [] {
+            QStringList texts;
+            for (const QString& line : LogCapture::lines())
+                if (line.startsWith('['))
+                    texts << line;
+            return texts;
+        };
+        QCOMPARE(fileTexts(), QStringList());
+
+        QCoreApplication::processEvents();
+        for (const QString& path : written)
+            QVERIFY2(inodeOf(path) != inodes.value(path), qPrintable(path + " is written after the show"));
+        QCOMPARE(fileTexts(), QStringList{QString::fromUtf8(bytesOf(left))});
+        QVERIFY(bytesOf(left) != compact);
     }
 };
 

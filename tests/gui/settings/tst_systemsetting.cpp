@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -202,8 +203,11 @@ private slots:
         QCOMPARE(grid->itemAtPosition(2, 0)->widget(), static_cast<QWidget*>(w->ui->label_dev_hardversion));
         QCOMPARE(grid->itemAtPosition(3, 0)->widget(), static_cast<QWidget*>(w->ui->label_dev_softversion));
         QCOMPARE(grid->contentsMargins(), QMargins(0, 0, 0, 0));
-        QVERIFY(w->m_NetManager);
-        QCOMPARE(w->m_NetManager->parent(), static_cast<QObject*>(w));
+        QVERIFY2(!w->m_NetManager, "made at the first update check, not before");
+        QNetworkAccessManager* manager = w->networkManager();
+        QVERIFY(manager);
+        QCOMPARE(manager->parent(), static_cast<QObject*>(w));
+        QCOMPARE(w->networkManager(), manager);
         QCOMPARE(w->m_strCurVersion, QStringLiteral("V1.15"));
     }
 

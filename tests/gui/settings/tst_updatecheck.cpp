@@ -75,7 +75,7 @@ class TstUpdateCheck : public QObject
     // waits until its answer has been handled.
     bool check(bool manual)
     {
-        QSignalSpy handled(window->m_NetManager, &QNetworkAccessManager::finished);
+        QSignalSpy handled(window->networkManager(), &QNetworkAccessManager::finished);
         if (manual)
             QTest::mouseClick(window->ui->pushButton_check, Qt::LeftButton);
         else
