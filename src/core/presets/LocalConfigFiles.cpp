@@ -119,7 +119,18 @@ QString bandLine(const char* valueLabel, int band, const BandRecord& r)
            QString::number(r.q);
 }
 
-void fillRow(EqConfig& config, const QJsonObject& o, const char* indexLabel, const char* valueLabel)
+// The row's read lines, as qDebug() would write them one by one.
+void appendRowLines(QString& block, const EqConfig& config, const char* indexLabel, const char* valueLabel)
+{
+    block += QLatin1String(indexLabel) + QLatin1Char(' ') + QString::number(config.index);
+    for (int band = 1; band <= BandCount; ++band)
+        block += QLatin1Char('\n') + bandLine(valueLabel, band, *config.bands[band]);
+}
+
+// `lines`, when given, collects the row's read lines for the caller to write;
+// otherwise they are written here.
+void fillRow(EqConfig& config, const QJsonObject& o, const char* indexLabel, const char* valueLabel,
+             QString* lines = nullptr)
 {
     config.index = jsonToInt(o.value(QStringLiteral("index")));
     config.config_name = o.value(QStringLiteral("config_name")).toString();
@@ -128,9 +139,15 @@ void fillRow(EqConfig& config, const QJsonObject& o, const char* indexLabel, con
         readBand(o.value(bandKey(band)).toString(), *config.bands[band]);
     if (!debugLinesShown())
         return;
-    qDebug() << indexLabel << config.index;
-    for (int band = 1; band <= BandCount; ++band)
-        qDebug().noquote() << bandLine(valueLabel, band, *config.bands[band]);
+    if (lines) {
+        if (!lines->isEmpty())
+            *lines += QLatin1Char('\n');
+        appendRowLines(*lines, config, indexLabel, valueLabel);
+        return;
+    }
+    QString own;
+    appendRowLines(own, config, indexLabel, valueLabel);
+    qDebug().noquote() << own;
 }
 
 // The object elements of a JSON array; false when the bytes are no array.
@@ -165,16 +182,26 @@ bool parseInto(const Channel& c, const QByteArray& bytes, const char* indexLabel
         return false;
     if (mirror)
         *mirror = objects;
+    // A whole file's read lines go out as one message: the same text under
+    // the default handler, one write instead of thirteen per row.
+    QString lines;
+    const bool logged = debugLinesShown();
     for (const QJsonObject& o : objects) {
         if (*c.count >= LocalConfigCapacity) {
+            if (!lines.isEmpty())
+                qDebug().noquote() << lines;
+            lines.clear();
             qWarning() << *c.path << "holds" << objects.size() << "configurations; only the first"
                        << LocalConfigCapacity << "are loaded";
             break;
         }
-        fillRow(*c.store[*c.count], o, indexLabel, valueLabel);
+        fillRow(*c.store[*c.count], o, indexLabel, valueLabel, &lines);
         ++*c.count;
-        qDebug() << "config_count:" << *c.count;
+        if (logged)
+            lines += QLatin1String("\nconfig_count: ") + QString::number(*c.count);
     }
+    if (!lines.isEmpty())
+        qDebug().noquote() << lines;
     return true;
 }
 

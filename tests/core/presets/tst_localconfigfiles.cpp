@@ -231,12 +231,12 @@ private slots:
             right << line.replace("config_index:", "config_index_R:")
                          .replace(QRegularExpression("^value"), "value_R");
 
-        const QStringList lines = LogCapture::lines();
-        const int at = lines.indexOf("config_index: 0");
+        // Each file's lines are written as one message (the same text on the
+        // console, one write), the left file's first.
+        const QStringList messages = LogCapture::lines();
+        const int at = messages.indexOf(left.join('\n'));
         QVERIFY(at >= 0);
-        QCOMPARE(lines.mid(at, left.size()), left);
-        QCOMPARE(lines.mid(at + left.size(), right.size()), right);
-        QCOMPARE(lines.size(), at + left.size() + right.size());
+        QCOMPARE(messages.mid(at + 1), QStringList{right.join('\n')});
     }
 
     void entryTypesAndElements()
