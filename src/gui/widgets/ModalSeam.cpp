@@ -101,9 +101,14 @@ QString ask(FileKind kind, QWidget* parent, const QString& caption, const QStrin
     if (!alive)
         return QString();
     lastFolder = dialog->directory().absolutePath();
-    if (result != QDialog::Accepted)
-        return QString();
-    return dialog->selectedUrls().value(0).toLocalFile();
+    const QString chosen =
+        result == QDialog::Accepted ? dialog->selectedUrls().value(0).toLocalFile() : QString();
+    // Hidden, it shows no folder: its file model would watch the folder and,
+    // in a thread of its own, read it all again whenever a file there is made
+    // or replaced, for as long as the program runs. The next question lists
+    // its folder afresh.
+    dialog->setDirectory(QString());
+    return chosen;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -347,6 +348,61 @@ private slots:
             QCOMPARE(seen.folder, QDir(one->path()).absolutePath());
             QCOMPARE(seen.typed, QString());
         }
+    }
+
+    // Between questions a kept dialog does no work when files come and go in
+    // its folder (its file model read the whole folder again, in a thread of
+    // its own, each time one was made or replaced there), and the next
+    // question in that folder lists it as it is then.
+    void hiddenDialogsLeaveTheirFolderAlone()
+    {
+        QVERIFY(!ModalSeam::setFileHook({}));
+        QScopedPointer<QTemporaryDir> dir(folderWithFiles({"a.txt", "gone.txt"}));
+        {
+            RealOpenAnswer seen([](QFileDialog* d) { d->reject(); });
+            QCOMPARE(ModalSeam::openFileName(nullptr, "Open", dir->path(), "All (*)"), QString());
+            QVERIFY(seen.painted);
+        }
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            if (d && d->fileMode() == QFileDialog::ExistingFile)
+                dialog = d;
+        }
+        QVERIFY(dialog && !dialog->isVisible());
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        QSignalSpy read(model, &QFileSystemModel::directoryLoaded);
+        // a file made, one replaced as a safe save does, one removed
+        QFile made(dir->filePath("b.txt"));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        QFile replacement(dir->filePath("a.txt.new"));
+        QVERIFY(replacement.open(QIODevice::WriteOnly));
+        replacement.close();
+        QVERIFY(QFile::remove(dir->filePath("a.txt")));
+        QVERIFY(QFile::rename(dir->filePath("a.txt.new"), dir->filePath("a.txt")));
+        QVERIFY(QFile::remove(dir->filePath("gone.txt")));
+        QTest::qWait(1500);
+        QCOMPARE(read.count(), 0);
+
+        QStringList listed;
+        RealOpenAnswer seen([&listed](QFileDialog* d) {
+            auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+            const auto names = [list] {
+                QStringList out;
+                for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                    out << list->model()->index(row, 0, list->rootIndex()).data().toString();
+                out.sort();
+                return out;
+            };
+            // what a slow listing has by then is compared below
+            (void)QTest::qWaitFor([&] { return names() == QStringList({"a.txt", "b.txt"}); }, 3000);
+            listed = names();
+            d->reject();
+        });
+        QCOMPARE(ModalSeam::openFileName(nullptr, "Open", dir->path(), "All (*)"), QString());
+        QCOMPARE(listed, QStringList({"a.txt", "b.txt"}));
     }
 
     // The kept dialogs, one of each kind (their file models run a thread),
