@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,12 +56,29 @@ QFileDialog* dialogFor(FileKind kind, QWidget* parent)
     return dialog;
 }
 
+void setWatching(QFileDialog* dialog, bool on)
+{
+    if (auto* model = dialog->findChild<QFileSystemModel*>())
+        model->setOption(QFileSystemModel::DontWatchForChanges, !on);
+}
+
+// The folder listed as it is now: what the model knew of it was not kept up
+// to date while the dialog was hidden. The model reads a folder again when it
+// becomes the one shown after it stopped being that.
+void showFolder(QFileDialog* dialog, const QString& folder)
+{
+    dialog->setDirectory(folder);
+    dialog->setDirectory(QString());
+    dialog->setDirectory(folder);
+}
+
 // As a new dialog would be: the caption, filter and folder of this question,
 // nothing typed or selected from last time. An empty folder keeps the one last
 // visited, and a file's path opens its folder with the file named.
 void prepareForQuestion(QFileDialog* dialog, const QString& caption, const QString& directory,
                         const QString& filter)
 {
+    setWatching(dialog, true);
     dialog->setWindowTitle(caption);
     if (dialog->fileMode() != QFileDialog::Directory)
         dialog->setNameFilter(filter);
@@ -71,19 +89,19 @@ void prepareForQuestion(QFileDialog* dialog, const QString& caption, const QStri
             selection->clear();
     if (directory.isEmpty()) {
         if (!lastFolder.isEmpty())
-            dialog->setDirectory(lastFolder);
+            showFolder(dialog, lastFolder);
         return;
     }
     const QFileInfo info(QDir::current(), directory);
     if (info.isDir()) {
-        dialog->setDirectory(info.absoluteFilePath());
+        showFolder(dialog, info.absoluteFilePath());
         return;
     }
     const QFileInfo folder(info.absolutePath());
     if (folder.isDir())
-        dialog->setDirectory(folder.absoluteFilePath());
+        showFolder(dialog, folder.absoluteFilePath());
     else if (!lastFolder.isEmpty())
-        dialog->setDirectory(lastFolder);
+        showFolder(dialog, lastFolder);
     dialog->selectFile(info.fileName());
 }
 
@@ -103,10 +121,12 @@ QString ask(FileKind kind, QWidget* parent, const QString& caption, const QStrin
     lastFolder = dialog->directory().absolutePath();
     const QString chosen =
         result == QDialog::Accepted ? dialog->selectedUrls().value(0).toLocalFile() : QString();
-    // Hidden, it shows no folder: its file model would watch the folder and,
-    // in a thread of its own, read it all again whenever a file there is made
-    // or replaced, for as long as the program runs. The next question lists
-    // its folder afresh.
+    // Hidden, it watches nothing and shows no folder: its file model would
+    // watch the folders it listed or completed a typed path in and, in a
+    // thread of its own, read each again whenever a file there is made or
+    // replaced, for as long as the program runs. The next question lists its
+    // folder afresh.
+    setWatching(dialog, false);
     dialog->setDirectory(QString());
     return chosen;
 }

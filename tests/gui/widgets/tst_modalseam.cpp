@@ -358,9 +358,16 @@ private slots:
     {
         QVERIFY(!ModalSeam::setFileHook({}));
         QScopedPointer<QTemporaryDir> dir(folderWithFiles({"a.txt", "gone.txt"}));
+        QScopedPointer<QTemporaryDir> other(folderWithFiles({"x.txt"}));
         {
-            RealOpenAnswer seen([](QFileDialog* d) { d->reject(); });
-            QCOMPARE(ModalSeam::openFileName(nullptr, "Open", dir->path(), "All (*)"), QString());
+            // the path typed in full, from another folder: its folder is completed
+            RealOpenAnswer seen([&dir](QFileDialog* d) {
+                auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QTest::keyClicks(edit, dir->filePath("a.txt"));
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+            QCOMPARE(ModalSeam::openFileName(nullptr, "Open", other->path(), "All (*)"),
+                     dir->filePath("a.txt"));
             QVERIFY(seen.painted);
         }
         QFileDialog* dialog = nullptr;
@@ -372,6 +379,7 @@ private slots:
         QVERIFY(dialog && !dialog->isVisible());
         auto* model = dialog->findChild<QFileSystemModel*>();
         QVERIFY(model);
+        QTest::qWait(500); // what it reads as it is put away
         QSignalSpy read(model, &QFileSystemModel::directoryLoaded);
         // a file made, one replaced as a safe save does, one removed
         QFile made(dir->filePath("b.txt"));
