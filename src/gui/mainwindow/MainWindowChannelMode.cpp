@@ -10,6 +10,7 @@
 #include "core/presets/UiConfigMap.h"
 #include "core/shell/SystemSettings.h"
 #include "gui/widgets/CustomComboBox.h"
+#include "gui/widgets/MessageBoxes.h"
 #include "gui/widgets/ModalSeam.h"
 
 #include <QAbstractButton>
@@ -30,21 +31,21 @@ bool selectionRefreshFollows = false;
 bool MainWindow::askToDropRightChannel()
 {
     const bool chinese = SystemSettings::Language == 0;
-    QMessageBox box(this);
-    box.setWindowFlags(box.windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
-    box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(QStringLiteral("Kovalin"));
-    box.setStyleSheet(QStringLiteral(
-        "background-color: rgb(56, 56, 56); color: rgb(216, 216, 216);font-family: 微软雅黑;"));
-    box.setText(chinese ? QStringLiteral("右通道的滤波器设置会被丢弃")
-                        : QStringLiteral("Filter parameters for RIGHT channel will be discarded"));
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(chinese ? QStringLiteral("好的") : QStringLiteral("OK"));
-    box.button(QMessageBox::No)->setText(chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"));
-    box.setEscapeButton(QMessageBox::No);
-    ModalSeam::exec(&box);
+    QMessageBox* box = MessageBoxes::kept(this, QStringLiteral("dropRightChannelBox"), [](QMessageBox* made) {
+        made->setWindowFlags(made->windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+        made->setIcon(QMessageBox::NoIcon);
+        made->setWindowTitle(QStringLiteral("Kovalin"));
+        made->setStyleSheet(QStringLiteral(
+            "background-color: rgb(56, 56, 56); color: rgb(216, 216, 216);font-family: 微软雅黑;"));
+        made->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        made->setEscapeButton(QMessageBox::No);
+    });
+    box->setText(chinese ? QStringLiteral("右通道的滤波器设置会被丢弃")
+                         : QStringLiteral("Filter parameters for RIGHT channel will be discarded"));
+    box->button(QMessageBox::Yes)->setText(chinese ? QStringLiteral("好的") : QStringLiteral("OK"));
+    box->button(QMessageBox::No)->setText(chinese ? QStringLiteral("取消") : QStringLiteral("Cancel"));
     // Escape and the title bar's close count as No.
-    return box.clickedButton() == box.button(QMessageBox::Yes);
+    return MessageBoxes::ask(box, box->button(QMessageBox::Yes)) == box->button(QMessageBox::Yes);
 }
 
 void MainWindow::showRightChannelSwitch(bool shown)

@@ -16,6 +16,7 @@
 #include "gui/sidebar/Workspace.h"
 #include "gui/widgets/AddressOpener.h"
 #include "gui/widgets/CustomComboBox.h"
+#include "gui/widgets/MessageBoxes.h"
 #include "gui/widgets/ModalSeam.h"
 #include "gui/widgets/WebPages.h"
 
@@ -76,24 +77,14 @@ void styleQuestionBox(QMessageBox& box, const QString& text)
     box.setStyleSheet(QString::fromUtf8(kBoxSheet));
 }
 
-// A sheet's background on a button the style draws natively: on every paint
-// the sheet derives the bevel's shades from it into a copy of the button's
-// palette, and the style files its picture of the button under that copy's
-// key, new each time, so every paint adds a picture nothing finds again.
-// With the same shades in the button's own palette the copy is the palette
-// itself and the picture is found again.
-void giveButtonsTheirShades(QWidget* dialog)
+// A box as QMessageBox(icon, title, text, Ok, parent) makes it, in the boxes' sheet.
+MessageBoxes::Make okBox(QMessageBox::Icon icon)
 {
-    dialog->ensurePolished();
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        QPalette palette = button->palette();
-        const QColor background = palette.color(QPalette::Button);
-        palette.setColor(QPalette::Light, background.lighter(115));
-        palette.setColor(QPalette::Midlight, background.lighter(107));
-        palette.setColor(QPalette::Dark, background.darker(150));
-        palette.setColor(QPalette::Shadow, background.darker(300));
-        button->setPalette(palette);
-    }
+    return [icon](QMessageBox* box) {
+        box->setIcon(icon);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setStyleSheet(QString::fromUtf8(kBoxSheet));
+    };
 }
 
 QString filtersReadText(int count)
@@ -194,10 +185,10 @@ void MainWindow::connectCurveImportToSidebar()
 
 void MainWindow::showFileError(const QString& englishText, const QString& chineseText)
 {
-    QMessageBox box(QMessageBox::Critical, english() ? QStringLiteral("Error") : QStringLiteral("错误"),
-                    english() ? englishText : chineseText, QMessageBox::Ok, this);
-    box.setStyleSheet(QString::fromUtf8(kBoxSheet));
-    ModalSeam::exec(&box);
+    QMessageBox* box = MessageBoxes::kept(this, QStringLiteral("fileErrorBox"), okBox(QMessageBox::Critical));
+    box->setWindowTitle(english() ? QStringLiteral("Error") : QStringLiteral("错误"));
+    box->setText(english() ? englishText : chineseText);
+    MessageBoxes::ask(box, box->button(QMessageBox::Ok));
 }
 
 void MainWindow::showNoFilterRead(const FilterTextFile::Reading& reading, bool newConfiguration)
@@ -228,10 +219,11 @@ void MainWindow::reportFilterImport(const FilterTextFile::Reading& reading)
         ui->statusbar->showMessage(filtersReadText(int(reading.filters.size())), 5000);
         return;
     }
-    QMessageBox box(QMessageBox::Information, byLanguage("Import Filters", "导入滤波参数"),
-                    importSummary(reading), QMessageBox::Ok, this);
-    box.setStyleSheet(QString::fromUtf8(kBoxSheet));
-    ModalSeam::exec(&box);
+    QMessageBox* box =
+        MessageBoxes::kept(this, QStringLiteral("importReportBox"), okBox(QMessageBox::Information));
+    box->setWindowTitle(byLanguage("Import Filters", "导入滤波参数"));
+    box->setText(importSummary(reading));
+    MessageBoxes::ask(box, box->button(QMessageBox::Ok));
 }
 
 void MainWindow::deal_On_triggered(QAction* action)
@@ -274,14 +266,15 @@ void MainWindow::importFilters()
 {
     if (isPresetLocked()) {
         qDebug() << "morendevice_name" << selectedDeviceConfigName;
-        QMessageBox box(this);
-        styleQuestionBox(box,
-                         byLanguage("The preset configuration cannot be modified. Please switch to another "
-                                    "local configuration or machine configuration",
-                                    "预设配置无法修改，请切换到其他本地配置或者机子配置"));
-        box.setStandardButtons(QMessageBox::Yes);
-        box.button(QMessageBox::Yes)->setText(byLanguage("OK", "好的"));
-        ModalSeam::exec(&box);
+        QMessageBox* box = MessageBoxes::kept(this, QStringLiteral("presetLockedBox"), [](QMessageBox* made) {
+            styleQuestionBox(*made, QString());
+            made->setStandardButtons(QMessageBox::Yes);
+        });
+        box->setText(byLanguage("The preset configuration cannot be modified. Please switch to another "
+                                "local configuration or machine configuration",
+                                "预设配置无法修改，请切换到其他本地配置或者机子配置"));
+        box->button(QMessageBox::Yes)->setText(byLanguage("OK", "好的"));
+        MessageBoxes::ask(box, box->button(QMessageBox::Yes));
         return;
     }
 
@@ -300,12 +293,9 @@ void MainWindow::importFilters()
     }
 
     QMessageBox* box = importQuestionBox();
-    // The box keeps its last answer: only a button clicked this time counts.
-    QAbstractButton* answer = nullptr;
-    const QMetaObject::Connection clicked = connect(box, &QMessageBox::buttonClicked, this,
-                                                    [&answer](QAbstractButton* button) { answer = button; });
-    ModalSeam::exec(box);
-    disconnect(clicked);
+    // As a new box has it once shown: the first button, Yes, has the focus and
+    // takes Return, whichever button was clicked last time.
+    QAbstractButton* answer = MessageBoxes::ask(box, box->button(QMessageBox::Yes));
 
     if (answer && answer == box->button(QMessageBox::Yes)) {
         qDebug() << "autoeqautoeqautoeqautoeq";
@@ -384,16 +374,13 @@ QMessageBox* MainWindow::importQuestionBox()
         styleQuestionBox(*importQuestion, QString());
         importQuestion->setStandardButtons(QMessageBox::Yes | QMessageBox::Ok | QMessageBox::No);
         importQuestion->setEscapeButton(QMessageBox::No);
-        giveButtonsTheirShades(importQuestion);
+        MessageBoxes::giveButtonsTheirShades(importQuestion);
     }
     importQuestion->setText(
         byLanguage("Do you want to import the current configuration", "是否导入当前配置"));
     importQuestion->button(QMessageBox::Yes)->setText(byLanguage("Yes", "是的"));
     importQuestion->button(QMessageBox::Ok)->setText(byLanguage("New Configuration", "新建配置"));
     importQuestion->button(QMessageBox::No)->setText(byLanguage("Cancel", "取消"));
-    // As a new box has it once shown: the first button, Yes, has the focus and
-    // takes Return, whichever button was clicked last time.
-    importQuestion->setDefaultButton(QMessageBox::Yes);
     return importQuestion;
 }
 

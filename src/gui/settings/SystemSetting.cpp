@@ -9,6 +9,7 @@
 #include "gui/settings/Ui_SystemSetting.h"
 #include "gui/update/CHECKUPDATA.h"
 #include "gui/widgets/AddressOpener.h"
+#include "gui/widgets/MessageBoxes.h"
 #include "gui/widgets/ModalSeam.h"
 #include "gui/widgets/WebPages.h"
 
@@ -330,9 +331,14 @@ int SystemSetting::parseUpdateManifest(QString body)
     UpdateManifest manifest;
     switch (::parseUpdateManifest(body, manifest)) {
     case ManifestStatus::SyntaxError: {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("检查失败"),
-                        QStringLiteral("服务器地址错误或JSON格式错误!"), QMessageBox::Ok, this);
-        ModalSeam::exec(&box);
+        QMessageBox* box =
+            MessageBoxes::kept(this, QStringLiteral("manifestErrorBox"), [](QMessageBox* made) {
+                made->setIcon(QMessageBox::Critical);
+                made->setWindowTitle(QStringLiteral("检查失败"));
+                made->setText(QStringLiteral("服务器地址错误或JSON格式错误!"));
+                made->setStandardButtons(QMessageBox::Ok);
+            });
+        MessageBoxes::ask(box, box->button(QMessageBox::Ok));
         return -1;
     }
     case ManifestStatus::NotObject:

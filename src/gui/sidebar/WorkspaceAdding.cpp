@@ -15,6 +15,7 @@
 #include "gui/sidebar/CustomRadioButtonDevice.h"
 #include "gui/widgets/CustomLineEdit.h"
 #include "gui/widgets/CustomPushButton.h"
+#include "gui/widgets/MessageBoxes.h"
 #include "gui/widgets/ModalSeam.h"
 
 #include <QDebug>
@@ -63,15 +64,16 @@ void Workspace::showReminder(Reminder which)
     else
         text = chinese ? QStringLiteral("目前已达机子最大支持配置数量")
                        : QStringLiteral("The maximum number of configurations has been reached");
-    QMessageBox box(this);
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(chinese ? QStringLiteral("提醒") : QStringLiteral("Remind"));
-    box.setText(text);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
-    ok->setFixedSize(80, 25);
-    ok->setStyleSheet(QString::fromLatin1(kReminderButtonSheet));
-    box.setStyleSheet(QString::fromLatin1(kReminderSheet));
-    ModalSeam::exec(&box);
+    QMessageBox* box = MessageBoxes::kept(this, QStringLiteral("reminderBox"), [](QMessageBox* made) {
+        made->setIcon(QMessageBox::Warning);
+        QPushButton* ok = made->addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
+        ok->setFixedSize(80, 25);
+        ok->setStyleSheet(QString::fromLatin1(kReminderButtonSheet));
+        made->setStyleSheet(QString::fromLatin1(kReminderSheet));
+    });
+    box->setWindowTitle(chinese ? QStringLiteral("提醒") : QStringLiteral("Remind"));
+    box->setText(text);
+    MessageBoxes::ask(box, box->buttons().value(0));
 }
 
 CustomLineEdit* Workspace::openNameEditor(QVBoxLayout* list, const QString& text)

@@ -1,6 +1,7 @@
 #include "gui/widgets/AddressOpener.h"
 
 #include "core/shell/SystemSettings.h"
+#include "gui/widgets/MessageBoxes.h"
 #include "gui/widgets/ModalSeam.h"
 
 #include <QDebug>
@@ -26,9 +27,21 @@ bool english()
 void tell(QWidget* parent, const QString& text)
 {
     qDebug().noquote() << "AddressOpener:" << text;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Kovalin"), text, QMessageBox::Ok, parent);
-    box.setStyleSheet(QString::fromUtf8(kBoxSheet));
-    ModalSeam::exec(&box);
+    if (!parent) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Kovalin"), text, QMessageBox::Ok);
+        box.setStyleSheet(QString::fromUtf8(kBoxSheet));
+        ModalSeam::exec(&box);
+        return;
+    }
+    QMessageBox* box =
+        MessageBoxes::kept(parent, QStringLiteral("addressNotOpenedBox"), [](QMessageBox* made) {
+            made->setIcon(QMessageBox::Warning);
+            made->setWindowTitle(QStringLiteral("Kovalin"));
+            made->setStandardButtons(QMessageBox::Ok);
+            made->setStyleSheet(QString::fromUtf8(kBoxSheet));
+        });
+    box->setText(text);
+    MessageBoxes::ask(box, box->button(QMessageBox::Ok));
 }
 
 } // namespace

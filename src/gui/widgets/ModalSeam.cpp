@@ -3,8 +3,10 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,24 +21,55 @@ DialogHook dialogHook;
 MenuHook menuHook;
 FileHook fileHook;
 
-// One open dialog, shown again for each question. A new dialog makes new icons
-// each time, and the pictures of them scaled to size stay in the pixmap cache
-// under keys nothing finds again. It goes to each question's parent (and dies
-// with it, or when the application quits).
-QPointer<QFileDialog> openDialog;
+// One dialog of each kind, shown again for each question. A new dialog makes
+// new icons each time, and the pictures of them scaled to size stay in the
+// pixmap cache under keys nothing finds again. Each goes to its question's
+// parent (and dies with it, or when the application quits).
+QPointer<QFileDialog> keptDialogs[3];
+// Where the last dialog was left, as Qt remembers it for a new dialog.
+QString lastFolder;
 
-QFileDialog* openDialogFor(QWidget* parent)
+QFileDialog* dialogFor(FileKind kind, QWidget* parent)
 {
-    if (!openDialog) {
-        openDialog = new QFileDialog(parent);
-        openDialog->setFileMode(QFileDialog::ExistingFile);
+    QPointer<QFileDialog>& dialog = keptDialogs[int(kind)];
+    if (!dialog) {
+        dialog = new QFileDialog(parent);
+        switch (kind) {
+        case FileKind::Open:
+            dialog->setFileMode(QFileDialog::ExistingFile);
+            break;
+        case FileKind::Save:
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setFileMode(QFileDialog::AnyFile);
+            break;
+        case FileKind::Folder:
+            dialog->setFileMode(QFileDialog::Directory);
+            dialog->setOption(QFileDialog::ShowDirsOnly);
+            break;
+        }
         // Gone while the application still stands (its file model runs a thread).
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, openDialog,
-                         [] { delete openDialog; });
-    } else if (openDialog->parentWidget() != parent) {
-        openDialog->setParent(parent, openDialog->windowFlags());
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, dialog,
+                         [kind] { delete keptDialogs[int(kind)]; });
+    } else if (dialog->parentWidget() != parent) {
+        dialog->setParent(parent, dialog->windowFlags());
     }
-    return openDialog;
+    return dialog;
+}
+
+void setWatching(QFileDialog* dialog, bool on)
+{
+    if (auto* model = dialog->findChild<QFileSystemModel*>())
+        model->setOption(QFileSystemModel::DontWatchForChanges, !on);
+}
+
+// The folder listed as it is now: what the model knew of it was not kept up
+// to date while the dialog was hidden. The model reads a folder again when it
+// becomes the one shown after it stopped being that.
+void showFolder(QFileDialog* dialog, const QString& folder)
+{
+    dialog->setDirectory(folder);
+    dialog->setDirectory(QString());
+    dialog->setDirectory(folder);
 }
 
 // As a new dialog would be: the caption, filter and folder of this question,
@@ -45,22 +78,57 @@ QFileDialog* openDialogFor(QWidget* parent)
 void prepareForQuestion(QFileDialog* dialog, const QString& caption, const QString& directory,
                         const QString& filter)
 {
+    setWatching(dialog, true);
     dialog->setWindowTitle(caption);
-    dialog->setNameFilter(filter);
+    if (dialog->fileMode() != QFileDialog::Directory)
+        dialog->setNameFilter(filter);
     if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         edit->clear();
     if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
         if (QItemSelectionModel* selection = list->selectionModel())
             selection->clear();
-    if (directory.isEmpty())
+    if (directory.isEmpty()) {
+        if (!lastFolder.isEmpty())
+            showFolder(dialog, lastFolder);
         return;
-    const QFileInfo info(directory);
-    if (info.exists() && !info.isDir()) {
-        dialog->setDirectory(info.absolutePath());
-        dialog->selectFile(info.fileName());
-    } else {
-        dialog->setDirectory(directory);
     }
+    const QFileInfo info(QDir::current(), directory);
+    if (info.isDir()) {
+        showFolder(dialog, info.absoluteFilePath());
+        return;
+    }
+    const QFileInfo folder(info.absolutePath());
+    if (folder.isDir())
+        showFolder(dialog, folder.absoluteFilePath());
+    else if (!lastFolder.isEmpty())
+        showFolder(dialog, lastFolder);
+    dialog->selectFile(info.fileName());
+}
+
+// The path chosen, or an empty string for Cancel.
+QString ask(FileKind kind, QWidget* parent, const QString& caption, const QString& directory,
+            const QString& filter)
+{
+    if (fileHook)
+        return fileHook({kind, caption, directory, filter});
+    QFileDialog* dialog = dialogFor(kind, parent);
+    prepareForQuestion(dialog, caption, directory, filter);
+    // The answer may take the dialog with it (its parent gone meanwhile).
+    const QPointer<QFileDialog> alive(dialog);
+    const int result = dialog->exec();
+    if (!alive)
+        return QString();
+    lastFolder = dialog->directory().absolutePath();
+    const QString chosen =
+        result == QDialog::Accepted ? dialog->selectedUrls().value(0).toLocalFile() : QString();
+    // Hidden, it watches nothing and shows no folder: its file model would
+    // watch the folders it listed or completed a typed path in and, in a
+    // thread of its own, read each again whenever a file there is made or
+    // replaced, for as long as the program runs. The next question lists its
+    // folder afresh.
+    setWatching(dialog, false);
+    dialog->setDirectory(QString());
+    return chosen;
 }
 
 } // namespace
@@ -91,29 +159,17 @@ QAction* execMenu(QMenu* menu, const QPoint& globalPos)
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter)
 {
-    if (fileHook)
-        return fileHook({FileKind::Open, caption, directory, filter});
-    QFileDialog* dialog = openDialogFor(parent);
-    prepareForQuestion(dialog, caption, directory, filter);
-    // The answer may take the dialog with it (its parent gone meanwhile).
-    const QPointer<QFileDialog> alive(dialog);
-    if (dialog->exec() != QDialog::Accepted || !alive)
-        return QString();
-    return dialog->selectedUrls().value(0).toLocalFile();
+    return ask(FileKind::Open, parent, caption, directory, filter);
 }
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& directory, const QString& filter)
 {
-    if (fileHook)
-        return fileHook({FileKind::Save, caption, directory, filter});
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    return ask(FileKind::Save, parent, caption, directory, filter);
 }
 
 QString existingDirectory(QWidget* parent, const QString& caption, const QString& directory)
 {
-    if (fileHook)
-        return fileHook({FileKind::Folder, caption, directory, QString()});
-    return QFileDialog::getExistingDirectory(parent, caption, directory);
+    return ask(FileKind::Folder, parent, caption, directory, QString());
 }
 
 DialogHook setDialogHook(DialogHook hook)

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -250,8 +251,170 @@ private slots:
             QCOMPARE(keys, shown.first());
     }
 
-    // The kept dialog (its file model runs a thread) is gone before the
-    // application object is.
+    // The save and folder dialogs too: asked again and again, each paints the
+    // same icons.
+    void repeatedFileDialogsPaintTheSameIcons_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("save") << int(ModalSeam::FileKind::Save);
+        QTest::newRow("folder") << int(ModalSeam::FileKind::Folder);
+    }
+    void repeatedFileDialogsPaintTheSameIcons()
+    {
+        QFETCH(int, kind);
+        const bool save = kind == int(ModalSeam::FileKind::Save);
+        QVERIFY(!ModalSeam::setFileHook({}));
+        QScopedPointer<QTemporaryDir> dir(folderWithFiles({"a.txt", "b.txt"}));
+        QVERIFY(QDir(dir->path()).mkdir("folder"));
+        QList<QList<qint64>> shown;
+        for (int i = 0; i < 6; ++i) {
+            RealOpenAnswer seen([i, save](QFileDialog* d) {
+                if (i % 2 == 0)
+                    d->reject();
+                else if (save)
+                    typeAndOpen(d, "new.txt");
+                else
+                    static_cast<QDialog*>(d)->accept();
+            });
+            const QString chosen = save ? ModalSeam::saveFileName(nullptr, "Save", dir->path(), "TXT (*.txt)")
+                                        : ModalSeam::existingDirectory(nullptr, "Folder", dir->path());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(seen.painted);
+            QCOMPARE(chosen, i % 2 == 0 ? QString() : save ? dir->filePath("new.txt") : dir->path());
+            QVERIFY(seen.iconKeys.size() > 2);
+            shown << seen.iconKeys;
+        }
+        for (const QList<qint64>& keys : shown)
+            QCOMPARE(keys, shown.first());
+    }
+
+    // Each save and folder question as a new dialog asks it: its caption,
+    // filter and folder, a file's name from the path given, nothing typed
+    // from last time, and still a save or folder dialog after the others.
+    void realSaveAndFolderDialogsAskEachQuestionAnew()
+    {
+        QVERIFY(!ModalSeam::setFileHook({}));
+        QScopedPointer<QTemporaryDir> one(folderWithFiles({"a.txt"}));
+        QScopedPointer<QTemporaryDir> two(folderWithFiles({"c.csv"}));
+        QVERIFY(QDir(two->path()).mkdir("sub"));
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        const auto noteMode = [&mode](QFileDialog* d) { mode = d->acceptMode(); };
+        {
+            RealOpenAnswer seen([&](QFileDialog* d) {
+                noteMode(d);
+                typeAndOpen(d, "x.txt");
+            });
+            QCOMPARE(ModalSeam::saveFileName(nullptr, "Save TXT", one->path(), "TXT (*.txt)"),
+                     one->filePath("x.txt"));
+            QCOMPARE(seen.caption, QStringLiteral("Save TXT"));
+            QCOMPARE(seen.filters, QStringList{"TXT (*.txt)"});
+            QCOMPARE(seen.folder, QDir(one->path()).absolutePath());
+            QCOMPARE(mode, QFileDialog::AcceptSave);
+        }
+        {
+            RealOpenAnswer seen([](QFileDialog* d) { static_cast<QDialog*>(d)->accept(); });
+            QCOMPARE(ModalSeam::existingDirectory(nullptr, "Folder", two->path()), two->path());
+            QCOMPARE(seen.caption, QStringLiteral("Folder"));
+            QCOMPARE(seen.folder, QDir(two->path()).absolutePath());
+        }
+        {
+            // A path not yet there: its folder, its name typed; not x.txt from last time.
+            RealOpenAnswer seen([&](QFileDialog* d) {
+                noteMode(d);
+                d->reject();
+            });
+            QCOMPARE(ModalSeam::saveFileName(nullptr, "Save CSV", two->filePath("new.csv"), "CSV (*.csv)"),
+                     QString());
+            QCOMPARE(seen.caption, QStringLiteral("Save CSV"));
+            QCOMPARE(seen.filters, QStringList{"CSV (*.csv)"});
+            QCOMPARE(seen.folder, QDir(two->path()).absolutePath());
+            QCOMPARE(seen.typed, QStringLiteral("new.csv"));
+            QCOMPARE(mode, QFileDialog::AcceptSave);
+        }
+        {
+            // The open dialog is still one for opening.
+            RealOpenAnswer seen([&](QFileDialog* d) {
+                noteMode(d);
+                d->reject();
+            });
+            QCOMPARE(ModalSeam::openFileName(nullptr, "Open", one->path(), "TXT (*.txt)"), QString());
+            QCOMPARE(mode, QFileDialog::AcceptOpen);
+            QCOMPARE(seen.typed, QString());
+        }
+        {
+            // No folder given: the one the last dialog was left in.
+            RealOpenAnswer seen([](QFileDialog* d) { d->reject(); });
+            QCOMPARE(ModalSeam::existingDirectory(nullptr, "Folder", QString()), QString());
+            QCOMPARE(seen.folder, QDir(one->path()).absolutePath());
+            QCOMPARE(seen.typed, QString());
+        }
+    }
+
+    // Between questions a kept dialog does no work when files come and go in
+    // its folder (its file model read the whole folder again, in a thread of
+    // its own, each time one was made or replaced there), and the next
+    // question in that folder lists it as it is then.
+    void hiddenDialogsLeaveTheirFolderAlone()
+    {
+        QVERIFY(!ModalSeam::setFileHook({}));
+        QScopedPointer<QTemporaryDir> dir(folderWithFiles({"a.txt", "gone.txt"}));
+        QScopedPointer<QTemporaryDir> other(folderWithFiles({"x.txt"}));
+        {
+            // the path typed in full, from another folder: its folder is completed
+            RealOpenAnswer seen([&dir](QFileDialog* d) {
+                auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QTest::keyClicks(edit, dir->filePath("a.txt"));
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+            QCOMPARE(ModalSeam::openFileName(nullptr, "Open", other->path(), "All (*)"),
+                     dir->filePath("a.txt"));
+            QVERIFY(seen.painted);
+        }
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            if (d && d->fileMode() == QFileDialog::ExistingFile)
+                dialog = d;
+        }
+        QVERIFY(dialog && !dialog->isVisible());
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QVERIFY(model);
+        QTest::qWait(500); // what it reads as it is put away
+        QSignalSpy read(model, &QFileSystemModel::directoryLoaded);
+        // a file made, one replaced as a safe save does, one removed
+        QFile made(dir->filePath("b.txt"));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        QFile replacement(dir->filePath("a.txt.new"));
+        QVERIFY(replacement.open(QIODevice::WriteOnly));
+        replacement.close();
+        QVERIFY(QFile::remove(dir->filePath("a.txt")));
+        QVERIFY(QFile::rename(dir->filePath("a.txt.new"), dir->filePath("a.txt")));
+        QVERIFY(QFile::remove(dir->filePath("gone.txt")));
+        QTest::qWait(1500);
+        QCOMPARE(read.count(), 0);
+
+        QStringList listed;
+        RealOpenAnswer seen([&listed](QFileDialog* d) {
+            auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+            const auto names = [list] {
+                QStringList out;
+                for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                    out << list->model()->index(row, 0, list->rootIndex()).data().toString();
+                out.sort();
+                return out;
+            };
+            // what a slow listing has by then is compared below
+            (void)QTest::qWaitFor([&] { return names() == QStringList({"a.txt", "b.txt"}); }, 3000);
+            listed = names();
+            d->reject();
+        });
+        QCOMPARE(ModalSeam::openFileName(nullptr, "Open", dir->path(), "All (*)"), QString());
+        QCOMPARE(listed, QStringList({"a.txt", "b.txt"}));
+    }
+
+    // The kept dialogs, one of each kind (their file models run a thread),
+    // are gone before the application object is.
     void openDialogGoesWhenTheApplicationQuits()
     {
         QVERIFY(!ModalSeam::setFileHook({}));
@@ -266,7 +429,16 @@ private slots:
             RealOpenAnswer seen([](QFileDialog* d) { d->reject(); });
             QCOMPARE(ModalSeam::openFileName(nullptr, "Open", dir->path(), "All (*)"), QString());
         }
-        QCOMPARE(dialogs(), 1);
+        {
+            RealOpenAnswer seen([](QFileDialog* d) { d->reject(); });
+            QCOMPARE(ModalSeam::saveFileName(nullptr, "Save", dir->path(), "All (*)"), QString());
+        }
+        {
+            QVERIFY(QDir(dir->path()).mkdir("folder"));
+            RealOpenAnswer seen([](QFileDialog* d) { d->reject(); });
+            QCOMPARE(ModalSeam::existingDirectory(nullptr, "Folder", dir->path()), QString());
+        }
+        QCOMPARE(dialogs(), 3);
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
         QCOMPARE(dialogs(), 0);
