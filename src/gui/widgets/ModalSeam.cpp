@@ -82,8 +82,10 @@ void prepareForQuestion(QFileDialog* dialog, const QString& caption, const QStri
     dialog->setWindowTitle(caption);
     if (dialog->fileMode() != QFileDialog::Directory)
         dialog->setNameFilter(filter);
+    // setText, not clear(): clearing is an edit the field can undo, so the
+    // kept field's undo history would hold every path ever typed into it.
     if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        edit->clear();
+        edit->setText(QString());
     if (auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView")))
         if (QItemSelectionModel* selection = list->selectionModel())
             selection->clear();

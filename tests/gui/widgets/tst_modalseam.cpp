@@ -223,6 +223,27 @@ private slots:
         }
     }
 
+    // The kept dialog's name field starts each question with nothing to undo,
+    // as a new one does: its undo history held every path typed into it, one
+    // step per character typed and one per character cleared, for good.
+    void keptNameFieldForgetsEarlierQuestions()
+    {
+        QVERIFY(!ModalSeam::setFileHook({}));
+        QScopedPointer<QTemporaryDir> dir(folderWithFiles({"a.txt"}));
+        for (int question = 0; question < 4; ++question) {
+            bool undoable = true;
+            RealOpenAnswer seen([&undoable, &dir](QFileDialog* d) {
+                auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                undoable = edit->isUndoAvailable();
+                QTest::keyClicks(edit, QStringLiteral("a.txt"));
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+            QCOMPARE(ModalSeam::openFileName(nullptr, "Open TXT", dir->path(), "TXT Files (*.txt)"),
+                     dir->filePath("a.txt"));
+            QVERIFY2(!undoable, qPrintable(QStringLiteral("question %1").arg(question)));
+        }
+    }
+
     // Asked again and again, the open dialog paints the same icons each time, so
     // the pictures of them scaled to size that the pixmap cache keeps are found
     // again. A new dialog for each question made new icons, and each import left
