@@ -80,6 +80,22 @@ inline QByteArray namedLocalFile(int count)
     return QJsonDocument(array).toJson();
 }
 
+// count local configurations as an "L/R" pair of files: `right` gives the
+// right channel's file, whose preamp and first band differ from the left's.
+inline QByteArray lrLocalFile(int count, bool right)
+{
+    QJsonArray array;
+    for (int i = 0; i < count; ++i) {
+        QJsonObject o;
+        o.insert("index", i);
+        o.insert("config_name", QStringLiteral("c%1").arg(i));
+        o.insert("eq_gain", right ? QStringLiteral("1 -6") : QStringLiteral("1 -3"));
+        o.insert("eq_1", right ? QStringLiteral("1 4 2000 2 1") : QStringLiteral("1 1 1000 -3 0.707"));
+        array.append(o);
+    }
+    return QJsonDocument(array).toJson();
+}
+
 inline QStringList namesIn(const QByteArray& bytes)
 {
     QStringList names;

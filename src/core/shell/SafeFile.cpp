@@ -41,6 +41,15 @@ QString heldKey(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
+// The held write of the file, or nullptr; heldLock must be held.
+HeldWrite* heldFor(const QString& path)
+{
+    const QString key = heldKey(path);
+    auto held = std::find_if(heldWrites.begin(), heldWrites.end(),
+                             [&key](const HeldWrite& w) { return w.key == key; });
+    return held == heldWrites.end() ? nullptr : &*held;
+}
+
 // Keeps the write when writes are held; false when they are not.
 bool holdWrite(const QString& path, const QByteArray& bytes, const SafeFile::Maker& make, bool textMode)
 {
@@ -49,11 +58,9 @@ bool holdWrite(const QString& path, const QByteArray& bytes, const SafeFile::Mak
         QMutexLocker locker(&heldLock);
         if (!holding)
             return false;
-        const QString key = heldKey(path);
-        auto held = std::find_if(heldWrites.begin(), heldWrites.end(),
-                                 [&key](const HeldWrite& w) { return w.key == key; });
-        if (held == heldWrites.end()) {
-            heldWrites.append(HeldWrite{key, path, bytes, make, textMode});
+        HeldWrite* held = heldFor(path);
+        if (!held) {
+            heldWrites.append(HeldWrite{heldKey(path), path, bytes, make, textMode});
             return true;
         }
         replaced = std::move(held->make);
@@ -73,10 +80,8 @@ bool heldBytes(const QString& path, QByteArray* bytes)
         QMutexLocker locker(&heldLock);
         if (!holding)
             return false;
-        const QString key = heldKey(path);
-        auto held = std::find_if(heldWrites.begin(), heldWrites.end(),
-                                 [&key](const HeldWrite& w) { return w.key == key; });
-        if (held == heldWrites.end())
+        HeldWrite* held = heldFor(path);
+        if (!held)
             return false;
         if (!held->make) {
             *bytes = held->bytes;
@@ -88,10 +93,8 @@ bool heldBytes(const QString& path, QByteArray* bytes)
     // Made once: the release writes these bytes and does not make them again.
     *bytes = make();
     QMutexLocker locker(&heldLock);
-    const QString key = heldKey(path);
-    auto held = std::find_if(heldWrites.begin(), heldWrites.end(),
-                             [&key](const HeldWrite& w) { return w.key == key; });
-    if (held != heldWrites.end() && !held->make && held->bytes.isNull())
+    HeldWrite* held = heldFor(path);
+    if (held && !held->make && held->bytes.isNull())
         held->bytes = *bytes;
     return true;
 }

@@ -8,10 +8,10 @@
 #include "gui/widgets/CustomPushButton.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
+#include "support/StylingCount.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QScopeGuard>
@@ -42,23 +42,6 @@ const char* const kEnableLook =
     "QCheckBox::indicator:unchecked{image: url(:ThirdPartyResources/images/1-unchecked.png);}"
     "QCheckBox::indicator:checked{image: url(:ThirdPartyResources/images/1-checked.png);}";
 
-// Counts, per widget, the times its style was worked out: its polish and
-// every change of style after it.
-class Styling : public QObject
-{
-public:
-    QHash<const QObject*, int> times;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Polish ||
-            (event->type() == QEvent::StyleChange && times.contains(watched)))
-            ++times[watched];
-        return false;
-    }
-};
-
 } // namespace
 
 class tst_bandpanelstyle : public QObject
@@ -83,9 +66,7 @@ private slots:
         QFETCH(QString, applicationSheet);
         qApp->setStyleSheet(applicationSheet);
         auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
-        Styling styling;
-        qApp->installEventFilter(&styling);
-        auto removeFilter = qScopeGuard([&styling] { qApp->removeEventFilter(&styling); });
+        StylingCount styling;
         f.start(1);
         QCoreApplication::processEvents();
 

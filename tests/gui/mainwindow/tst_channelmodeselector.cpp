@@ -5,6 +5,7 @@
 #include "support/DeviceWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
+#include "support/SidebarAndDevice.h"
 #include "support/TestFiles.h"
 
 #include <QCheckBox>
@@ -17,20 +18,6 @@ using namespace kvemu;
 namespace {
 
 // Local configurations "c0".. whose band 1 differs per channel.
-QByteArray localFile(int count, bool right)
-{
-    QJsonArray array;
-    for (int i = 0; i < count; ++i) {
-        QJsonObject o;
-        o.insert("index", i);
-        o.insert("config_name", QStringLiteral("c%1").arg(i));
-        o.insert("eq_gain", right ? QStringLiteral("1 -6") : QStringLiteral("1 -3"));
-        o.insert("eq_1", right ? QStringLiteral("1 4 2000 2 1") : QStringLiteral("1 1 1000 -3 0.707"));
-        array.append(o);
-    }
-    return QJsonDocument(array).toJson();
-}
-
 bool rightEqualsLeft()
 {
     if (EQ_R[0]->gain != EQ_L[0]->gain || EQ_R[0]->status != EQ_L[0]->status)
@@ -59,8 +46,8 @@ class tst_channelmodeselector : public QObject
     // channel different from the left in both files.
     void startWithLocals(int language)
     {
-        f.start(language, {{eqConfigFilePath, localFile(2, false)},
-                           {eqConfigFilePath_R, localFile(2, true)},
+        f.start(language, {{eqConfigFilePath, SidebarAndDevice::lrLocalFile(2, false)},
+                           {eqConfigFilePath_R, SidebarAndDevice::lrLocalFile(2, true)},
                            {uiConfigFilePath, "0:1\n1:0\n"}});
     }
 

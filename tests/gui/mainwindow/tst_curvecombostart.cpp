@@ -8,8 +8,8 @@
 #include "gui/widgets/AccountItem.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
+#include "support/StylingCount.h"
 
-#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,26 +19,6 @@
 #include <QToolButton>
 
 namespace {
-
-// Counts, per curve row, the times its style was worked out: its polish and
-// every change of style after it (a row's own sheet, given before its polish,
-// costs no styling pass).
-class CurveRowStyling : public QObject
-{
-public:
-    QHash<const QObject*, int> times;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!qobject_cast<AccountItem*>(watched))
-            return false;
-        if (event->type() == QEvent::Polish ||
-            (event->type() == QEvent::StyleChange && times.contains(watched)))
-            ++times[watched];
-        return false;
-    }
-};
 
 // Counts the curve rows moved under another parent once made.
 class CurveRowMoves : public QObject
@@ -93,9 +73,7 @@ private slots:
         QFETCH(QString, applicationSheet);
         qApp->setStyleSheet(applicationSheet);
         auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
-        CurveRowStyling styling;
-        qApp->installEventFilter(&styling);
-        auto removeFilter = qScopeGuard([&styling] { qApp->removeEventFilter(&styling); });
+        StylingCount styling([](const QObject* o) { return qobject_cast<const AccountItem*>(o) != nullptr; });
         // No curve chosen: both combos show their placeholder look.
         SystemSettings::setPre_select_fre_index(-1);
         SystemSettings::setPre_select_tar_index(-1);

@@ -13,6 +13,7 @@
 #include "support/FilterFileFixtures.h"
 #include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
+#include "support/SidebarAndDevice.h"
 #include "support/TestFiles.h"
 
 #include <QJsonArray>
@@ -23,21 +24,6 @@
 #include <QScopeGuard>
 
 namespace {
-
-// Two local configurations in "L/R", the right channel not the left one.
-QByteArray localFile(bool right)
-{
-    QJsonArray array;
-    for (int i = 0; i < 2; ++i) {
-        QJsonObject o;
-        o.insert("index", i);
-        o.insert("config_name", QStringLiteral("c%1").arg(i));
-        o.insert("eq_gain", right ? QStringLiteral("1 -6") : QStringLiteral("1 -3"));
-        o.insert("eq_1", right ? QStringLiteral("1 4 2000 2 1") : QStringLiteral("1 1 1000 -3 0.707"));
-        array.append(o);
-    }
-    return QJsonDocument(array).toJson();
-}
 
 // What one showing of a box looked like to the user.
 struct Showing
@@ -94,8 +80,8 @@ private slots:
     {
         QFETCH(QString, box);
         QFETCH(int, language);
-        f.start(language, {{eqConfigFilePath, localFile(false)},
-                           {eqConfigFilePath_R, localFile(true)},
+        f.start(language, {{eqConfigFilePath, SidebarAndDevice::lrLocalFile(2, false)},
+                           {eqConfigFilePath_R, SidebarAndDevice::lrLocalFile(2, true)},
                            {uiConfigFilePath, "0:1\n1:0\n"}});
         QTest::mouseClick(f.sidebar()->localRadios().at(1), Qt::LeftButton);
         QTest::mouseClick(f.sidebar()->localRadios().at(0), Qt::LeftButton);

@@ -7,32 +7,11 @@
 #include "gui/widgets/CustomCheckBox.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
+#include "support/StylingCount.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QScopeGuard>
 #include <QToolButton>
-
-namespace {
-
-// Counts, per widget, the times its style was worked out: its polish and
-// every change of style after it.
-class Styling : public QObject
-{
-public:
-    QHash<const QObject*, int> times;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Polish ||
-            (event->type() == QEvent::StyleChange && times.contains(watched)))
-            ++times[watched];
-        return false;
-    }
-};
-
-} // namespace
 
 class tst_startstyling : public QObject
 {
@@ -83,9 +62,7 @@ private slots:
         QFETCH(QString, applicationSheet);
         qApp->setStyleSheet(applicationSheet);
         auto clearSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
-        Styling styling;
-        qApp->installEventFilter(&styling);
-        auto removeFilter = qScopeGuard([&styling] { qApp->removeEventFilter(&styling); });
+        StylingCount styling;
         f.start(1);
         QCoreApplication::processEvents();
 
