@@ -1,6 +1,8 @@
 #include "gui/widgets/ModalSeam.h"
+#include "gui/widgets/SteadyHeaderModel.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -47,6 +49,7 @@ QFileDialog* dialogFor(FileKind kind, QWidget* parent)
             dialog->setOption(QFileDialog::ShowDirsOnly);
             break;
         }
+        dialog->setProxyModel(new SteadyHeaderModel(dialog));
         // Gone while the application still stands (its file model runs a thread).
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, dialog,
                          [kind] { delete keptDialogs[int(kind)]; });
@@ -60,6 +63,21 @@ void setWatching(QFileDialog* dialog, bool on)
 {
     if (auto* model = dialog->findChild<QFileSystemModel*>())
         model->setOption(QFileSystemModel::DontWatchForChanges, !on);
+}
+
+// Each showing and each hiding gives the name completer's list a new item
+// delegate (Qt hands the completer its model again), and the list kept the
+// old ones for as long as it lived.
+void dropUnusedDelegates(QFileDialog* dialog)
+{
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>()) {
+        QAbstractItemView* list = completer->popup();
+        const auto delegates =
+            list->findChildren<QAbstractItemDelegate*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QAbstractItemDelegate* delegate : delegates)
+            if (delegate != list->itemDelegate())
+                delete delegate;
+    }
 }
 
 // The folder listed as it is now: what the model knew of it was not kept up
@@ -130,6 +148,7 @@ QString ask(FileKind kind, QWidget* parent, const QString& caption, const QStrin
     // folder afresh.
     setWatching(dialog, false);
     dialog->setDirectory(QString());
+    dropUnusedDelegates(dialog);
     return chosen;
 }
 

@@ -3,15 +3,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -42,6 +46,7 @@ public:
     QString folder;
     QString typed;
     bool painted = false;
+    bool headerShown = false;
     // The icons the dialog painted: their scaled pictures are kept in the pixmap
     // cache under these keys.
     QList<qint64> iconKeys;
@@ -65,6 +70,14 @@ private:
                             .cacheKey();
         for (const QToolButton* button : dialog->findChildren<QToolButton*>())
             iconKeys << button->icon().cacheKey();
+        // the name column's header, its picture taken as the header takes it
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        headerShown = tree->isVisible() && tree->header()->isVisible();
+        const QVariant header = tree->model()->headerData(0, Qt::Horizontal, Qt::DecorationRole);
+        QIcon headerIcon = qvariant_cast<QIcon>(header);
+        if (headerIcon.isNull())
+            headerIcon = qvariant_cast<QPixmap>(header);
+        iconKeys << headerIcon.pixmap(16).cacheKey();
         caption = dialog->windowTitle();
         filters = dialog->nameFilters();
         folder = dialog->directory().absolutePath();
@@ -247,7 +260,8 @@ private slots:
     // Asked again and again, the open dialog paints the same icons each time, so
     // the pictures of them scaled to size that the pixmap cache keeps are found
     // again. A new dialog for each question made new icons, and each import left
-    // ~9 KB of pictures in the cache that nothing drew again.
+    // ~9 KB of pictures in the cache that nothing drew again; the name column's
+    // header made a new picture each time it was painted, kept dialog or not.
     void repeatedOpenDialogsPaintTheSameIcons()
     {
         QVERIFY(!ModalSeam::setFileHook({}));
@@ -265,7 +279,8 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(seen.painted);
             QCOMPARE(chosen, i % 2 ? dir->filePath("a.txt") : QString());
-            QVERIFY(seen.iconKeys.size() > 4); // the list's and the tool buttons'
+            QVERIFY(seen.iconKeys.size() > 4); // the list's, the tool buttons' and the header's
+            QVERIFY(seen.headerShown);
             shown << seen.iconKeys;
         }
         for (const QList<qint64>& keys : shown)
@@ -303,10 +318,67 @@ private slots:
             QVERIFY(seen.painted);
             QCOMPARE(chosen, i % 2 == 0 ? QString() : save ? dir->filePath("new.txt") : dir->path());
             QVERIFY(seen.iconKeys.size() > 2);
+            QVERIFY(seen.headerShown);
             shown << seen.iconKeys;
         }
         for (const QList<qint64>& keys : shown)
             QCOMPARE(keys, shown.first());
+    }
+
+    // A kept dialog asked again and again gathers nothing: each showing and
+    // hiding gave its name completer's list a new item delegate, ~1.4 KB an
+    // import kept for good.
+    void repeatedQuestionsLeaveNothingBehind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("open") << int(ModalSeam::FileKind::Open);
+        QTest::newRow("save") << int(ModalSeam::FileKind::Save);
+        QTest::newRow("folder") << int(ModalSeam::FileKind::Folder);
+    }
+    void repeatedQuestionsLeaveNothingBehind()
+    {
+        QFETCH(int, kind);
+        QVERIFY(!ModalSeam::setFileHook({}));
+        QScopedPointer<QTemporaryDir> dir(folderWithFiles({"a.txt", "b.txt"}));
+        QVERIFY(QDir(dir->path()).mkdir("folder"));
+        QPointer<QFileDialog> dialog;
+        const auto objects = [&dialog] {
+            int n = dialog->findChildren<QObject*>().size();
+            for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+                n += completer->popup()->findChildren<QObject*>().size();
+            return n;
+        };
+        QVector<int> counts;
+        for (int i = 0; i < 6; ++i) {
+            RealOpenAnswer seen([i, kind, &dialog](QFileDialog* d) {
+                dialog = d;
+                if (i % 2 == 0)
+                    d->reject();
+                else if (kind == int(ModalSeam::FileKind::Folder))
+                    static_cast<QDialog*>(d)->accept();
+                else
+                    typeAndOpen(d, kind == int(ModalSeam::FileKind::Save) ? "new.txt" : "a.txt");
+            });
+            const QString chosen = kind == int(ModalSeam::FileKind::Open)
+                                       ? ModalSeam::openFileName(nullptr, "Open", dir->path(), "All (*)")
+                                   : kind == int(ModalSeam::FileKind::Save)
+                                       ? ModalSeam::saveFileName(nullptr, "Save", dir->path(), "All (*)")
+                                       : ModalSeam::existingDirectory(nullptr, "Folder", dir->path());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(seen.painted);
+            QCOMPARE(chosen.isEmpty(), i % 2 == 0);
+            QVERIFY(dialog);
+            counts << objects();
+        }
+        // as after the first question, each time
+        const auto text = [](const QVector<int>& values) {
+            QStringList out;
+            for (int v : values)
+                out << QString::number(v);
+            return out.join(' ');
+        };
+        QVERIFY2(counts == QVector<int>(counts.size(), counts.first()),
+                 qPrintable("objects " + text(counts)));
     }
 
     // Each save and folder question as a new dialog asks it: its caption,
