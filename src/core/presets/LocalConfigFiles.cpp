@@ -70,11 +70,19 @@ QString bandText(const BandRecord& r)
            QLatin1Char(' ') + QString::number(r.q);
 }
 
+// The entry is made afresh: one whose values were replaced in place kept the
+// text of each old value in its storage (tens of kilobytes for an entry
+// written on every switch), as the file text is made from copies of it.
 void setBandValues(QJsonObject& o, const BandTable& bands, bool fixedPreamp)
 {
-    o.insert(QStringLiteral("eq_gain"), preampText(*bands[0], fixedPreamp));
+    QJsonObject fresh;
+    fresh.insert(QStringLiteral("eq_gain"), preampText(*bands[0], fixedPreamp));
     for (int band = 1; band <= BandCount; ++band)
-        o.insert(bandKey(band), bandText(*bands[band]));
+        fresh.insert(bandKey(band), bandText(*bands[band]));
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it)
+        if (!fresh.contains(it.key()))
+            fresh.insert(it.key(), it.value());
+    o = fresh;
 }
 
 double numberOrZero(const QStringRef& text)

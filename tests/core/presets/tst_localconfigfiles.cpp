@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <malloc.h>
+
 Q_DECLARE_METATYPE(BandRecord)
 
 namespace {
@@ -395,6 +397,42 @@ private slots:
         QCOMPARE(localConfigs[99]->config_name, QString("c100"));
         QCOMPARE(localConfigs[99]->index, 99);
         QCOMPARE(localConfigs[99]->bands[1]->gain, 100.0);
+    }
+
+    // Rows written again and again, as switches do, take no more memory than
+    // their first writes did: each write left the old values' text in the
+    // entry's storage, ~60 KB an entry and side in the end.
+    void rewrittenEntriesKeepTheirSize()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's allocator is not the one measured here");
+#else
+        writeBytes(eqConfigFilePath, fileOf(11));
+        writeBytes(eqConfigFilePath_R, fileOf(11));
+        loadEqConfigFiles();
+        const auto writeAll = [](int round) {
+            for (int r = 0; r < localConfigCount; ++r) {
+                localConfigs[r]->bands[2]->gain = round % 13 - 6.5;
+                localConfigs_R[r]->bands[3]->q = 1.0 + round % 7 / 8.0;
+                if (!writeEqConfig(r) || !writeEqConfig_R(r))
+                    return false;
+                LogCapture::clear(); // the file text each write logs
+            }
+            return true;
+        };
+        for (int round = 0; round < 4; ++round)
+            QVERIFY(writeAll(round));
+        const size_t before = mallinfo2().uordblks;
+        for (int round = 4; round < 44; ++round)
+            QVERIFY(writeAll(round));
+        const qint64 grown = qint64(mallinfo2().uordblks) - qint64(before);
+        QVERIFY2(grown < 48 * 1024, qPrintable(QString("the heap grew by %1 bytes").arg(grown)));
+        // and what was written is the last values
+        loadEqConfigFiles();
+        QCOMPARE(localConfigs[10]->bands[2]->gain, 43 % 13 - 6.5);
+        QCOMPARE(localConfigs_R[10]->bands[3]->q, 1.0 + 43 % 7 / 8.0);
+        QCOMPARE(localConfigs[10]->config_name, QString("c10"));
+#endif
     }
 
     void failedWriteIsReported()
