@@ -194,11 +194,14 @@ bool parseInto(const Channel& c, const QByteArray& bytes, const char* indexLabel
     // the default handler, one write instead of thirteen per row.
     QString lines;
     const bool logged = debugLinesShown();
+    const auto writeLines = [&lines] {
+        if (!lines.isEmpty())
+            qDebug().noquote() << lines;
+        lines.clear();
+    };
     for (const QJsonObject& o : objects) {
         if (*c.count >= LocalConfigCapacity) {
-            if (!lines.isEmpty())
-                qDebug().noquote() << lines;
-            lines.clear();
+            writeLines();
             qWarning() << *c.path << "holds" << objects.size() << "configurations; only the first"
                        << LocalConfigCapacity << "are loaded";
             break;
@@ -208,8 +211,7 @@ bool parseInto(const Channel& c, const QByteArray& bytes, const char* indexLabel
         if (logged)
             lines += QLatin1String("\nconfig_count: ") + QString::number(*c.count);
     }
-    if (!lines.isEmpty())
-        qDebug().noquote() << lines;
+    writeLines();
     return true;
 }
 

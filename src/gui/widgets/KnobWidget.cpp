@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <array>
 #include <cmath>
 
 KnobWidget::KnobWidget(const KnobKind& kind, QWidget* parent) : QWidget(parent), core(kind)
@@ -191,10 +192,10 @@ bool KnobWidget::paintKeptDisc(QPainter& painter)
         device.dy() != std::floor(device.dy()) ||
         qMin(width(), height()) * scale < KnobCore::discClearOfScale)
         return false;
-    const QVector<quint64> key{quint64(opaqueBackground.rgba64()), quint64(core.borderColor.rgba64()),
-                               quint64(core.bgColor.rgba64()),     quint64(quint32(width())),
-                               quint64(quint32(height())),         quint64(scale)};
-    if (key != discPictureKey) {
+    const std::array<quint64, 6> key{quint64(opaqueBackground.rgba64()), quint64(core.borderColor.rgba64()),
+                                     quint64(core.bgColor.rgba64()),     quint64(quint32(width())),
+                                     quint64(quint32(height())),         quint64(scale)};
+    if (discPicture.isNull() || key != discPictureKey) {
         discPicture = QPixmap(size() * scale);
         discPicture.setDevicePixelRatio(scale);
         discPicture.fill(opaqueBackground);

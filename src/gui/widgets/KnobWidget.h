@@ -3,8 +3,9 @@
 #include "gui/widgets/KnobCore.h"
 
 #include <QPixmap>
-#include <QVector>
 #include <QWidget>
+
+#include <array>
 
 // What the three rotary knobs share: the slots, the mouse and wheel handling
 // and the painting. A subclass supplies its KnobKind and its own silent setter.
@@ -70,7 +71,8 @@ private:
     // knob that paints its own opaque background; a turn copies it and paints
     // the scale, pointer and value.
     QPixmap discPicture;
-    QVector<quint64> discPictureKey;
+    // the background, border, disc, width, height and scale it was drawn for
+    std::array<quint64, 6> discPictureKey{};
     bool paintKeptDisc(QPainter& painter);
     void apply(const KnobStep& step);
     void changed(bool repaint);
