@@ -211,6 +211,7 @@ struct EmulatedDevice::State
     int notReadyLeft = 0;
     uint32_t readyWord = 1, notReadyWord = 0;
     bool autoAnnounce = true;
+    AnnounceOrder order = AnnounceOrder::ModelDefault;
     bool sendStored = true, sendFactory = false;
     int replyDelayMs = 0;
     bool unplugOnQuit = false;
@@ -388,24 +389,52 @@ struct EmulatedDevice::State
             queueFrame(code::DeviceId, deviceId);
     }
 
+    void queueLateFrame(uint16_t cmd, uint32_t data, int extraMs)
+    {
+        const int saved = replyDelayMs;
+        replyDelayMs += extraMs;
+        queueFrame(cmd, data);
+        replyDelayMs = saved;
+    }
+
     void announce()
     {
-        const bool idFirst = model == Model::TovraDiscrete;
+        AnnounceOrder how = order;
+        if (how == AnnounceOrder::ModelDefault)
+            how = model == Model::TovraDiscrete ? AnnounceOrder::IdFirst : AnnounceOrder::MaskBeforeId;
         queueFrame(code::HardwareVersion, hardwareWord);
         queueFrame(code::SoftwareVersion, softwareWord);
         queueFrame(eqStateCode, uint32_t(eqState));
         queueFrame(code::Standby, uint32_t(standby));
         queueFrame(samplingCode, rate);
-        if (idFirst)
+        if (how == AnnounceOrder::IdFirst)
             sendIdentification();
         if (sendStored)
             sendStoredUpload();
         if (sendFactory)
             sendFactoryUpload();
         queueFrame(currentConfigCode, uint32_t(currentConfig));
-        queueFrame(code::EqUi, lrMask);
-        if (!idFirst)
+        switch (how) {
+        case AnnounceOrder::ModelDefault:
+        case AnnounceOrder::MaskBeforeId:
+            queueFrame(code::EqUi, lrMask);
             sendIdentification();
+            break;
+        case AnnounceOrder::MaskAfterId:
+            sendIdentification();
+            queueFrame(code::EqUi, lrMask);
+            break;
+        case AnnounceOrder::MaskLate:
+            sendIdentification();
+            queueLateFrame(code::EqUi, lrMask, lateMaskDelayMs);
+            break;
+        case AnnounceOrder::IdFirst:
+            queueFrame(code::EqUi, lrMask);
+            break;
+        case AnnounceOrder::NoMask:
+            sendIdentification();
+            break;
+        }
     }
 
     // The configuration of `slot` becomes what the device plays: a stored one,
@@ -639,6 +668,7 @@ void EmulatedDevice::State::resetDefaults()
     readyWord = 1;
     notReadyWord = 0;
     autoAnnounce = true;
+    order = AnnounceOrder::ModelDefault;
     replyDelayMs = 0;
     unplugOnQuit = false;
     keepAliveMs = 0;
@@ -1077,6 +1107,69 @@ void EmulatedDevice::injectFrame(uint16_t cmd, uint32_t data, uint8_t total, uin
 {
     LOCK;
     d->queueFrame(cmd, data, total, current, protocol);
+}
+
+void EmulatedDevice::setAnnounceOrder(AnnounceOrder order)
+{
+    LOCK;
+    d->order = order;
+}
+
+AnnounceOrder EmulatedDevice::announceOrder() const
+{
+    LOCK;
+    return d->order;
+}
+
+std::map<uint16_t, uint32_t> EmulatedDevice::heardRight() const
+{
+    LOCK;
+    const bool separate = d->twoChannel && d->currentConfig >= 0 && d->currentConfig < 32 &&
+                          ((d->lrMask >> d->currentConfig) & 1u) != 0;
+    std::map<uint16_t, uint32_t> right;
+    auto take = [&](uint16_t to, uint16_t from) {
+        auto it = d->played.find(separate ? to : from);
+        if (it != d->played.end())
+            right[to] = it->second;
+    };
+    take(code::PreampGain2, code::PreampGain1);
+    take(code::PreampStatus2, code::PreampStatus1);
+    for (int k = 1; k <= 11; ++k) {
+        for (int p = 1; p <= 5; ++p)
+            take(code::bandRegister(k, p + 5), code::bandRegister(k, p));
+    }
+    return right;
+}
+
+const char* announceOrderName(AnnounceOrder order)
+{
+    switch (order) {
+    case AnnounceOrder::ModelDefault:
+        return "model";
+    case AnnounceOrder::MaskBeforeId:
+        return "mask-before-id";
+    case AnnounceOrder::MaskAfterId:
+        return "mask-after-id";
+    case AnnounceOrder::MaskLate:
+        return "mask-late";
+    case AnnounceOrder::IdFirst:
+        return "id-first";
+    case AnnounceOrder::NoMask:
+        return "no-mask";
+    }
+    return "?";
+}
+
+bool announceOrderFromName(const std::string& name, AnnounceOrder* order)
+{
+    for (AnnounceOrder o : {AnnounceOrder::ModelDefault, AnnounceOrder::MaskBeforeId, AnnounceOrder::MaskAfterId,
+                            AnnounceOrder::MaskLate, AnnounceOrder::IdFirst, AnnounceOrder::NoMask}) {
+        if (name == announceOrderName(o)) {
+            *order = o;
+            return true;
+        }
+    }
+    return false;
 }
 
 void EmulatedDevice::announce()
@@ -1518,6 +1611,11 @@ void EmulatedDevice::configureFromEnvironment()
     setNotReadyAnswers(int(envInt("KVEMU_NOT_READY_ANSWERS", 0)));
     setKeepAliveInterval(int(envInt("KVEMU_KEEPALIVE_MS", 2000)));
     setReplyDelay(int(envInt("KVEMU_REPLY_DELAY_MS", 0)));
+    if (const char* o = env("KVEMU_ORDER")) {
+        AnnounceOrder order;
+        if (announceOrderFromName(o, &order))
+            setAnnounceOrder(order);
+    }
     setUnplugOnQuit(envInt("KVEMU_UNPLUG_ON_QUIT", 0) != 0);
     if (envInt("KVEMU_PLUGGED", 1) != 0)
         plug();

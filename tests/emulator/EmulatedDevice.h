@@ -96,6 +96,22 @@ constexpr uint16_t bandRegister(int band, int param)
 constexpr uint16_t PreampGain1 = 0x9C01, PreampStatus1 = 0x9C02, PreampGain2 = 0x9C03, PreampStatus2 = 0x9C04;
 } // namespace code
 
+// Where the L/R slot mask stands in the announcement after a ready answer.
+// A real device may put it anywhere after its EQ state; the host must not
+// rely on one place.
+enum class AnnounceOrder
+{
+    ModelDefault,      // each model's own: "Tovra Discrete" identifies before its uploads, the rest last
+    MaskBeforeId,      // uploads, current configuration, mask, identification
+    MaskAfterId,       // uploads, current configuration, identification, mask
+    MaskLate,          // as MaskAfterId, the mask only after a pause (lateMaskDelayMs)
+    IdFirst,           // identification right after the rate, before the uploads; mask last
+    NoMask,            // no mask report at all
+};
+constexpr int lateMaskDelayMs = 200;
+const char* announceOrderName(AnnounceOrder order);
+bool announceOrderFromName(const std::string& name, AnnounceOrder* order);
+
 // One frame's fields.
 struct Frame
 {
@@ -205,6 +221,9 @@ public:
     void setStateWords(uint32_t readyWord, uint32_t notReadyWord); // defaults 1 and 0
     // Whether a ready answer is followed by the announcement (default on).
     void setAutoAnnounce(bool on);
+    // Where the mask and the identification stand in the announcement.
+    void setAnnounceOrder(AnnounceOrder order);
+    AnnounceOrder announceOrder() const;
     // Which uploads the announcement holds (defaults from the model).
     void setUploads(bool storedConfigs, bool factoryConfigs);
     // Delay before every report the device queues from now on.
@@ -243,6 +262,11 @@ public:
     // stored ones are set), then every band or preamp register written since.
     std::map<uint16_t, uint32_t> played() const;
     std::optional<uint32_t> playedValue(uint16_t code) const;
+    // What the right output sounds like, under channel-2 register codes: the
+    // channel-2 registers while the current slot's mask bit is set ("L/R"),
+    // else the channel-1 ones (the left table on both channels). A one-channel
+    // device plays its one channel on both sides.
+    std::map<uint16_t, uint32_t> heardRight() const;
     int registerWrites() const;   // band and preamp register frames received
     int batchesCompleted() const; // 0x9E01 1 ... 0x9E01 0 pairs
     bool inBatch() const;

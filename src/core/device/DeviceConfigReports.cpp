@@ -189,6 +189,7 @@ void DeviceConfigReports::completeOneChannel()
     DeviceState::setDeviceConfigNum(
         std::clamp(int(qint32(oneChannelConfigBuffer[OneChannelCountWord])), 0, OneChannelBlocks));
     DeviceState::setDeviceConfigUploaded(1);
+    DeviceState::setConfigAnnounceAwaitsUpload(false);
     emit device_config_upload();
 }
 
@@ -232,10 +233,12 @@ void DeviceConfigReports::completeTwoChannelChunk()
         return;
     DeviceState::setDeviceConfigUploaded(1);
     DeviceState::setReceivedConfigCount(0);
-    if (isTovra())
+    if (isTovra() || configAnnounceAwaitsUpload) {
+        DeviceState::setConfigAnnounceAwaitsUpload(false);
         emit device_config_upload();
-    else
+    } else {
         DeviceState::setConfigUploadPending(true);
+    }
 }
 
 void DeviceConfigReports::Sa_default_peqconfig_upload(const kv_hid_new::CustomHidFrameInfo& chfi)

@@ -200,6 +200,11 @@ void ReportDispatcher::Sa_echo(const kv_hid_new::CustomHidFrameInfo& chfi)
 
 void ReportDispatcher::announceStored()
 {
+    // An identification that comes before the uploads lists them once they are complete.
+    if (deviceConfigUploaded != 1) {
+        DeviceState::setConfigAnnounceAwaitsUpload(true);
+        return;
+    }
     emit device_config_upload();
     DeviceState::setConfigUploadPending(false);
 }
@@ -249,7 +254,7 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
             DeviceState::setDeviceConfigSupported(true);
             if (row->announce == DeviceIdTable::Announce::Always) {
                 announceStored();
-            } else if (configUploadPending) {
+            } else if (configUploadPending || deviceConfigUploaded != 1) {
                 if (row->threeSlotModel) {
                     DeviceState::setGainInTenthDb(true);
                     if (QLatin1String(row->name) == QLatin1String("Lunet"))
@@ -507,8 +512,9 @@ void ReportDispatcher::Sa_eq_ui(const kv_hid_new::CustomHidFrameInfo& chfi)
         return;
     }
     // Slot -1 (none reported yet) tests the top bit, as the device counts.
+    // The mask's owner has put any change the user made meanwhile on top.
     const int bit = currentDeviceConfig & 31;
-    if (((chfi.data >> bit) & 1u) == 0) {
+    if (((quint32(lrModeMask) >> bit) & 1u) == 0) {
         channelModeMarker = QStringLiteral("glsuji");
         emit channelModeComboIndex(0);
         emit rightChannelButtonVisible(false);

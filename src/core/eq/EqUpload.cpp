@@ -1,6 +1,7 @@
 #include "core/eq/EqUpload.h"
 
 #include "core/device/DeviceCommand.h"
+#include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
 
 #include <QDebug>
@@ -88,6 +89,13 @@ int EqUpload::releaseAndUpload(EditChannels channels, Registers registers)
         DeviceState::releaseSends();
     else if (sendEnabled != 1)
         return 0;
+    // Which table channel 2 gets depends on the slot's mode; until the device
+    // has told it, the device keeps playing the slot as it stores it.
+    if (isDeviceSelection(selectedConfigIndex) && DeviceState::twoChannelDevice() &&
+        !DeviceState::lrMaskReported()) {
+        qDebug() << "upload waits for the device's L/R mask";
+        return 0;
+    }
 
     const RegisterRun run = frames(channels, EQ_L, EQ_R, twoChannelEqOn(), registers);
     QElapsedTimer clock;

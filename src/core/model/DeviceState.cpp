@@ -16,6 +16,7 @@ int deviceAutoMuteState = -1;
 int device_config_num = 0;
 int currentDeviceConfig = -1;
 bool configUploadPending = false;
+bool configAnnounceAwaitsUpload = false;
 int deviceConfigUploaded = 0;
 int receivedConfigCount = 0;
 bool factoryAnnounceAllowed = true;
@@ -109,6 +110,7 @@ void resetAll()
     device_config_num = 0;
     currentDeviceConfig = -1;
     configUploadPending = false;
+    configAnnounceAwaitsUpload = false;
     deviceConfigUploaded = 0;
     receivedConfigCount = 0;
     factoryAnnounceAllowed = true;
@@ -117,6 +119,17 @@ void resetAll()
     deviceConfigRaw = DeviceConfigRaw();
     oneChannelConfigBuffer.fill(0);
     twoChannelConfigBuffer.fill(0);
+}
+
+bool lrMaskReported()
+{
+    return eqUiReportCount > 0;
+}
+
+bool twoChannelDevice()
+{
+    const int state = status_bar_value.device_eq_status;
+    return state == 128 || state == 129 || state == 192 || state == 193;
 }
 
 void setLinkReady()
@@ -258,8 +271,14 @@ int countEqUiReport()
     return ++eqUiReportCount;
 }
 
+void setConfigAnnounceAwaitsUpload(bool awaits)
+{
+    configAnnounceAwaitsUpload = awaits;
+}
+
 void clearDeviceConfigValues()
 {
+    configAnnounceAwaitsUpload = false;
     deviceConfigSupported = false;
     device_config_num = 0;
     deviceAutoMuteState = -1;

@@ -46,6 +46,9 @@ extern int deviceAutoMuteState;
 extern int device_config_num;
 extern int currentDeviceConfig;
 extern bool configUploadPending;
+// The device identified before its stored configurations came: they are
+// listed as soon as their upload is complete.
+extern bool configAnnounceAwaitsUpload;
 extern int deviceConfigUploaded;
 extern int receivedConfigCount;
 extern bool factoryAnnounceAllowed;
@@ -111,6 +114,14 @@ void setDisconnectedTexts(int language);
 // Every value back to its program-start value (for tests and a fresh start).
 void resetAll();
 
+// ---- Readers ----
+
+// The device has reported its L/R slot mask in this connection. Until then
+// nothing that depends on a slot's channel mode is copied, saved or uploaded.
+bool lrMaskReported();
+// The connected device runs two channels (its EQ state says so).
+bool twoChannelDevice();
+
 // ---- Writers ----
 
 // The link: a ready answer came (both 1), or the device is not there (both 0).
@@ -144,6 +155,7 @@ void setDeviceAutoMuteState(int state);
 void setDeviceConfigNum(int count);
 void setCurrentDeviceConfig(int slot);
 void setConfigUploadPending(bool pending);
+void setConfigAnnounceAwaitsUpload(bool awaits);
 void setDeviceConfigUploaded(int uploaded);
 void setReceivedConfigCount(int count);
 void setFactoryAnnounceAllowed(bool allowed);

@@ -9,6 +9,9 @@
 
 #include <QDebug>
 
+#include <functional>
+#include <vector>
+
 int channelMode = 0;
 int ui_biaozhi = 1;
 int activeLocalRow = 0;
@@ -20,6 +23,36 @@ namespace {
 constexpr int MaskSlots = DeviceConfigSlots;
 
 bool programMovesSelector = false;
+
+// Mask changes the user made before the device reported its mask in this
+// connection: they go out on top of the reported mask, never on a guess.
+struct PendingMaskChange
+{
+    std::function<int(int)> change;
+    int label;
+};
+std::vector<PendingMaskChange> pendingMaskChanges;
+
+bool connected()
+{
+    return deviceConnected.load() == 1;
+}
+
+// A change of the mask made here: shown at once; sent while connected, built
+// on the mask the device reported in this connection.
+void changeMask(const std::function<int(int)>& change, int label)
+{
+    lrModeMask = change(lrModeMask);
+    tem_ui_biao = lrModeMask;
+    if (!connected())
+        return;
+    if (!DeviceState::lrMaskReported()) {
+        qDebug() << "L/R mask change" << label << "waits for the device's mask";
+        pendingMaskChanges.push_back({change, label});
+        return;
+    }
+    ChannelMode::sendMask(lrModeMask, label);
+}
 
 bool sending()
 {
@@ -95,11 +128,20 @@ bool sendMask(int mask, int label)
 
 void updateMask(bool separate, int label)
 {
-    if (sending() && biaozhi_name == QLatin1String("yyyy")) {
-        lrModeMask = maskWithSlot(lrModeMask, selectedDeviceSlotMark, separate);
-        sendMask(lrModeMask, label);
+    if (connected() && biaozhi_name == QLatin1String("yyyy")) {
+        const int slot = selectedDeviceSlotMark;
+        changeMask([slot, separate](int mask) { return maskWithSlot(mask, slot, separate); }, label);
     }
     tem_ui_biao = lrModeMask;
+}
+
+bool slotShownSeparate(int slot)
+{
+    // A two-channel slot whose mode the device has not told yet shows both
+    // of its stored sides: nothing of the right side is hidden or dropped.
+    if (DeviceState::twoChannelDevice() && !DeviceState::lrMaskReported())
+        return true;
+    return slotIsSeparate(lrModeMask, slot);
 }
 
 bool setProgramChange(bool on)
@@ -244,27 +286,21 @@ void deviceSelected(int slot, const QString& name)
 
 void newDeviceConfigBit(int slot)
 {
-    lrModeMask = maskWithSlot(lrModeMask, slot, ui_biaozhi == 1);
-    tem_ui_biao = lrModeMask;
-    sendMask(lrModeMask, 7);
+    const bool separate = ui_biaozhi == 1;
+    changeMask([slot, separate](int mask) { return maskWithSlot(mask, slot, separate); }, 7);
 }
 
 void userSlotBit(int slot)
 {
-    if (!sending())
+    if (!connected())
         return;
-    lrModeMask = maskWithSlot(lrModeMask, slot, channelMode == SeparateChannels);
-    // Confirmed with the send, so a later selection resends this mask, not the one before.
-    tem_ui_biao = lrModeMask;
-    sendMask(lrModeMask, 8);
+    const bool separate = channelMode == SeparateChannels;
+    changeMask([slot, separate](int mask) { return maskWithSlot(mask, slot, separate); }, 8);
 }
 
 void deviceSlotRemoved(int slot)
 {
-    const int mask = maskAfterSlotRemoved(tem_ui_biao, slot);
-    lrModeMask = mask;
-    tem_ui_biao = mask;
-    sendMask(mask, 6);
+    changeMask([slot](int mask) { return maskAfterSlotRemoved(mask, slot); }, 6);
 }
 
 bool sendMute(bool on)
@@ -278,12 +314,22 @@ bool sendMute(bool on)
 
 void deviceReportedMask(int mask)
 {
-    lrModeMask = mask;
-    tem_ui_biao = mask;
+    int result = mask;
+    int label = 0;
+    for (const PendingMaskChange& pending : pendingMaskChanges) {
+        result = pending.change(result);
+        label = pending.label;
+    }
+    pendingMaskChanges.clear();
+    lrModeMask = result;
+    tem_ui_biao = result;
+    if (result != mask)
+        sendMask(result, label);
 }
 
 void forgetDeviceNames()
 {
+    pendingMaskChanges.clear();
     lrModeMask = 0;
     tem_ui_biao = 0;
     channelModeReference = QStringLiteral("thesame");

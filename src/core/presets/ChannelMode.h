@@ -54,7 +54,12 @@ void copyLeftToRight();
 bool sendMask(int mask, int label);
 // While connected with a device configuration active, sets or clears its bit
 // and sends the mask; in every case the mask counts as confirmed afterwards.
+// Every mask sent is the one the device reported in this connection with the
+// user's changes on top; changes made before its report wait for it.
 void updateMask(bool separate, int label);
+// Whether device slot `slot` is shown in "L/R": its bit of the mask, or, on a
+// two-channel device that has not reported its mask yet, "L/R".
+bool slotShownSeparate(int slot);
 
 // ---- The steps of the selector's change; the main window moves the widgets ----
 
@@ -118,7 +123,8 @@ void userSlotBit(int slot);
 void deviceSlotRemoved(int slot);
 // The settings window's high-sample-rate mute switch, sent while connected.
 bool sendMute(bool on);
-// The device reported its L/R slot mask: it is the mask and the confirmed one.
+// The device reported its L/R slot mask: it is the mask and the confirmed one,
+// with the user's changes that waited for it applied and sent.
 void deviceReportedMask(int mask);
 // The device went: its mask is forgotten, and its configurations' names no
 // longer match anything, so the next selection sets the selector without asking.

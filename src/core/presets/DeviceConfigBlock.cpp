@@ -146,8 +146,10 @@ bool DeviceConfigBlock::buildForSave(int index)
     if (family() == Family::OneChannel)
         qDebug() << "EQ_Device_Config_Save:" << left.bands[0]->gain * 2;
     // In "L+R" both channels play the left table: the right half stores that
-    // too, and so does the slot's right record.
-    if (family() == Family::TwoChannel && !ChannelMode::slotIsSeparate(lrModeMask, slot)) {
+    // too, and so does the slot's right record. Until the device has said
+    // which mode the slot has, both halves are stored as they are.
+    if (family() == Family::TwoChannel && DeviceState::lrMaskReported() &&
+        !ChannelMode::slotIsSeparate(lrModeMask, slot)) {
         EqConfig& right = *deviceConfigs_R[slot];
         right.bands[0]->status = left.bands[0]->status;
         right.bands[0]->gain = left.bands[0]->gain;

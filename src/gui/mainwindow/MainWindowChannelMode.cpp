@@ -172,18 +172,11 @@ void MainWindow::recive_ui_biaozhi(int index, QString str)
 {
     const int slot = index;
     ChannelMode::deviceSelected(slot, str);
-    // The first connection of a run takes the device's own mask as it is.
-    const bool firstConnection = connectCount == 1;
-    if (ChannelMode::slotIsSeparate(lrModeMask, slot)) {
-        if (!firstConnection)
-            ChannelMode::sendMask(tem_ui_biao, 5);
+    // A selection only shows the slot's mode: the mask stays the device's.
+    if (ChannelMode::slotShownSeparate(slot)) {
         showChannelMode(ChannelMode::SeparateChannels);
         rightChannelButton->show();
     } else {
-        if (firstConnection)
-            qDebug() << "diyici";
-        else
-            ChannelMode::sendMask(tem_ui_biao, 4);
         showChannelMode(ChannelMode::BothChannels);
         rightChannelButton->hide();
     }

@@ -1,0 +1,350 @@
+#include "core/model/ValueEncodings.h"
+#include "core/presets/UnpluggedEdits.h"
+#include "gui/mainwindow/StatusLabels.h"
+#include "support/BandText.h"
+#include "support/BandWindowFixture.h"
+#include "support/DeviceWindowFixture.h"
+#include "support/MainWindowTestAccess.h"
+#include "support/ModalAnswers.h"
+#include "support/PanelAndDevice.h"
+#include "support/TestFiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+
+using namespace kvemu;
+
+namespace {
+
+// A stored side as the device keeps it: preamp, then bands 1..11 (an off band
+// counts by its switch alone, it plays nothing).
+QString sideText(const ConfigBlock& c, int ch)
+{
+    QStringList parts{QStringLiteral("p%1/%2").arg(c.preampStatus[ch]).arg(c.preampCode[ch], 0, 16)};
+    for (int k = 0; k < 11; ++k) {
+        const BlockBand& b = c.bands[ch][k];
+        if (b.status == 0) {
+            parts << QStringLiteral("off");
+            continue;
+        }
+        parts << QStringLiteral("%1/%2/%3/%4/%5")
+                     .arg(b.status)
+                     .arg(b.type)
+                     .arg(b.frequency)
+                     .arg(b.gainCode)
+                     .arg(b.qCode);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// Channel-2 registers in the same form (codes as in heardRight()).
+QString registersText(const std::map<uint16_t, uint32_t>& regs, int ch)
+{
+    auto v = [&regs](uint16_t code) { return regs.count(code) ? regs.at(code) : 0xDEADu; };
+    QStringList parts{QStringLiteral("p%1/%2")
+                          .arg(v(uint16_t(code::PreampStatus1 + 2 * ch)))
+                          .arg(v(uint16_t(code::PreampGain1 + 2 * ch)), 0, 16)};
+    for (int k = 1; k <= 11; ++k) {
+        const int p = 5 * ch;
+        if (v(code::bandRegister(k, p + 5)) == 0) {
+            parts << QStringLiteral("off");
+            continue;
+        }
+        parts << QStringLiteral("%1/%2/%3/%4/%5")
+                     .arg(v(code::bandRegister(k, p + 5)))
+                     .arg(v(code::bandRegister(k, p + 1)))
+                     .arg(int32_t(v(code::bandRegister(k, p + 2))))
+                     .arg(int32_t(v(code::bandRegister(k, p + 3))))
+                     .arg(int32_t(v(code::bandRegister(k, p + 4))));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// The register a channel-2 frame writes, as the side's value it must carry.
+std::map<uint16_t, uint32_t> sideRegisters(const ConfigBlock& c, int side)
+{
+    std::map<uint16_t, uint32_t> regs;
+    regs[code::PreampGain2] = c.preampCode[side];
+    regs[code::PreampStatus2] = c.preampStatus[side];
+    for (int k = 0; k < 11; ++k) {
+        const BlockBand& b = c.bands[side][k];
+        regs[code::bandRegister(k + 1, 6)] = b.type;
+        regs[code::bandRegister(k + 1, 7)] = uint32_t(b.frequency);
+        regs[code::bandRegister(k + 1, 8)] = uint32_t(int32_t(b.gainCode));
+        regs[code::bandRegister(k + 1, 9)] = uint32_t(b.qCode);
+        regs[code::bandRegister(k + 1, 10)] = b.status;
+    }
+    return regs;
+}
+
+bool isChannel2Register(uint16_t cmd)
+{
+    const int hi = cmd >> 8, lo = cmd & 0xFF;
+    return (hi >= 0x91 && hi <= 0x9B && lo >= 6 && lo <= 10) || cmd == code::PreampGain2 ||
+           cmd == code::PreampStatus2;
+}
+
+int framesOf(uint16_t cmd, size_t from = 0)
+{
+    const std::vector<Frame> frames = EmulatedDevice::instance().writtenFrames();
+    int n = 0;
+    for (size_t i = from; i < frames.size(); ++i)
+        n += frames[i].cmd == cmd ? 1 : 0;
+    return n;
+}
+
+enum class Edit
+{
+    None,
+    Left,  // preamp -4.0 dB and band 1 at 1500 Hz on the left (or only) side
+    Right, // band 1 at 7000 Hz, -2.5 dB on the right side ("L/R" only)
+};
+
+// Slots 0..2 keep their default contents, whose right sides differ from their
+// left ones; slots 1 and 2 are stored "L/R".
+constexpr uint32_t kMask = 0b110;
+
+} // namespace
+
+// Unplugging and plugging the device back, in any order its reports come in,
+// with or without edits that were not saved yet: the device's L/R mask and
+// both channels of every slot stay the device's, the edits land in the slot
+// they were made in, and the screen shows what is stored.
+class tst_replug : public QObject
+{
+    Q_OBJECT
+    DeviceWindowFixture f;
+    size_t mark = 0; // written frames before the connection being checked
+
+    QStringList problems;
+
+    // Plugs in and remembers where this connection's frames start.
+    bool connect()
+    {
+        mark = f.emu().writtenFrames().size();
+        return f.plugIn() && settleLateReports();
+    }
+
+    // A mask that comes late must be there before the connection is judged.
+    bool settleLateReports()
+    {
+        if (f.emu().announceOrder() == AnnounceOrder::MaskLate)
+            QTest::qWait(lateMaskDelayMs + 50);
+        return emulatorSettled() && emulatorSettled();
+    }
+
+    bool quitAndStartAgain()
+    {
+        f.w->onAboutToQuit();
+        f.w.reset();
+        endDeviceThreads(connectThread, hidReceiver);
+        sendEnabled = 0;
+        deviceConnected = 0;
+        DeviceWindowFixture::resetProcessState(1);
+        mark = f.emu().writtenFrames().size();
+        f.w = std::make_unique<MainWindow>();
+        f.w->show();
+        return f.plugIn() && settleLateReports();
+    }
+
+    void applyEdit(Edit edit)
+    {
+        auto* ui = MainWindowTestAccess::ui(*f.w);
+        const BandRowWidgets one = ui->bandRow(1);
+        if (edit == Edit::Left) {
+            bandwindow::typeInto(ui->gbox1_lineEdit, QStringLiteral("-4.0"));
+            bandwindow::typeInto(one.freqEdit, QStringLiteral("1500"));
+        } else if (edit == Edit::Right) {
+            MainWindowTestAccess::rightChannelButton(*f.w)->click();
+            bandwindow::typeInto(one.freqEdit, QStringLiteral("7000"));
+            bandwindow::typeInto(one.gainEdit, QStringLiteral("-2.5"));
+            MainWindowTestAccess::rightChannelButton(*f.w)->click();
+        }
+        QVERIFY(emulatorSettled());
+    }
+
+    // What slot `slot` must store once `edit` is in it.
+    static ConfigBlock withEdit(ConfigBlock c, Edit edit, bool separate)
+    {
+        if (edit == Edit::Left) {
+            c.preampStatus[0] = 1;
+            c.preampCode[0] = encodePreampRegister(-4.0);
+            c.bands[0][0].frequency = 1500;
+        } else if (edit == Edit::Right) {
+            c.bands[1][0].frequency = 7000;
+            c.bands[1][0].gainCode = int8_t(EmulatedDevice::instance().tenthDb() ? -25 : -5);
+        }
+        if (!separate && edit != Edit::None) {
+            // saved in "L+R": both halves carry the left side
+            c.preampStatus[1] = c.preampStatus[0];
+            c.preampCode[1] = c.preampCode[0];
+            for (int k = 0; k < 11; ++k)
+                c.bands[1][k] = c.bands[0][k];
+        }
+        return c;
+    }
+
+    // Everything the device holds and plays, and what the window shows, after
+    // a connection: `where` names the step.
+    void check(const QString& where, int current, bool separate, uint32_t mask,
+               const std::vector<ConfigBlock>& expected)
+    {
+        auto fail = [this, &where](const QString& what) { problems << where + ": " + what; };
+        if (framesOf(code::EqUi) != 0)
+            fail(QStringLiteral("%1 L/R mask frame(s) sent").arg(framesOf(code::EqUi)));
+        if (f.emu().lrMask() != mask)
+            fail(QStringLiteral("device mask %1, was %2").arg(f.emu().lrMask()).arg(mask));
+        for (size_t slot = 0; slot < expected.size(); ++slot) {
+            const ConfigBlock stored = f.emu().storedConfig(int(slot));
+            for (int ch = 0; ch < (f.emu().twoChannel() ? 2 : 1); ++ch) {
+                if (sideText(stored, ch) != sideText(expected[slot], ch))
+                    fail(QStringLiteral("slot %1 side %2 stores %3, expected %4")
+                             .arg(slot)
+                             .arg(ch)
+                             .arg(sideText(stored, ch), sideText(expected[slot], ch)));
+            }
+        }
+        if (f.emu().currentConfig() != current)
+            fail(QStringLiteral("device plays slot %1").arg(f.emu().currentConfig()));
+        if (selectedConfigIndex != 100 + current)
+            fail(QStringLiteral("window selected %1").arg(selectedConfigIndex));
+
+        if (f.emu().twoChannel()) {
+            // channel 2 only ever gets what the right output should play
+            const int side = separate ? 1 : 0;
+            const std::map<uint16_t, uint32_t> right = sideRegisters(expected[size_t(current)], side);
+            const std::vector<Frame> frames = f.emu().writtenFrames();
+            for (size_t i = mark; i < frames.size(); ++i) {
+                const Frame& fr = frames[i];
+                if (!isChannel2Register(fr.cmd))
+                    continue;
+                auto it = right.find(fr.cmd);
+                if (it != right.end() && it->second != fr.data) {
+                    fail(QStringLiteral("channel 2 got %1=%2, its side has %3")
+                             .arg(fr.cmd, 0, 16)
+                             .arg(int32_t(fr.data))
+                             .arg(int32_t(it->second)));
+                    break;
+                }
+            }
+            const QString heard = registersText(f.emu().heardRight(), 1);
+            if (heard != sideText(expected[size_t(current)], side))
+                fail(QStringLiteral("right output plays %1, expected %2")
+                         .arg(heard, sideText(expected[size_t(current)], side)));
+        }
+
+        const QString mode = MainWindowTestAccess::channelModeCombo(*f.w)->currentText();
+        if (f.emu().twoChannel() && mode != (separate ? QStringLiteral("L/R") : QStringLiteral("L+R")))
+            fail(QStringLiteral("selector shows %1").arg(mode));
+        const QString left = PanelAndDevice::differences(f.w.get(), 1);
+        if (!left.isEmpty())
+            fail(QStringLiteral("screen and device differ: ") + left);
+        if (f.emu().twoChannel() && separate) {
+            MainWindowTestAccess::rightChannelButton(*f.w)->click();
+            QVERIFY(emulatorSettled());
+            const QString right = PanelAndDevice::differences(f.w.get(), 2);
+            if (!right.isEmpty())
+                fail(QStringLiteral("right side: screen and device differ: ") + right);
+            MainWindowTestAccess::rightChannelButton(*f.w)->click();
+            QVERIFY(emulatorSettled());
+        }
+    }
+
+    std::vector<ConfigBlock> storedNow() const
+    {
+        std::vector<ConfigBlock> blocks;
+        for (int slot = 0; slot < f.emu().storedConfigCount(); ++slot)
+            blocks.push_back(f.emu().storedConfig(slot));
+        return blocks;
+    }
+
+private slots:
+    void init() { problems.clear(); }
+    void cleanup() { f.stop(); }
+
+    // Every report order a device may use, every kind of edit, the current
+    // slot in "L/R" or in "L+R" beside slots in "L/R": connect, edit, unplug
+    // before the idle save, replug twice, quit, a new window, replug.
+    void maskAndBothChannelsSurvive_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("edit");
+        const AnnounceOrder orders[] = {AnnounceOrder::MaskBeforeId, AnnounceOrder::MaskAfterId,
+                                        AnnounceOrder::MaskLate, AnnounceOrder::IdFirst,
+                                        AnnounceOrder::NoMask};
+        for (AnnounceOrder order : orders) {
+            const char* o = announceOrderName(order);
+            QTest::addRow("%s, L/R, no edit", o) << int(order) << 1 << int(Edit::None);
+            QTest::addRow("%s, L/R, left edit", o) << int(order) << 1 << int(Edit::Left);
+            QTest::addRow("%s, L/R, right edit", o) << int(order) << 1 << int(Edit::Right);
+            QTest::addRow("%s, L+R, no edit", o) << int(order) << 0 << int(Edit::None);
+            QTest::addRow("%s, L+R, edit", o) << int(order) << 0 << int(Edit::Left);
+        }
+    }
+    void maskAndBothChannelsSurvive()
+    {
+        QFETCH(int, order);
+        QFETCH(int, current);
+        QFETCH(int, edit);
+        f.start(1);
+        f.emu().setModel(Model::Lunet);
+        f.emu().setAnnounceOrder(AnnounceOrder(order));
+        f.emu().setCurrentConfig(current);
+        f.emu().setLrMask(kMask);
+        const bool separate = ((kMask >> current) & 1u) != 0;
+        const std::vector<ConfigBlock> before = storedNow();
+        std::vector<ConfigBlock> after = before;
+        after[size_t(current)] = withEdit(before[size_t(current)], Edit(edit), separate);
+
+        QVERIFY(connect());
+        check("connected", current, separate, kMask, before);
+        applyEdit(Edit(edit));
+        QVERIFY(f.pullOut());
+        QVERIFY(connect());
+        check("replugged after the edit", current, separate, kMask, after);
+        QVERIFY(f.pullOut());
+        QVERIFY(connect());
+        check("replugged again", current, separate, kMask, after);
+        QVERIFY(quitAndStartAgain());
+        check("started again", current, separate, kMask, after);
+        QVERIFY(f.pullOut());
+        QVERIFY(connect());
+        check("replugged after the start", current, separate, kMask, after);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // Every model: the current slot in "L/R" (or the one channel), two replugs, no edit.
+    void everyModelKeepsItsSlots_data()
+    {
+        QTest::addColumn<int>("model");
+        for (const ModelInfo& m : modelTable()) {
+            if (m.model == Model::Unknown || m.model == Model::Noltrix)
+                continue; // covered by their own tests: no model row, no add button
+            QTest::addRow("%s", m.name) << int(m.model);
+        }
+    }
+    void everyModelKeepsItsSlots()
+    {
+        QFETCH(int, model);
+        f.start(1);
+        f.emu().setModel(Model(model));
+        const bool two = f.emu().twoChannel();
+        f.emu().setCurrentConfig(1);
+        f.emu().setLrMask(two ? kMask : 0);
+        const std::vector<ConfigBlock> before = storedNow();
+        QVERIFY(connect());
+        check("connected", 1, two, f.emu().lrMask(), before);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(f.pullOut());
+            QVERIFY(connect());
+            check(QStringLiteral("replug %1").arg(i + 1), 1, two, two ? kMask : 0, before);
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(tst_replug)
+#include "tst_replug.moc"
