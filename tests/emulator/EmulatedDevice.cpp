@@ -1162,8 +1162,9 @@ const char* announceOrderName(AnnounceOrder order)
 
 bool announceOrderFromName(const std::string& name, AnnounceOrder* order)
 {
-    for (AnnounceOrder o : {AnnounceOrder::ModelDefault, AnnounceOrder::MaskBeforeId, AnnounceOrder::MaskAfterId,
-                            AnnounceOrder::MaskLate, AnnounceOrder::IdFirst, AnnounceOrder::NoMask}) {
+    for (AnnounceOrder o :
+         {AnnounceOrder::ModelDefault, AnnounceOrder::MaskBeforeId, AnnounceOrder::MaskAfterId,
+          AnnounceOrder::MaskLate, AnnounceOrder::IdFirst, AnnounceOrder::NoMask}) {
         if (name == announceOrderName(o)) {
             *order = o;
             return true;

@@ -101,12 +101,12 @@ constexpr uint16_t PreampGain1 = 0x9C01, PreampStatus1 = 0x9C02, PreampGain2 = 0
 // rely on one place.
 enum class AnnounceOrder
 {
-    ModelDefault,      // each model's own: "Tovra Discrete" identifies before its uploads, the rest last
-    MaskBeforeId,      // uploads, current configuration, mask, identification
-    MaskAfterId,       // uploads, current configuration, identification, mask
-    MaskLate,          // as MaskAfterId, the mask only after a pause (lateMaskDelayMs)
-    IdFirst,           // identification right after the rate, before the uploads; mask last
-    NoMask,            // no mask report at all
+    ModelDefault, // each model's own: "Tovra Discrete" identifies before its uploads, the rest last
+    MaskBeforeId, // uploads, current configuration, mask, identification
+    MaskAfterId,  // uploads, current configuration, identification, mask
+    MaskLate,     // as MaskAfterId, the mask only after a pause (lateMaskDelayMs)
+    IdFirst,      // identification right after the rate, before the uploads; mask last
+    NoMask,       // no mask report at all
 };
 constexpr int lateMaskDelayMs = 200;
 const char* announceOrderName(AnnounceOrder order);

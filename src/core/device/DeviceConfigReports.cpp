@@ -4,6 +4,7 @@
 #include "core/model/BandTables.h"
 #include "core/model/DeviceState.h"
 #include "core/model/PresetLinks.h"
+#include "core/model/StoredSlots.h"
 #include "core/model/ValueEncodings.h"
 
 #include <QDebug>
@@ -188,6 +189,8 @@ void DeviceConfigReports::completeOneChannel()
                    decodeOneChannel(oneChannelConfigBuffer.data() + r * OneChannelBlockWords, halfDb));
     DeviceState::setDeviceConfigNum(
         std::clamp(int(qint32(oneChannelConfigBuffer[OneChannelCountWord])), 0, OneChannelBlocks));
+    for (int r = 0; r < device_config_num; ++r)
+        StoredSlots::rememberStores(r);
     DeviceState::setDeviceConfigUploaded(1);
     DeviceState::setConfigAnnounceAwaitsUpload(false);
     emit device_config_upload();
@@ -228,6 +231,7 @@ void DeviceConfigReports::completeTwoChannelChunk()
     }
     writeStore(false, slot, left);
     writeStore(true, slot, right);
+    StoredSlots::rememberStores(slot);
 
     if (n != device_config_num)
         return;
@@ -316,6 +320,7 @@ void DeviceConfigReports::rederiveTenthDb()
         }
         writeStore(false, i, left);
         writeStore(true, i, right);
+        StoredSlots::rememberStores(i);
     }
 }
 

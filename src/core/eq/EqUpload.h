@@ -30,7 +30,7 @@ public:
     // The gate: with a device connected sending is allowed again and the
     // upload goes out; without one it goes out only if sending is allowed
     // anyway. A device configuration of a two-channel device is not uploaded
-    // before the device has reported its L/R mask. Returns the number of frames written. In "L+R" the duration is
-    // written to standard output and the debug log.
+    // before the device has reported its L/R mask. Returns the number of frames written. In "L+R" the
+    // duration is written to standard output and the debug log.
     static int releaseAndUpload(EditChannels channels, Registers registers);
 };

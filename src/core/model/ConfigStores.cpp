@@ -1,5 +1,7 @@
 #include "core/model/ConfigStores.h"
 
+#include "core/model/StoredSlots.h"
+
 #include <QVector>
 
 #include <algorithm>
@@ -157,6 +159,8 @@ EqConfig* renewDeviceConfig(bool right, int slot)
     auto* fresh = new EqConfig;
     fresh->bands = newBandRecords();
     store[slot] = fresh;
+    // New contents: what the device stores there is not known from here.
+    StoredSlots::forget(slot);
     return fresh;
 }
 
@@ -172,4 +176,6 @@ void removeDeviceConfigSlot(bool right, int slot, int count)
     store[count - 1] = removed;
     if (removed)
         removed->index = 0;
+    if (!right)
+        StoredSlots::removeSlot(slot);
 }

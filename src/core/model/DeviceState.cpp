@@ -1,5 +1,7 @@
 #include "core/model/DeviceState.h"
 
+#include "core/model/StoredSlots.h"
+
 std::atomic<int> sendEnabled{0};
 std::atomic<int> deviceConnected{0};
 StatusBarValue status_bar_value;
@@ -116,6 +118,7 @@ void resetAll()
     factoryAnnounceAllowed = true;
     tenthDbRederivePending = false;
     eqUiReportCount = 0;
+    StoredSlots::forgetAll();
     deviceConfigRaw = DeviceConfigRaw();
     oneChannelConfigBuffer.fill(0);
     twoChannelConfigBuffer.fill(0);

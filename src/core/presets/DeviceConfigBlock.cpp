@@ -4,6 +4,7 @@
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
 #include "core/model/PresetLinks.h"
+#include "core/model/StoredSlots.h"
 #include "core/model/ValueEncodings.h"
 #include "core/presets/ChannelMode.h"
 
@@ -212,4 +213,31 @@ int DeviceConfigBlock::send(quint32 cmd, int count, const FrameSender& sender)
 int DeviceConfigBlock::sendNew(const FrameSender& sender)
 {
     return send(DeviceCommand::Sa_add_MCU_config, -1, sender);
+}
+
+bool DeviceConfigBlock::saveSlot(int slot, const FrameSender& sender)
+{
+    if (slot < 0 || slot >= DeviceConfigCapacity)
+        return false;
+    if (family() == Family::None) {
+        qDebug() << "Device_Config_Save: device family unknown";
+        return false;
+    }
+    // A flash write of what the slot holds already changes nothing.
+    if (StoredSlots::storesUnchanged(slot)) {
+        qDebug() << "Device_Config_Save: slot" << slot << "already stores these values";
+        return false;
+    }
+    const bool sending = sendEnabled.load() == 1;
+    if (sending)
+        sender(DeviceCommand::frame(DeviceCommand::Sa_save_MCU_config, quint32(slot)));
+    qDebug() << "ceshiceshiceshiceshi222" << DeviceSelectionBase + slot;
+    buildForSave(slot);
+    qDebug() << "EQ_config_Save_Send:EQ_config_Save_Send";
+    if (family() == Family::OneChannel)
+        qDebug() << "baocunbaocun";
+    send(DeviceCommand::Sa_save_MCU_config_data, -1, sender);
+    if (sending)
+        StoredSlots::rememberStores(slot);
+    return sending;
 }

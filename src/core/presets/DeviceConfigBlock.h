@@ -86,6 +86,11 @@ public:
     // the family is known. count -1 sends the whole block. Returns the frames sent.
     static int send(quint32 cmd, int count = -1, const FrameSender& sender = &kv_hid_new::sendFrame);
 
+    // Saves device slot `slot` from its records: Sa_save_MCU_config with the
+    // slot, then the rebuilt block. Nothing goes out when the slot already
+    // stores these values (or the family is unknown). True when sent.
+    static bool saveSlot(int slot, const FrameSender& sender = &kv_hid_new::sendFrame);
+
     // The add transfer of a new configuration (Sa_add_MCU_config, whole block).
     static int sendNew(const FrameSender& sender = &kv_hid_new::sendFrame);
 };

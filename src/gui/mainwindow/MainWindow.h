@@ -33,6 +33,7 @@ class QTimer;
 class CustomComboBox;
 class FramelessHelper;
 class ConnectThread;
+class DeviceReplug;
 class DeviceConversation;
 class kv_hid_new_recv;
 class Ui_MainWindow;
@@ -117,6 +118,7 @@ private:
     // The conversation with the device: connection handling, frame routing,
     // report dispatcher and format check. The slots below forward to it.
     DeviceConversation* deviceConversation = nullptr;
+    DeviceReplug* deviceReplug = nullptr;
     QString lastCurveDir;
 
     // The combined response in dB of the table drawn last, the preamp not added.

@@ -8,6 +8,8 @@
 #include "core/device/DeviceConversation.h"
 #include "core/device/kv_hid_new_recv.h"
 #include "core/presets/ChannelMode.h"
+#include "core/presets/DeviceReplug.h"
+#include "core/shell/SystemSettings.h"
 #include "gui/mainwindow/DeviceConversationBinding.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTimer>
 
 void MainWindow::deal_HidDeviceConnected()
@@ -46,6 +49,7 @@ void MainWindow::timeoutSlot2()
 void MainWindow::createDeviceConversation()
 {
     deviceConversation = new DeviceConversation(this);
+    deviceReplug = new DeviceReplug(this);
     formatCheckTimer = deviceConversation->formatCheck()->formatCheckTimer();
 }
 
@@ -67,6 +71,9 @@ void MainWindow::connectDeviceConversation()
     DeviceConversationBinding::bindChannelWidgets(conv, channelModeCombo, rightChannelButton,
                                                   channelModeLabel);
 
+    // Kept values are back in their slot before the list selects it, so its
+    // first upload plays them.
+    connect(d, &ReportDispatcher::device_config_upload, deviceReplug, &DeviceReplug::listKnown);
     connect(d, &ReportDispatcher::device_config_upload, this, &MainWindow::device_config_upload);
     connect(d, &ReportDispatcher::moren_device_config_upload, this, &MainWindow::moren_device_config_upload);
     connect(d, &ReportDispatcher::device_select_upload, this, &MainWindow::device_select_upload);
@@ -75,6 +82,25 @@ void MainWindow::connectDeviceConversation()
     connect(d, &ReportDispatcher::Is_Language, this, &MainWindow::Is_Language);
     connect(d, &ReportDispatcher::lrModeMaskReported, this,
             [](int mask) { ChannelMode::deviceReportedMask(mask); });
+    // Unsaved values are kept before anything of the device is forgotten,
+    // and go back once its list (and the mask the save depends on) is known.
+    connect(conv, &DeviceConversation::device_config_clear, deviceReplug, &DeviceReplug::deviceGone);
+    connect(d, &ReportDispatcher::lrModeMaskReported, deviceReplug, &DeviceReplug::maskKnown);
+    connect(deviceReplug, &DeviceReplug::slotWrittenBack, this, [this](int slot) {
+        if (selectedConfigIndex == DeviceSelectionBase + slot)
+            config_update_ui();
+    });
+    connect(deviceReplug, &DeviceReplug::localConfigurationMade, this,
+            [this](int row, const QString& name, const QString& slotName) {
+                ui->widget->Local_Radio_Add(row, name);
+                const QString text =
+                    SystemSettings::Language == 0
+                        ? QStringLiteral("“%1”未存入设备的修改已保存为本地配置“%2”").arg(slotName, name)
+                        : QStringLiteral("Changes to “%1” the device did not store are kept as the local "
+                                         "configuration “%2”")
+                              .arg(slotName, name);
+                ui->statusbar->showMessage(text);
+            });
     // The device's bookkeeping goes with its configurations.
     connect(conv, &DeviceConversation::device_config_clear, conv,
             &DeviceConfigReports::clearDeviceConfigState);

@@ -146,9 +146,6 @@ private:
     // After the device went with its selected configuration: the local
     // configuration used last (else the first) is selected as by a click.
     void selectLocalAfterDevice();
-    // The same device is back: the values its selected configuration had
-    // when it went are written to it again (stored, shown and played).
-    void restoreUnpluggedEdits();
     // The sidebar's inline name editor at the end of `list`, holding `text`.
     CustomLineEdit* openNameEditor(QVBoxLayout* list, const QString& text);
     // True the first time only: the editor's commit runs once, however it came.

@@ -4,7 +4,6 @@
 
 #include "core/device/DeviceCommand.h"
 #include "core/device/kv_hid_new.h"
-#include "core/eq/EqUpload.h"
 #include "core/model/BandTables.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
@@ -13,7 +12,6 @@
 #include "core/presets/ConfigNameRules.h"
 #include "core/presets/DeviceConfigBlock.h"
 #include "core/presets/DeviceConfigList.h"
-#include "core/presets/UnpluggedEdits.h"
 #include "gui/sidebar/CustomRadioButton.h"
 #include "gui/sidebar/CustomRadioButtonDevice.h"
 #include "gui/widgets/CustomPushButton.h"
@@ -135,33 +133,6 @@ void Workspace::Device_Radio_Init()
     // Checked last, once the whole list is there: the switch runs now.
     if (toCheck)
         toCheck->setChecked(true);
-    restoreUnpluggedEdits();
-}
-
-void Workspace::restoreUnpluggedEdits()
-{
-    const int slot = UnpluggedEdits::keptSlot();
-    if (slot < 0)
-        return;
-    if (slot >= device_config_count || !deviceConfigs[slot] || !deviceConfigs_R[slot]) {
-        UnpluggedEdits::forget();
-        return;
-    }
-    if (!UnpluggedEdits::restoreInto(slot, deviceFamilyTag, *deviceConfigs[slot], *deviceConfigs_R[slot]))
-        return;
-    // The device played these values before it went; it stores them now.
-    qDebug() << "values of slot" << slot << "from before the device went written back";
-    Device_Config_Save(DeviceSelectionBase + slot);
-    if (selectedConfigIndex != DeviceSelectionBase + slot)
-        return;
-    emit device_radio_Change(slot);
-    if (twoChannelFamily() && ChannelMode::slotIsSeparate(lrModeMask, slot)) {
-        // Both sides play their own values again, not only the one shown.
-        for (EditChannels side : {EditChannels::First, EditChannels::Second}) {
-            EqUpload::holdSends();
-            EqUpload::releaseAndUpload(side, EqUpload::Registers::ByStatus);
-        }
-    }
 }
 
 void Workspace::Device_Radio_Default_Init()
@@ -265,13 +236,6 @@ void Workspace::Device_Config_Send()
 
 void Workspace::Device_Config_Clear()
 {
-    // The selected device configuration's values outlive the device's list,
-    // so that edits it played but did not store yet are not lost.
-    const int selectedSlot = selectedConfigIndex - DeviceSelectionBase;
-    if (isDeviceSelection(selectedConfigIndex) && selectedSlot < DeviceConfigCapacity &&
-        deviceConfigs[selectedSlot] && deviceConfigs_R[selectedSlot])
-        UnpluggedEdits::keep(selectedSlot, deviceFamilyTag, *deviceConfigs[selectedSlot],
-                             *deviceConfigs_R[selectedSlot]);
     qDebug() << "清空设备配置";
     qDebug() << "ABABABABABABAB" << ui->verticalLayout_2->count();
     clearDeviceRadios();
@@ -326,18 +290,7 @@ void Workspace::Device_Config_Save(int index)
         qDebug() << "Device_Config_Save: no device slot" << index;
         return;
     }
-    // The command goes out only with the block that follows it.
-    if (DeviceConfigBlock::family() == DeviceConfigBlock::Family::None) {
-        qDebug() << "Device_Config_Save: device family unknown";
-        return;
-    }
-    sendCommand(DeviceCommand::Sa_save_MCU_config, quint32(slot));
-    qDebug() << "ceshiceshiceshiceshi222" << index;
-    EQ_Device_Config_Save(index);
-    qDebug() << "EQ_config_Save_Send:EQ_config_Save_Send";
-    if (oneChannelFamily())
-        qDebug() << "baocunbaocun";
-    DeviceConfigBlock::send(DeviceCommand::Sa_save_MCU_config_data);
+    DeviceConfigBlock::saveSlot(slot);
 }
 
 void Workspace::configrename(int index, QString configname)

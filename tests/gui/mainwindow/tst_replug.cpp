@@ -1,4 +1,5 @@
 #include "core/model/ValueEncodings.h"
+#include "core/presets/DeviceReplug.h"
 #include "core/presets/UnpluggedEdits.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "support/BandText.h"
@@ -127,11 +128,14 @@ class tst_replug : public QObject
         return f.plugIn() && settleLateReports();
     }
 
-    // A mask that comes late must be there before the connection is judged.
+    // A mask that comes late must be there before the connection is judged;
+    // without one, the program waits for it a while.
     bool settleLateReports()
     {
         if (f.emu().announceOrder() == AnnounceOrder::MaskLate)
             QTest::qWait(lateMaskDelayMs + 50);
+        if (f.emu().announceOrder() == AnnounceOrder::NoMask)
+            QTest::qWait(DeviceReplug::MaskWaitMs + 200);
         return emulatorSettled() && emulatorSettled();
     }
 
@@ -191,6 +195,8 @@ class tst_replug : public QObject
     void check(const QString& where, int current, bool separate, uint32_t mask,
                const std::vector<ConfigBlock>& expected)
     {
+        // A device that never tells a slot's mode has the slot shown with both its sides.
+        const bool shownSeparate = separate || f.emu().announceOrder() == AnnounceOrder::NoMask;
         auto fail = [this, &where](const QString& what) { problems << where + ": " + what; };
         if (framesOf(code::EqUi) != 0)
             fail(QStringLiteral("%1 L/R mask frame(s) sent").arg(framesOf(code::EqUi)));
@@ -236,12 +242,13 @@ class tst_replug : public QObject
         }
 
         const QString mode = MainWindowTestAccess::channelModeCombo(*f.w)->currentText();
-        if (f.emu().twoChannel() && mode != (separate ? QStringLiteral("L/R") : QStringLiteral("L+R")))
+        if (f.emu().twoChannel() && mode != (shownSeparate ? QStringLiteral("L/R") : QStringLiteral("L+R")))
             fail(QStringLiteral("selector shows %1").arg(mode));
         const QString left = PanelAndDevice::differences(f.w.get(), 1);
         if (!left.isEmpty())
             fail(QStringLiteral("screen and device differ: ") + left);
         if (f.emu().twoChannel() && separate) {
+            // what the right output plays is on the right side of the screen
             MainWindowTestAccess::rightChannelButton(*f.w)->click();
             QVERIFY(emulatorSettled());
             const QString right = PanelAndDevice::differences(f.w.get(), 2);
@@ -297,7 +304,9 @@ private slots:
         const bool separate = ((kMask >> current) & 1u) != 0;
         const std::vector<ConfigBlock> before = storedNow();
         std::vector<ConfigBlock> after = before;
-        after[size_t(current)] = withEdit(before[size_t(current)], Edit(edit), separate);
+        // Without the slot's mode both sides are stored as they are.
+        const bool joins = !separate && AnnounceOrder(order) != AnnounceOrder::NoMask;
+        after[size_t(current)] = withEdit(before[size_t(current)], Edit(edit), !joins);
 
         QVERIFY(connect());
         check("connected", current, separate, kMask, before);
