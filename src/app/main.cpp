@@ -29,6 +29,11 @@ void createWorkingFolders()
 
 int main(int argc, char* argv[])
 {
+    // Logging out (SIGTERM), Ctrl+C and a closed terminal quit as the tray's
+    // exit does, whenever they come: caught before anything can take time, and
+    // handled once the event loop runs.
+    QuitSignalHandler::catchEarly();
+
     // One instance per session, decided before anything else: a later start
     // hands "Activate" to the running one and ends without a window.
     // KO_INSTANCE_TAG keeps parallel test runs from seeing each other.
@@ -52,9 +57,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
     QApplication a(argc, argv);
-    // Logging out (SIGTERM), Ctrl+C and a closed terminal quit as the tray's exit does.
-    // Caught from here on: one that comes while the window is still being built
-    // is handled once the event loop runs, instead of ending the program unsaved.
     QuitSignalHandler quitSignals;
     quitSignals.install();
     QApplication::setApplicationName(QStringLiteral("KovalinOrvessa"));

@@ -1612,6 +1612,10 @@ void EmulatedDevice::configureFromEnvironment()
     setNotReadyAnswers(int(envInt("KVEMU_NOT_READY_ANSWERS", 0)));
     setKeepAliveInterval(int(envInt("KVEMU_KEEPALIVE_MS", 2000)));
     setReplyDelay(int(envInt("KVEMU_REPLY_DELAY_MS", 0)));
+    if (env("KVEMU_CURRENT"))
+        setCurrentConfig(int(envInt("KVEMU_CURRENT", 0)));
+    if (env("KVEMU_LR_MASK"))
+        setLrMask(uint32_t(envInt("KVEMU_LR_MASK", 0)));
     if (const char* o = env("KVEMU_ORDER")) {
         AnnounceOrder order;
         if (announceOrderFromName(o, &order))

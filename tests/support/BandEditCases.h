@@ -125,31 +125,29 @@ inline void addRows(Layer layer)
     row(Core, "gainKnob", 7, "L", "tenth", 0, 1, "127", "6.3dB", none, "9701:1 9703:63 9705:1",
         "1 1 1000 6.3 0.707");
 
-    // Gain field: the knob's run, then the field's own (gain first), for one side or both.
+    // Gain field: the knob's run sends the typed gain; the field's own finish then sends
+    // nothing more, for one side or both.
     row(Both, "gainText", 4, "L+R", "half", 0, 1, "-10.0000dB", "-10.0dB", -20,
-        "9401:1 9403:-20 9405:1 9406:1 9408:-20 940A:1 9403:-20 9401:1 9405:1 9408:-20 9406:1 940A:1",
-        "1 1 1000 -10 0.707");
+        "9401:1 9403:-20 9405:1 9406:1 9408:-20 940A:1", "1 1 1000 -10 0.707");
     row(Both, "gainText", 4, "L+R", "tenth", 0, 1, "-10.0000dB", "-10.0dB", -20,
-        "9401:1 9403:-100 9405:1 9406:1 9408:-100 940A:1 9403:-100 9401:1 9405:1 9408:-100 9406:1 940A:1",
+        "9401:1 9403:-100 9405:1 9406:1 9408:-100 940A:1", "1 1 1000 -10 0.707");
+    row(Core, "gainText", 4, "L", "half", 0, 1, "-10.0000dB", "-10.0dB", none, "9401:1 9403:-20 9405:1",
         "1 1 1000 -10 0.707");
-    row(Core, "gainText", 4, "L", "half", 0, 1, "-10.0000dB", "-10.0dB", none,
-        "9401:1 9403:-20 9405:1 9403:-20 9401:1 9405:1", "1 1 1000 -10 0.707");
-    row(Core, "gainText", 4, "L", "tenth", 0, 1, "-10.0000dB", "-10.0dB", none,
-        "9401:1 9403:-100 9405:1 9403:-100 9401:1 9405:1", "1 1 1000 -10 0.707");
-    row(Core, "gainText", 4, "R", "half", 0, 1, "-10.0000dB", "-10.0dB", none,
-        "9406:4 9408:-20 940A:1 9408:-20 9406:4 940A:1", "1 4 2000 -10 1");
-    row(Both, "gainText", 4, "R", "tenth", 0, 1, "20dB", "12.0dB", 24,
-        "9406:4 9408:120 940A:1 9408:120 9406:4 940A:1", "1 4 2000 12 1");
+    row(Core, "gainText", 4, "L", "tenth", 0, 1, "-10.0000dB", "-10.0dB", none, "9401:1 9403:-100 9405:1",
+        "1 1 1000 -10 0.707");
+    row(Core, "gainText", 4, "R", "half", 0, 1, "-10.0000dB", "-10.0dB", none, "9406:4 9408:-20 940A:1",
+        "1 4 2000 -10 1");
+    row(Both, "gainText", 4, "R", "tenth", 0, 1, "20dB", "12.0dB", 24, "9406:4 9408:120 940A:1",
+        "1 4 2000 12 1");
     // A half-dB device holds no 5.4: the typed gain goes to its nearest step everywhere.
-    row(Both, "gainText", 5, "L", "half", 0, 1, "5.37", "5.5dB", 11,
-        "9501:1 9503:11 9505:1 9503:11 9501:1 9505:1", "1 1 1000 5.5 0.707");
-    row(Both, "gainText", 5, "L", "half", 0, 1, "5.2", "5.0dB", 10,
-        "9501:1 9503:10 9505:1 9503:10 9501:1 9505:1", "1 1 1000 5 0.707");
+    row(Both, "gainText", 5, "L", "half", 0, 1, "5.37", "5.5dB", 11, "9501:1 9503:11 9505:1",
+        "1 1 1000 5.5 0.707");
+    row(Both, "gainText", 5, "L", "half", 0, 1, "5.2", "5.0dB", 10, "9501:1 9503:10 9505:1",
+        "1 1 1000 5 0.707");
     row(Core, "gainText", 5, "L+R", "half", 0, 1, "-0.7", "-0.5dB", none,
-        "9501:1 9503:-1 9505:1 9506:1 9508:-1 950A:1 9503:-1 9501:1 9505:1 9508:-1 9506:1 950A:1",
-        "1 1 1000 -0.5 0.707");
-    row(Both, "gainText", 5, "L", "tenth", 0, 1, "5.37", "5.4dB", 10,
-        "9501:1 9503:54 9505:1 9503:54 9501:1 9505:1", "1 1 1000 5.4 0.707");
+        "9501:1 9503:-1 9505:1 9506:1 9508:-1 950A:1", "1 1 1000 -0.5 0.707");
+    row(Both, "gainText", 5, "L", "tenth", 0, 1, "5.37", "5.4dB", 10, "9501:1 9503:54 9505:1",
+        "1 1 1000 5.4 0.707");
 
     // Q knob: band 1 sends Q first; code 11642 survives the record's double.
     row(Both, "qKnob", 1, "L+R", "any", 0, 1, "45", "15.0000", 45,
@@ -219,16 +217,13 @@ inline void addRows(Layer layer)
     row(Both, "preampKnob", 0, "R", "any", 193, 1, "-10", "-0.5dB", -1,
         "9C01:0x016A77C4 9C02:1 9C03:0x01E35BD5 9C04:1", "1 -0.5");
     row(Both, "preampKnob", 0, "R", "any", 192, 1, "-10", "-0.5dB", -1, "9C03:0x01E35BD5 9C04:1", "1 -0.5");
-    // Preamp field: the knob's run, then its own; the left side sends nothing more while off.
+    // Preamp field: the knob's run sends the typed level; the field's finish sends nothing more.
     row(Both, "preampText", 0, "L+R", "any", 0, 1, "3.27", "3.3dB", 6,
-        "9C01:0x02ECA276 9C02:1 9C03:0x02ECA276 9C04:1 9C01:0x02ECA276 9C02:1 9C03:0x02ECA276 9C04:1",
-        "1 3.3");
+        "9C01:0x02ECA276 9C02:1 9C03:0x02ECA276 9C04:1", "1 3.3");
     row(Both, "preampText", 0, "L", "any", 0, 0, "3.27", "3.3dB", 6, "9C01:0x02ECA276 9C02:0", "0 3.3");
-    row(Both, "preampText", 0, "R", "any", 0, 1, "3.27", "3.3dB", 6,
-        "9C03:0x02ECA276 9C04:1 9C03:0x02ECA276 9C04:1", "1 3.3");
+    row(Both, "preampText", 0, "R", "any", 0, 1, "3.27", "3.3dB", 6, "9C03:0x02ECA276 9C04:1", "1 3.3");
     row(Core, "preampText", 0, "L+R", "any", 0, 1, "-10.0000dB", "-10.0dB", none,
-        "9C01:0x00A1E881 9C02:1 9C03:0x00A1E881 9C04:1 9C01:0x00A1E881 9C02:1 9C03:0x00A1E881 9C04:1",
-        "1 -10");
+        "9C01:0x00A1E881 9C02:1 9C03:0x00A1E881 9C04:1", "1 -10");
     // Preamp enable box.
     row(Both, "preampEnable", 0, "L+R", "any", 0, 0, "on", "", none,
         "9C01:0x016A77C4 9C02:1 9C03:0x016A77C4 9C04:1", "1 -3");

@@ -62,8 +62,11 @@ BandEditor::FieldResult BandEditor::frequencyTextFinished(const ActiveBandTable&
     if (!isNumber)
         return {BandFieldText::frequencyText(record(active, band).center_frequency),
                 freqToIndex(record(active, band).center_frequency)};
-    record(active, band).center_frequency = hz;
-    sendBand(active, band, BandEditKind::FrequencyText);
+    // A field finishes again when it loses the focus: what the device has already is not sent again.
+    if (record(active, band).center_frequency != hz) {
+        record(active, band).center_frequency = hz;
+        sendBand(active, band, BandEditKind::FrequencyText);
+    }
     return {BandFieldText::frequencyText(hz), freqToIndex(hz)};
 }
 
@@ -72,6 +75,10 @@ QString BandEditor::gainKnobChanged(const ActiveBandTable& active, int band, int
     const double position = knobValue / 10.0;
     const double gain = BandFieldText::knobGain(knobValue);
     BandRecord& r = record(active, band);
+    // A typed gain sets the knob, which reports even an unchanged position:
+    // what the device has already is not sent again.
+    if (r.gain == BandFieldText::roundedGain(gain))
+        return BandFieldText::gainText(gain);
     r.gain = BandFieldText::roundedGain(gain);
     // Half-dB devices take the knob position itself; tenth-dB ones the stored gain.
     const qint32 gainData = active.gainUnit == GainUnit::TenthDb
@@ -85,8 +92,8 @@ BandEditor::GainEntry BandEditor::gainEntry(GainUnit unit, const QString& text)
 {
     // Store, show and send the step the device holds, so the screen and the device agree.
     bool isNumber = false;
-    GainEntry entry =
-        entryFor(BandFieldText::deviceStepGain(BandFieldText::parseGain(text, &isNumber), unit == GainUnit::TenthDb));
+    GainEntry entry = entryFor(
+        BandFieldText::deviceStepGain(BandFieldText::parseGain(text, &isNumber), unit == GainUnit::TenthDb));
     entry.isNumber = isNumber;
     return entry;
 }
@@ -99,6 +106,9 @@ QString BandEditor::shownGainText(const ActiveBandTable& active, int index)
 void BandEditor::gainTextFinished(const ActiveBandTable& active, int band, const GainEntry& entry)
 {
     BandRecord& r = record(active, band);
+    // The knob's own edit has sent this gain already, or an earlier finish did.
+    if (r.gain == entry.gain)
+        return;
     r.gain = entry.gain;
     const qint32 gainData = active.gainUnit == GainUnit::TenthDb
                                 ? BandRegisterRun::gainCode(r, GainUnit::TenthDb)
@@ -124,8 +134,10 @@ BandEditor::FieldResult BandEditor::qTextFinished(const ActiveBandTable& active,
         return {BandFieldText::qText(shown), qToIndex(encodeQRegister(shown))};
     }
     const double q = decodeQRegister(code);
-    record(active, band).q = q;
-    sendBand(active, band, BandEditKind::QText);
+    if (record(active, band).q != q) {
+        record(active, band).q = q;
+        sendBand(active, band, BandEditKind::QText);
+    }
     return {BandFieldText::qText(q), qToIndex(code)};
 }
 
@@ -174,6 +186,8 @@ int BandEditor::sendType(const ActiveBandTable& active, int band, int index)
 QString BandEditor::preampKnobChanged(const ActiveBandTable& active, int knobValue)
 {
     const double gain = BandFieldText::knobGain(knobValue);
+    if (record(active, 0).gain == BandFieldText::roundedGain(gain))
+        return BandFieldText::gainText(gain); // set again from its field: nothing new
     record(active, 0).gain = BandFieldText::roundedGain(gain);
     BandRegisterRun::send(preampRun(active.channels, false));
     return BandFieldText::gainText(gain);
@@ -190,6 +204,8 @@ BandEditor::GainEntry BandEditor::preampEntry(const QString& text)
 
 void BandEditor::preampTextFinished(const ActiveBandTable& active, const GainEntry& entry)
 {
+    if (record(active, 0).gain == entry.gain)
+        return; // the knob's edit sent it already
     record(active, 0).gain = entry.gain;
     BandRegisterRun::send(preampRun(active.channels, true));
 }

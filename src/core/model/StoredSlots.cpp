@@ -1,6 +1,7 @@
 #include "core/model/StoredSlots.h"
 
 #include "core/model/ConfigStores.h"
+#include "core/model/DeviceState.h"
 
 #include <optional>
 
@@ -56,10 +57,18 @@ void remember(int slot, const SlotSides& sides)
         stored[size_t(slot)] = sides;
 }
 
+SlotSides ofStores(int slot)
+{
+    // A one-channel device keeps one side: the right records are not its.
+    if (!DeviceState::twoChannelDevice())
+        return SlotSides::of(*deviceConfigs[slot], *deviceConfigs[slot]);
+    return SlotSides::of(*deviceConfigs[slot], *deviceConfigs_R[slot]);
+}
+
 void rememberStores(int slot)
 {
     if (inRange(slot) && deviceConfigs[slot] && deviceConfigs_R[slot])
-        remember(slot, SlotSides::of(*deviceConfigs[slot], *deviceConfigs_R[slot]));
+        remember(slot, ofStores(slot));
 }
 
 bool known(int slot)
@@ -78,7 +87,7 @@ bool sidesOf(int slot, SlotSides* sides)
 bool storesUnchanged(int slot)
 {
     return known(slot) && deviceConfigs[slot] && deviceConfigs_R[slot] &&
-           SlotSides::of(*deviceConfigs[slot], *deviceConfigs_R[slot]) == *stored[size_t(slot)];
+           ofStores(slot) == *stored[size_t(slot)];
 }
 
 void removeSlot(int slot)

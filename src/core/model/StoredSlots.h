@@ -24,6 +24,9 @@ struct SlotSides
 namespace StoredSlots {
 
 void remember(int slot, const SlotSides& sides);
+// The slot's records in the device stores as the device keeps them (a
+// one-channel device: the left side twice).
+SlotSides ofStores(int slot);
 // The slot's records in the device stores, as they are now.
 void rememberStores(int slot);
 bool known(int slot);

@@ -37,8 +37,7 @@ void DeviceReplug::deviceGone()
         const bool separate =
             deviceFamilyTag == QLatin1String("ABCD") && ChannelMode::slotShownSeparate(slot);
         UnpluggedEdits::keep(slot, deviceFamilyTag, deviceConfigs[slot]->config_name, separate,
-                             SlotSides::of(*deviceConfigs[slot], *deviceConfigs_R[slot]),
-                             known ? &stored : nullptr);
+                             StoredSlots::ofStores(slot), known ? &stored : nullptr);
     }
     StoredSlots::forgetAll();
 }

@@ -31,6 +31,26 @@ extern "C" void onQuitSignal(int signal)
     errno = saved;
 }
 
+bool caughtEarly = false;
+
+bool catchSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPair) != 0) {
+        qWarning() << "quit signals: no socket pair:" << strerror(errno);
+        return false;
+    }
+    for (int fd : signalPair)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    ::fcntl(signalPair[0], F_SETFL, ::fcntl(signalPair[0], F_GETFL) | O_NONBLOCK);
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(kSignals[i], &action, &previousActions[i]);
+    return true;
+}
+
 void closePair()
 {
     for (int& fd : signalPair) {
@@ -67,31 +87,35 @@ QList<int> QuitSignalHandler::handledSignals()
 #endif
 }
 
+bool QuitSignalHandler::catchEarly()
+{
+#ifdef Q_OS_UNIX
+    if (signalPair[0] >= 0)
+        return caughtEarly;
+    caughtEarly = catchSignals();
+    return caughtEarly;
+#else
+    return false;
+#endif
+}
+
 bool QuitSignalHandler::install()
 {
 #ifdef Q_OS_UNIX
     if (installed)
         return true;
-    if (signalPair[0] >= 0) {
-        qWarning() << "quit signals are already caught by another handler";
-        return false;
+    if (caughtEarly) {
+        caughtEarly = false; // this handler owns the pair now
+    } else {
+        if (signalPair[0] >= 0) {
+            qWarning() << "quit signals are already caught by another handler";
+            return false;
+        }
+        if (!catchSignals())
+            return false;
     }
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPair) != 0) {
-        qWarning() << "quit signals: no socket pair:" << strerror(errno);
-        return false;
-    }
-    for (int fd : signalPair)
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    ::fcntl(signalPair[0], F_SETFL, ::fcntl(signalPair[0], F_GETFL) | O_NONBLOCK);
     notifier = new QSocketNotifier(signalPair[1], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &QuitSignalHandler::readSignal);
-
-    struct sigaction action = {};
-    action.sa_handler = onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i)
-        ::sigaction(kSignals[i], &action, &previousActions[i]);
     installed = true;
     return true;
 #else

@@ -18,8 +18,15 @@ public:
     // Puts the handlers that were there before back.
     ~QuitSignalHandler() override;
 
-    // Catches the quit signals. False where the platform has none of them or
-    // the socket pair cannot be made (the signals then end the program as before).
+    // Catches the quit signals from the first line of main(), before anything
+    // can take time: a signal that comes before install() waits in the socket
+    // pair and quits the program once its event loop runs. False where the
+    // platform has none of them or the pair cannot be made.
+    static bool catchEarly();
+
+    // Catches the quit signals (taking over what catchEarly() caught) and reads
+    // them on this thread. False where the platform has none of them or the
+    // socket pair cannot be made (the signals then end the program as before).
     // One handler at a time per process.
     bool install();
     static QList<int> handledSignals();

@@ -75,11 +75,11 @@ void MainWindow::onComboxSelect(int index)
         // Only shows the stored mode: the tables, the stored modes and the
         // device's mask stay as they are.
         const bool separate = index == ChannelMode::SeparateChannels;
-        const bool showedRight = rightChannelButton->isChecked();
         showRightChannelSwitch(separate);
         ChannelMode::modeShown(index);
-        // A device report's change is refreshed here, so both channels play as shown.
-        if ((separate || showedRight) && !selectionRefreshFollows)
+        // A device report's change is refreshed here, so both channels play as
+        // shown (a selection refreshes by itself once it is shown).
+        if (!selectionRefreshFollows)
             config_update_ui();
         return;
     }

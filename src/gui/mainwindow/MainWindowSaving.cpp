@@ -44,7 +44,9 @@ void MainWindow::onAboutToQuit()
         writeEqConfigRows(localConfigCount);
         writeEqConfigRows_R(localConfigCount);
     }
-    if (sendEnabled.load() == 1)
+    // Once the device is open it hears that we quit, also while an upload
+    // holds other sends back.
+    if (currentHidDevice.load())
         kv_hid_new::sendFrame(DeviceCommand::frame(DeviceCommand::Sa_app_quit, 1));
     saveSystemSettings();
     ThreadPool::instance().stop();

@@ -81,6 +81,26 @@ private slots:
         row("unknown id") << id << 0x12345678u << 1.0 << true << false << "Unknown model" << false << true
                           << none << false << false;
     }
+    // A device that identifies before its uploads has its list announced once
+    // they are complete, not before (an empty list) and not never.
+    void identificationBeforeTheUploads_data()
+    {
+        QTest::addColumn<quint32>("id");
+        QTest::newRow("Lunet") << 0x4B560110u;
+        QTest::newRow("Rodel") << 0x4B560130u;
+        QTest::newRow("Vaska Discrete") << 0x4B560190u;
+    }
+    void identificationBeforeTheUploads()
+    {
+        QFETCH(quint32, id);
+        configUploadPending = false;
+        deviceConfigUploaded = 0;
+        feed(0x1203, id);
+        QVERIFY(!log->withoutRefresh().contains("device_config_upload"));
+        QVERIFY(configAnnounceAwaitsUpload);
+        QVERIFY(deviceConfigSupported);
+    }
+
     void identification()
     {
         QFETCH(quint32, cmd);
@@ -91,6 +111,7 @@ private slots:
         softwareVersion = firmware;
         configUploadPending = pending;
         deviceConfigSupported = supportedBefore;
+        deviceConfigUploaded = 1; // the uploads came before the identification
 
         feed(cmd, id);
 
@@ -415,6 +436,7 @@ private slots:
         feed(0x1204, quint32(state));
         log->clear();
         configUploadPending = true;
+        deviceConfigUploaded = 1;
         deviceConfigSupported = false;
         feed(0x1203, 0x12345678u);
         QCOMPARE(status_bar_value.device_name, QString("Unknown model"));

@@ -79,17 +79,47 @@ private slots:
             QVERIFY(EmulatedLink::connectReady());
         setActiveConfigurationKind(kind);
         selectedDeviceSlotMark = 3;
-        lrModeMask = separate ? 0 : 8;
+        DeviceState::countEqUiReport();
+        ChannelMode::deviceReportedMask(separate ? 0 : 8);
         ChannelMode::updateMask(separate, 3);
         QTEST(frames(), "sent");
         QTEST(lrModeMask, "mask");
         QCOMPARE(tem_ui_biao, lrModeMask);
     }
 
+    // The user changes a mode before the device has reported its mask: nothing
+    // goes out on a guess; once the mask comes, it goes out with that one bit
+    // changed, and a mask the user did not change is never sent.
+    void changesWaitForTheReportedMask_data()
+    {
+        QTest::addColumn<int>("reported");
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("slot 3 to L/R") << 0b0110 << true << "1112:14";
+        QTest::newRow("slot 3 to L+R") << 0b1110 << false << "1112:6";
+        QTest::newRow("no change") << 0b1000 << true << "";
+    }
+    void changesWaitForTheReportedMask()
+    {
+        QFETCH(int, reported);
+        QFETCH(bool, separate);
+        QVERIFY(EmulatedLink::connectReady());
+        setActiveConfigurationKind(QStringLiteral("yyyy"));
+        selectedDeviceSlotMark = 3;
+        ChannelMode::updateMask(separate, 3);
+        QCOMPARE(frames(), QString());
+        DeviceState::countEqUiReport();
+        ChannelMode::deviceReportedMask(reported);
+        QTEST(frames(), "sent");
+        QCOMPARE(ChannelMode::slotIsSeparate(lrModeMask, 3), separate);
+        QCOMPARE(ChannelMode::slotIsSeparate(lrModeMask, 1), ChannelMode::slotIsSeparate(reported, 1));
+    }
+
     void newConfigurationAndDeletedSlot()
     {
         QVERIFY(EmulatedLink::connectReady());
-        lrModeMask = tem_ui_biao = 0b0101;
+        DeviceState::countEqUiReport();
+        ChannelMode::deviceReportedMask(0b0101);
         ui_biaozhi = 1;
         ChannelMode::newDeviceConfigBit(3);
         QCOMPARE(frames(), QStringLiteral("1112:13"));

@@ -59,6 +59,8 @@ private slots:
         QFETCH(int, mode);
         setUp();
         QVERIFY(EmulatedLink::connectReady());
+        DeviceState::countEqUiReport(); // the device has told its mask
+        ChannelMode::deviceReportedMask(0b100);
         channelMode = mode;
         EqConfig* before = deviceConfigs[slot];
 

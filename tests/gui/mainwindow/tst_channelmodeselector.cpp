@@ -190,9 +190,9 @@ private slots:
         QCOMPARE(fileBytes(uiConfigFilePath), QByteArray("0:1\n"));
     }
 
-    // The first connection of a run takes the device's mask as it is; from
-    // the second on, every device selection sends it back.
-    void maskResentFromTheSecondConnection()
+    // The mask is the device's: no connection of a run and no selection sends
+    // it back; only a mode the user changes goes out, on top of it.
+    void maskNeverResentBySelections()
     {
         f.start(1);
         f.emu().setModel(Model::Rodel);
@@ -203,10 +203,16 @@ private slots:
         QVERIFY(f.pullOut());
         DeviceWindowFixture::commands();
         QVERIFY(f.plugIn());
-        QVERIFY(DeviceWindowFixture::commands().contains(QStringLiteral("1112:4")));
+        QVERIFY(!DeviceWindowFixture::commands().contains(QStringLiteral("1112")));
         QTest::mouseClick(f.deviceRadio(1), Qt::LeftButton);
         QVERIFY(emulatorSettled());
-        QCOMPARE(DeviceWindowFixture::commands(), QStringLiteral("110e:1 1112:4 batch"));
+        QCOMPARE(DeviceWindowFixture::commands(), QStringLiteral("110e:1 batch"));
+        QCOMPARE(f.emu().lrMask(), 0b100u);
+        // the user's change: the reported mask with slot 2's bit set
+        selector()->setCurrentIndex(1);
+        QVERIFY(emulatorSettled());
+        QVERIFY(DeviceWindowFixture::commands().endsWith(QStringLiteral("1112:6")));
+        QCOMPARE(f.emu().lrMask(), 0b110u);
     }
 
     // The settings window's mute switch goes to the device while connected.

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -323,6 +324,194 @@ private slots:
         QVERIFY(connect());
         check("replugged after the start", current, separate, kMask, after);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // The program quits while the device is away with values it played but did
+    // not store; after a new start and a replug the device stores and plays them.
+    void keptValuesOutliveAQuit_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("one channel, half dB") << int(Model::Sarnik);
+        QTest::newRow("two channels, tenth dB") << int(Model::Lunet);
+    }
+    void keptValuesOutliveAQuit()
+    {
+        QFETCH(int, model);
+        f.start(1);
+        f.emu().setModel(Model(model));
+        f.emu().setCurrentConfig(1);
+        const bool two = f.emu().twoChannel();
+        f.emu().setLrMask(two ? kMask : 0);
+        const std::vector<ConfigBlock> before = storedNow();
+        QVERIFY(connect());
+        auto* ui = MainWindowTestAccess::ui(*f.w);
+        bandwindow::typeInto(ui->gbox1_lineEdit, QStringLiteral("-6.0"));
+        bandwindow::typeInto(ui->bandRow(1).freqEdit, QStringLiteral("1234"));
+        bandwindow::typeInto(ui->bandRow(1).gainEdit, QStringLiteral("-4.5"));
+        QVERIFY(emulatorSettled());
+        QVERIFY(f.pullOut());
+
+        // quit with the device away, start again on the same folder
+        f.w->onAboutToQuit();
+        f.w.reset();
+        endDeviceThreads(connectThread, hidReceiver);
+        DeviceWindowFixture::resetProcessState(1);
+        UnpluggedEdits::load(); // as a new start does: only the folder remembers
+        QVERIFY(UnpluggedEdits::pending());
+        f.w = std::make_unique<MainWindow>();
+        f.w->show();
+        QVERIFY(connect());
+
+        ConfigBlock expected = before[1];
+        expected.preampStatus[0] = 1;
+        expected.preampCode[0] = encodePreampRegister(-6.0);
+        expected.bands[0][0].frequency = 1234;
+        expected.bands[0][0].gainCode = int8_t(f.emu().tenthDb() ? -45 : -9);
+        std::vector<ConfigBlock> after = before;
+        after[1] = expected;
+        check("started again and replugged", 1, two, two ? kMask : 0, after);
+        QVERIFY(!QFile::exists(UnpluggedEdits::filePath));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // The device comes back with another slot current: the edits go into the
+    // slot they were made in; the current slot keeps what it stores.
+    void keptValuesGoToTheirOwnSlot()
+    {
+        f.start(1);
+        f.emu().setModel(Model::Lunet);
+        f.emu().setCurrentConfig(1);
+        f.emu().setLrMask(kMask);
+        const std::vector<ConfigBlock> before = storedNow();
+        QVERIFY(connect());
+        applyEdit(Edit::Left);
+        applyEdit(Edit::Right);
+        QVERIFY(f.pullOut());
+        f.emu().setCurrentConfig(2);
+        QVERIFY(connect());
+        std::vector<ConfigBlock> after = before;
+        after[1] = withEdit(withEdit(before[1], Edit::Left, true), Edit::Right, true);
+        check("back with slot 3 current", 2, true, kMask, after);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // A different unit in between, with the same slot names (of the same family
+    // or of the other one): its slots are left alone, the edits become a local
+    // configuration named after their slot, and the status bar says so.
+    void anotherUnitKeepsItsSlots_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::newRow("same family, same names") << int(Model::Sarnik) << int(Model::Sarnik);
+        QTest::newRow("the other family") << int(Model::Lunet) << int(Model::Sarnik);
+    }
+    void anotherUnitKeepsItsSlots()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        f.start(1);
+        f.emu().setModel(Model(first));
+        f.emu().setCurrentConfig(1);
+        QVERIFY(connect());
+        const QString slotName = deviceConfigs[1]->config_name;
+        applyEdit(Edit::Left);
+        const SlotSides edited = StoredSlots::ofStores(1); // as the device keeps them
+        QVERIFY(f.pullOut());
+        const int localsBefore = localConfigCount;
+
+        // the other unit: same names, its own values
+        f.emu().setModel(Model(second));
+        ConfigBlock vocal = EmulatedDevice::defaultStoredConfig(1, f.emu().tenthDb());
+        vocal.preampCode[0] = encodePreampRegister(-2.0);
+        vocal.bands[0][2] = {1, 2, 0, 5000, 7070};
+        std::vector<std::vector<uint32_t>> blocks;
+        for (int i = 0; i < 3; ++i)
+            blocks.push_back((i == 1 ? vocal : EmulatedDevice::defaultStoredConfig(i, f.emu().tenthDb()))
+                                 .toWords(f.emu().twoChannel()));
+        f.emu().setStoredConfigs(blocks);
+        f.emu().setCurrentConfig(1);
+        const std::vector<ConfigBlock> other = storedNow();
+        QVERIFY(connect());
+        check("the other unit", 1, false, 0, other);
+        QCOMPARE(framesOf(code::SaveConfig), 0);
+
+        QCOMPARE(localConfigCount, localsBefore + 1);
+        const int row = localConfigCount - 1;
+        QCOMPARE(localConfigs[row]->config_name, slotName);
+        QVERIFY(SlotSides::of(*localConfigs[row], *localConfigs_R[row]) == edited);
+        QCOMPARE(f.localRadioTexts().last(), slotName);
+        QVERIFY2(MainWindowTestAccess::ui(*f.w)->statusbar->currentMessage().contains(slotName),
+                 qPrintable(MainWindowTestAccess::ui(*f.w)->statusbar->currentMessage()));
+        QVERIFY(!UnpluggedEdits::pending());
+        QVERIFY(!QFile::exists(UnpluggedEdits::filePath));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // A typed value goes to the device once, though its field finishes twice
+    // (Return, then the focus leaving it).
+    void typedValuesAreSentOnce_data()
+    {
+        QTest::addColumn<bool>("separate");
+        QTest::newRow("L/R") << true;
+        QTest::newRow("L+R") << false;
+    }
+    void typedValuesAreSentOnce()
+    {
+        QFETCH(bool, separate);
+        f.start(1);
+        f.emu().setModel(Model::Lunet);
+        f.emu().setCurrentConfig(separate ? 1 : 0);
+        f.emu().setLrMask(kMask);
+        QVERIFY(connect());
+        auto* ui = MainWindowTestAccess::ui(*f.w);
+        const int channels = separate ? 1 : 2;
+        struct Field
+        {
+            CustomLineEdit* edit;
+            QString text;
+            uint16_t code;
+        };
+        const Field fields[] = {{ui->bandRow(1).gainEdit, QStringLiteral("-2.5"), code::bandRegister(1, 3)},
+                                {ui->gbox1_lineEdit, QStringLiteral("-4.0"), code::PreampGain1},
+                                {ui->bandRow(1).freqEdit, QStringLiteral("777"), code::bandRegister(1, 2)},
+                                {ui->bandRow(1).qEdit, QStringLiteral("2.5"), code::bandRegister(1, 4)}};
+        for (const Field& field : fields) {
+            const size_t from = f.emu().writtenFrames().size();
+            QApplication::setActiveWindow(f.w.get());
+            field.edit->setFocus();
+            bandwindow::typeInto(field.edit, field.text);          // Return
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason); // and the focus leaves
+            QApplication::sendEvent(field.edit, &out);
+            QVERIFY(emulatorSettled());
+            QCOMPARE(framesOf(field.code, from), 1);
+            if (!separate)
+                QCOMPARE(
+                    framesOf(uint16_t(field.code == code::PreampGain1 ? code::PreampGain2 : field.code + 5),
+                             from),
+                    channels - 1);
+        }
+    }
+
+    // Nothing changed: neither the idle save nor the quit writes the device's
+    // flash; the quit still tells the device.
+    void unchangedSlotsAreNotSaved()
+    {
+        f.start(1);
+        f.emu().setModel(Model::Lunet);
+        f.emu().setCurrentConfig(1);
+        f.emu().setLrMask(kMask);
+        QVERIFY(connect());
+        QVERIFY(f.saveNow());
+        f.w->onAboutToQuit();
+        QVERIFY(emulatorSettled());
+        QCOMPARE(framesOf(code::SaveConfig), 0);
+        QCOMPARE(framesOf(code::SaveConfigData), 0);
+        const std::vector<Frame> frames = f.emu().writtenFrames();
+        QVERIFY(!frames.empty());
+        size_t last = frames.size() - 1;
+        while (last > 0 && (frames[last].cmd == code::Echo || frames[last].cmd == code::KeepAlive))
+            --last;
+        QCOMPARE(frames[last].cmd, code::AppQuit);
     }
 
     // Every model: the current slot in "L/R" (or the one channel), two replugs, no edit.

@@ -279,11 +279,12 @@ private slots:
                 QVERIFY(emulatorSettled());
             }
 
-            // the save stores what plays
+            // nothing was edited: the idle save leaves the slot as it is stored,
+            // its right half too (in "L+R" no output plays it)
             QVERIFY(f.saveNow());
             const ConfigBlock after = storedSlot(1);
             QCOMPARE(channelText(after, 0), channelText(before, 0));
-            QCOMPARE(channelText(after, 1), channelText(before, separate ? 1 : 0));
+            QCOMPARE(channelText(after, 1), channelText(before, 1));
             QCOMPARE(f.emu().lrMask(), separate ? 0b10u : 0u);
             QCOMPARE(fileBytes(uiConfigFilePath), modes);
             QVERIFY(f.pullOut());

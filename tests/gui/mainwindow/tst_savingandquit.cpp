@@ -175,8 +175,12 @@ private slots:
         QFETCH(bool, autoSave);
         QFETCH(bool, localsWritten);
         f.start(1, {{eqConfigFilePath, threeLocals()}, {eqConfigFilePath_R, threeLocals()}});
-        if (connected)
+        if (connected) {
             QVERIFY(f.plugIn());
+            // an edit the device does not store yet
+            bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit, QStringLiteral("-1.5"));
+            QVERIFY(emulatorSettled());
+        }
         for (int row = 0; row < 3; ++row) {
             localConfigs[row]->bands[1]->gain = 10 + row;
             localConfigs_R[row]->bands[1]->gain = -10 - row;
@@ -286,6 +290,8 @@ private slots:
     {
         f.start(1);
         QVERIFY(f.plugIn());
+        bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit, QStringLiteral("-1.5"));
+        QVERIFY(emulatorSettled());
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, f.w.get(), &MainWindow::onAboutToQuit);
         QuitSignalHandler quitSignals;
         QVERIFY(quitSignals.install());

@@ -121,9 +121,10 @@ private slots:
                                     << "-12.0dB"
                                     << "1 1 1000 -12 0.707" << int(DeviceCommand::bandCode(2, 3))
                                     << qint64(-24);
+        // a Q of 0 gives 0.707, which band 7 has already: nothing to send
         QTest::newRow("q '0'") << "q" << 7 << "L+R" << false << "0"
                                << "0.7070"
-                               << "1 1 1000 -3 0.707" << int(DeviceCommand::bandCode(7, 4)) << qint64(7070);
+                               << "1 1 1000 -3 0.707" << 0 << qint64(0);
     }
     void typed()
     {

@@ -1,4 +1,5 @@
 #include "gui/widgets/CustomCheckBox.h"
+#include "support/BandWindowFixture.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
 
@@ -97,6 +98,11 @@ private slots:
         if (!first.isEmpty()) {
             QVERIFY(radioOf(first));
             QTest::mouseClick(radioOf(first), Qt::LeftButton);
+            QVERIFY(emulatorSettled());
+        }
+        // An edit the slot does not store yet: only then is there anything to save.
+        if (isDeviceSelection(selectedConfigIndex)) {
+            bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit, QStringLiteral("-1.5"));
             QVERIFY(emulatorSettled());
         }
         autoSaveEnabled = autoSave;
