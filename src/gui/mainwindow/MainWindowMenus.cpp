@@ -246,8 +246,11 @@ void MainWindow::importFilters()
         qDebug() << path;
         BandEditor::importFilters(reading, {active.table}, active.gainUnit);
         config_update_ui();
+        // The channel is named where the device shows its channel selector.
+        const bool channelsShown = !channelModeCombo->isHidden();
         const FilterImportReport::Channel filled =
-            active.channels == EditChannels::First    ? FilterImportReport::Channel::Left
+            !channelsShown                            ? FilterImportReport::Channel::Both
+            : active.channels == EditChannels::First  ? FilterImportReport::Channel::Left
             : active.channels == EditChannels::Second ? FilterImportReport::Channel::Right
                                                       : FilterImportReport::Channel::Both;
         reportFilterImport(reading, int(filled));

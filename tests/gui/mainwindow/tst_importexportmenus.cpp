@@ -1006,10 +1006,13 @@ private slots:
     void theMessageSaysWhatTheDevicePlays_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<bool>("tenthDb");
+        QTest::addColumn<bool>("twoChannels");
         QTest::addColumn<QString>("road");
         for (const char* road : {"current", "new"}) {
+            // a one-channel device hides the channel selector, wherever it stands
             QTest::newRow(qPrintable(QStringLiteral("one channel, half dB, %1").arg(road)))
+                << "L" << false << QString(road);
+            QTest::newRow(qPrintable(QStringLiteral("one channel, half dB, L+R, %1").arg(road)))
                 << "L+R" << false << QString(road);
             QTest::newRow(qPrintable(QStringLiteral("two channels, tenth dB, right, %1").arg(road)))
                 << "R" << true << QString(road);
@@ -1018,19 +1021,22 @@ private slots:
     void theMessageSaysWhatTheDevicePlays()
     {
         QFETCH(QString, mode);
-        QFETCH(bool, tenthDb);
+        QFETCH(bool, twoChannels);
         QFETCH(QString, road);
         startWindow();
         QVERIFY(f.attach());
+        const bool tenthDb = twoChannels;
         DeviceState::setGainInTenthDb(tenthDb);
         auto restore = qScopeGuard([] { DeviceState::setGainInTenthDb(false); });
+        MainWindowTestAccess::channelModeCombo(*w())->setVisible(twoChannels);
         bandwindow::selectMode(w(), mode);
         seedTables();
         w()->config_update_ui();
         QCoreApplication::processEvents();
         const bool both = mode == QLatin1String("L+R");
+        const bool right = mode == QLatin1String("R");
         const bool newRoad = road == QLatin1String("new");
-        BandTable& active = both ? EQ_L : EQ_R;
+        BandTable& active = right ? EQ_R : EQ_L;
         const QStringList leftBefore = describe(EQ_L);
 
         ModalAnswers answers;
@@ -1040,7 +1046,8 @@ private slots:
 
         QCOMPARE(answers.asked.size(), 2);
         const QString told = answers.asked[1].text;
-        const QString count = !newRoad && !both ? QStringLiteral("2 filters read into the right channel.")
+        // the channel is named where the device has two
+        const QString count = !newRoad && right ? QStringLiteral("2 filters read into the right channel.")
                                                 : QStringLiteral("2 filters read.");
         QVERIFY2(told.startsWith(count + "\n"), qPrintable(told));
         for (const char* named :
@@ -1055,7 +1062,7 @@ private slots:
         for (int band = 3; band <= BandCount; ++band)
             QCOMPARE(int(active[band]->status), 0);
         verifyRows(active);
-        const int channel = both ? 1 : 2;
+        const int channel = right ? 2 : 1;
         const int offset = channel == 2 ? 5 : 0;
         const auto registerOf = [offset](int band, int param) {
             const auto value =
@@ -1069,7 +1076,7 @@ private slots:
         verifyDevicePlays(active, channel);
         if (both)
             verifyDevicePlays(EQ_L, 2);
-        if (!newRoad && !both)
+        if (!newRoad && right)
             QCOMPARE(describe(EQ_L), leftBefore); // the left channel was not filled
     }
 
