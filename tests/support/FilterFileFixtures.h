@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -134,6 +135,16 @@ inline QByteArray curveFileNotFilters()
     return "Frequency,SPL\n20,80.1\n100,82.5\n1000,85.0\n10000,79.9\n";
 }
 
+// One unknown type word, one Q above the knob, one frequency with a
+// thousands separator and a preamp below the limit: two filters are read.
+inline QByteArray mixedFile()
+{
+    return "Preamp: -15 dB\n"
+           "Filter 1: ON PK Fc 1,000 Hz Gain -3.5 dB Q 1.41\n"
+           "Filter 2: ON XX Fc 200 Hz Gain 2 dB Q 1\n"
+           "Filter 3: ON PK Fc 3000 Hz Gain 2.5 dB Q 30\n";
+}
+
 inline QByteArray utf16(const QByteArray& ascii)
 {
     QByteArray out("\xFF\xFE");
@@ -153,6 +164,7 @@ struct Variant
     int leftOut = 0;        // filters after the tenth
     QList<int> unreadLines; // lines not understood
     QString encoding;       // an encoding the reader does not take
+    QStringList named;      // values played otherwise than written, as the user is told
 };
 
 inline QList<Variant> variants()
@@ -243,6 +255,8 @@ inline QList<Variant> variants()
         x.expected.bands = {{1, FilterPeaking, 45, -8.0, 15.0},
                             {1, FilterPeaking, 70, -4.0, 10.0},
                             {1, FilterPeaking, 200, -2.0, 15.0}};
+        x.named = QStringList{"Filter 1 (line 10): Q 25.97 played as 15",
+                              "Filter 3 (line 12): Q 40.00 played as 15"};
         v << x;
     }
     {

@@ -26,11 +26,32 @@ public:
     // The device plays ten bands; filters after the tenth are left out.
     static constexpr int MaxFilters = 10;
 
+    // A value the file writes otherwise than it is taken: brought into the
+    // device's range, or a frequency written with thousands separators.
+    struct ValueNote
+    {
+        enum Field
+        {
+            Frequency,
+            Gain,
+            Q,
+            Preamp
+        };
+        int filter = 0; // 1.. in file order (the band it fills); 0 for the preamp
+        int line = 0;   // 1-based
+        Field field = Frequency;
+        QString written; // the number as the file has it (a derived Q as computed)
+        double taken = 0.0;
+        bool limited = true; // false: only read differently (thousands separators)
+    };
+
     // What a file holds, before anything is changed.
     struct Reading
     {
         bool opened = false;
-        QString encoding; // set when the file is text the reader does not take ("UTF-16")
+        QString encoding;     // set when the file is text the reader does not take ("UTF-16")
+        bool notText = false; // binary content: no text at all
+        bool empty = false;   // nothing but blanks
         bool preampRead = false;
         double preampDb = 0.0; // limited to +-12 dB, 0.1 dB steps
         // Filters 1..10 in file order, limited; type 0 when the type word is not
@@ -38,7 +59,8 @@ public:
         QVector<BandRecord> filters;
         int filtersLeftOut = 0;         // filter lines after the tenth
         QVector<int> unreadLineNumbers; // lines not understood (1-based)
-        QStringList unreadLines;        // and their text
+        QStringList unreadLines;        // and their text; with no filter read, every line not read
+        QVector<ValueNote> notes;       // values taken otherwise than written, in file order
     };
 
     static Reading read(const QByteArray& bytes);

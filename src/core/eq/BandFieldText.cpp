@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -13,14 +14,36 @@ QString withoutUnit(QString text, const QString& unit)
     return text.remove(unit, Qt::CaseInsensitive);
 }
 
-// The typed number as a double, a decimal comma read as a point; NaN when it
-// does not read as one.
-double readNumber(QString text)
+// The one reading rule of every typed field: blanks around a plain decimal
+// number, a sign, digits, a point or a comma before the fraction. No
+// exponent, no "inf" or "nan".
+const QRegularExpression& typedNumber()
 {
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)([0-9]*)(?:[.,]([0-9]*))?\\s*$"));
+    return number;
+}
+
+bool hasDigits(const QRegularExpressionMatch& match)
+{
+    return match.hasMatch() && (!match.captured(2).isEmpty() || !match.captured(3).isEmpty());
+}
+
+// The typed number as a double; NaN when it is not one. Digits past what a
+// double holds read as the largest double, above every limit.
+double readNumber(const QString& text)
+{
+    const QRegularExpressionMatch match = typedNumber().match(text);
+    if (!hasDigits(match))
+        return std::nan("");
+    const QString plain = match.captured(1) +
+                          (match.captured(2).isEmpty() ? QStringLiteral("0") : match.captured(2)) +
+                          QLatin1Char('.') + match.captured(3) + QLatin1Char('0');
     bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : std::nan("");
+    const double value = plain.toDouble(&ok);
+    if (ok && std::isfinite(value))
+        return value;
+    const double huge = std::numeric_limits<double>::max();
+    return match.captured(1) == QLatin1String("-") ? -huge : huge;
 }
 
 void tell(bool* isNumber, bool value)
@@ -51,10 +74,8 @@ QString BandFieldText::qText(double q)
 
 int BandFieldText::parseFrequency(const QString& text, bool* isNumber)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)([0-9]*)(?:[.,]([0-9]*))?\\s*$"));
-    const QRegularExpressionMatch match = number.match(withoutUnit(text, QStringLiteral("Hz")));
-    const bool digitsSeen =
-        match.hasMatch() && (!match.captured(2).isEmpty() || !match.captured(3).isEmpty());
+    const QRegularExpressionMatch match = typedNumber().match(withoutUnit(text, QStringLiteral("Hz")));
+    const bool digitsSeen = hasDigits(match);
     tell(isNumber, digitsSeen);
     if (!digitsSeen)
         return DefaultFrequency;
@@ -90,8 +111,8 @@ double BandFieldText::parseGain(const QString& text, bool* isNumber)
 int BandFieldText::parseQCode(const QString& text, bool* isNumber)
 {
     const double value = readNumber(text);
-    tell(isNumber, std::isfinite(value)); // "inf" is no Q either
-    if (!std::isfinite(value))
+    tell(isNumber, !std::isnan(value));
+    if (std::isnan(value))
         return DefaultQCode;
     if (value > MaxQCode / 10000.0)
         return MaxQCode;

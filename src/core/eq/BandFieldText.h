@@ -3,8 +3,9 @@
 #include <QString>
 
 // Texts of the band fields and the conversions between knob values, field
-// texts and stored values. Typed entries are read whatever their length, a
-// decimal comma as a decimal point, and then limited. A text that is not a
+// texts and stored values. Every typed field reads one way: a plain decimal
+// number with an optional sign, a decimal comma as a decimal point, whatever
+// its length (no exponent, no "inf"), and then limited. A text that is not a
 // number sets `isNumber` false (the field then shows its value again and
 // nothing changes); the value returned for it is the field's default.
 class BandFieldText
@@ -26,12 +27,11 @@ public:
     // blanks around it allowed, taken to the nearest whole Hz; below 20 gives
     // 632, above 22000 gives 22000.
     static int parseFrequency(const QString& text, bool* isNumber = nullptr);
-    // A typed gain or preamp level: "dB" removed anywhere (any case), a number
-    // as QString::toDouble reads it, limited to -12..12 (NaN is no number).
+    // A typed gain or preamp level: "dB" removed anywhere (any case), the
+    // number limited to -12..12.
     static double parseGain(const QString& text, bool* isNumber = nullptr);
     // A typed Q as its code (Q x 10000, through the shared Q encoding): above
-    // 15 gives 150000, a code of 0 or less 7070. A number that is not finite
-    // is no Q.
+    // 15 gives 150000, a code of 0 or less 7070.
     static int parseQCode(const QString& text, bool* isNumber = nullptr);
 
     // Gain and preamp knobs notify ten times their position; the gain is a

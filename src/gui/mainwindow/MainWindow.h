@@ -520,8 +520,14 @@ private:
     void showFileError(const QString& english, const QString& chinese);
     // Why no filter was taken from a file (its encoding, when that is why).
     void showNoFilterRead(const FilterTextFile::Reading& reading, bool newConfiguration);
-    // After an import: the count in the status bar, or a box with what was left out.
-    void reportFilterImport(const FilterTextFile::Reading& reading);
+    // After an import: the count in the status bar, or a box with what was left
+    // out or is played otherwise than written. `channel` is the one filled.
+    void reportFilterImport(const FilterTextFile::Reading& reading, int channel);
+    // A save dialog proposing `fileName` in the export folder; the chosen path
+    // with `extension` when the name typed has none, empty for Cancel.
+    QString askExportPath(const QString& fileName, const QString& extension);
+    // The status bar says where an export went.
+    void tellExportWritten(const QString& path);
     // ---- end of curves and menus ----
 
     // ---- Window chrome, input events, tray and autostart ----

@@ -165,8 +165,21 @@ void MainWindow::appendCurveRow(const QString& kind, int index, const QString& n
     row->setAccount(index, name);
     row->setType(kind);
     const bool source = kind == kFre;
-    connect(row, &AccountItem::signalShowAccountInfo, this,
-            source ? &MainWindow::fre_sltShowAccountInfo : &MainWindow::tar_sltShowAccountInfo);
+    connect(row, &AccountItem::signalShowAccountInfo, this, [this, source](int index, const QString& name) {
+        // A listed curve whose file is gone: say so rather than show nothing.
+        const QString path = index >= 0 && index < curveFileCount ? curveFileTable[index].path : QString();
+        if (!QFileInfo(path).isFile()) {
+            (source ? ui->comboBox : ui->targetComboBox)->hidePopup();
+            showFileError(
+                QStringLiteral("The file of the curve \u201c%1\u201d is missing:\n%2").arg(name, path),
+                QStringLiteral("曲线\u201c%1\u201d的文件不存在：\n%2").arg(name, path));
+            return;
+        }
+        if (source)
+            fre_sltShowAccountInfo(index, name);
+        else
+            tar_sltShowAccountInfo(index, name);
+    });
     connect(row, &AccountItem::signalRemoveAccount, this, &MainWindow::sltRemoveAccount);
     auto* item = new QListWidgetItem(list);
     list->setItemWidget(item, row);

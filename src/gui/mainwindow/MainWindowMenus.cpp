@@ -4,7 +4,9 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/curves/CurveCsvFile.h"
+#include "core/curves/ExportFileName.h"
 #include "core/curves/FilterImportBatch.h"
+#include "core/curves/FilterImportReport.h"
 #include "core/curves/FilterTextFile.h"
 #include "core/eq/BandEditor.h"
 #include "core/eq/PresetLock.h"
@@ -25,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,51 +88,6 @@ MessageBoxes::Make okBox(QMessageBox::Icon icon)
         box->setStandardButtons(QMessageBox::Ok);
         box->setStyleSheet(QString::fromUtf8(kBoxSheet));
     };
-}
-
-QString filtersReadText(int count)
-{
-    if (english())
-        return count == 1 ? QStringLiteral("1 filter read.") : QStringLiteral("%1 filters read.").arg(count);
-    return QStringLiteral("已读取 %1 个滤波器。").arg(count);
-}
-
-// What an import read and what it left out, for the user.
-QString importSummary(const FilterTextFile::Reading& reading)
-{
-    QStringList parts{filtersReadText(int(reading.filters.size()))};
-    if (reading.filtersLeftOut > 0) {
-        const int first = FilterTextFile::MaxFilters + 1;
-        const int last = FilterTextFile::MaxFilters + reading.filtersLeftOut;
-        const QString which =
-            first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last);
-        parts << (english() ? QStringLiteral("Left out: filters %1, the device has %2 bands.")
-                                  .arg(which)
-                                  .arg(FilterTextFile::MaxFilters)
-                            : QStringLiteral("未导入：第 %1 个滤波器，设备只有 %2 个频段。")
-                                  .arg(which)
-                                  .arg(FilterTextFile::MaxFilters));
-    }
-    if (!reading.unreadLineNumbers.isEmpty()) {
-        parts << (english() ? QStringLiteral("Lines not understood, left out:")
-                            : QStringLiteral("无法识别、未导入的行："));
-        constexpr int Shown = 5;
-        for (int i = 0; i < reading.unreadLineNumbers.size() && i < Shown; ++i) {
-            parts << (english() ? QStringLiteral("line %1: %2") : QStringLiteral("第 %1 行：%2"))
-                         .arg(reading.unreadLineNumbers.at(i))
-                         .arg(reading.unreadLines.at(i).left(80));
-        }
-        if (reading.unreadLineNumbers.size() > Shown) {
-            const int more = int(reading.unreadLineNumbers.size()) - Shown;
-            parts << (english() ? QStringLiteral("and %1 more.") : QStringLiteral("另有 %1 行。")).arg(more);
-        }
-    }
-    return parts.join(QLatin1Char('\n'));
-}
-
-bool importLeftSomethingOut(const FilterTextFile::Reading& reading)
-{
-    return reading.filtersLeftOut > 0 || !reading.unreadLineNumbers.isEmpty();
 }
 
 const QString kManualResource = QStringLiteral(":/docs/manual.html");
@@ -193,36 +151,22 @@ void MainWindow::showFileError(const QString& englishText, const QString& chines
 
 void MainWindow::showNoFilterRead(const FilterTextFile::Reading& reading, bool newConfiguration)
 {
-    QString english = QStringLiteral("No filter could be read from this file.");
-    QString chinese = QStringLiteral("无法从该文件读取任何滤波参数");
-    if (!reading.encoding.isEmpty()) {
-        english = QStringLiteral("No filter could be read from this file: it is %1 text. Save it as UTF-8 or "
-                                 "ASCII text and import it again.")
-                      .arg(reading.encoding);
-        chinese = QStringLiteral(
-                      "无法从该文件读取任何滤波参数：文件为 %1 编码。请另存为 UTF-8 或 ASCII 文本后再导入")
-                      .arg(reading.encoding);
-    }
-    if (newConfiguration) {
-        english += QStringLiteral(" The new configuration keeps its values.");
-        chinese += QStringLiteral("，新配置保持原值。");
-    } else {
-        english += QStringLiteral(" Nothing was changed.");
-        chinese += QStringLiteral("，未做任何更改。");
-    }
-    showFileError(english, chinese);
+    showFileError(FilterImportReport::noFilterText(reading, newConfiguration, true),
+                  FilterImportReport::noFilterText(reading, newConfiguration, false));
 }
 
-void MainWindow::reportFilterImport(const FilterTextFile::Reading& reading)
+void MainWindow::reportFilterImport(const FilterTextFile::Reading& reading, int channel)
 {
-    if (!importLeftSomethingOut(reading)) {
-        ui->statusbar->showMessage(filtersReadText(int(reading.filters.size())), 5000);
+    const auto filled = static_cast<FilterImportReport::Channel>(channel);
+    if (!FilterImportReport::hasDetails(reading)) {
+        ui->statusbar->showMessage(
+            FilterImportReport::readText(int(reading.filters.size()), filled, english()), 5000);
         return;
     }
     QMessageBox* box =
         MessageBoxes::kept(this, QStringLiteral("importReportBox"), okBox(QMessageBox::Information));
     box->setWindowTitle(byLanguage("Import Filters", "导入滤波参数"));
-    box->setText(importSummary(reading));
+    box->setText(FilterImportReport::summary(reading, filled, english()));
     MessageBoxes::ask(box, box->button(QMessageBox::Ok));
 }
 
@@ -302,7 +246,14 @@ void MainWindow::importFilters()
         qDebug() << path;
         BandEditor::importFilters(reading, {active.table}, active.gainUnit);
         config_update_ui();
-        reportFilterImport(reading);
+        // The channel is named where the device shows its channel selector.
+        const bool channelsShown = !channelModeCombo->isHidden();
+        const FilterImportReport::Channel filled =
+            !channelsShown                            ? FilterImportReport::Channel::Both
+            : active.channels == EditChannels::First  ? FilterImportReport::Channel::Left
+            : active.channels == EditChannels::Second ? FilterImportReport::Channel::Right
+                                                      : FilterImportReport::Channel::Both;
+        reportFilterImport(reading, int(filled));
         return;
     }
     if (answer && answer == box->button(QMessageBox::Ok)) {
@@ -335,11 +286,16 @@ void MainWindow::recive_workspace_finish()
     const FilterTextFile::Reading reading = pendingFilterFilePath.isEmpty()
                                                 ? FilterTextFile::Reading()
                                                 : FilterTextFile::readFile(pendingFilterFilePath);
-    const bool imported = BandEditor::importFilters(reading, {&EQ_L, &EQ_R}, activeTable().gainUnit) > 0;
-    if (imported && !reading.preampRead) {
-        // The new configuration is the file: without a preamp line it has no preamp.
-        EQ_L[0]->status = 0;
-        EQ_R[0]->status = 0;
+    const bool imported = !reading.filters.isEmpty();
+    if (imported) {
+        // The new configuration is the file and nothing else: it starts from
+        // default bands and no preamp, not from the configuration it was made from.
+        for (BandTable* table : {&EQ_L, &EQ_R}) {
+            resetPreampRecord(*(*table)[0]);
+            for (int band = 1; band <= BandCount; ++band)
+                *(*table)[band] = DefaultBandRecord;
+        }
+        BandEditor::importFilters(reading, {&EQ_L, &EQ_R}, activeTable().gainUnit);
     }
     config_update_ui();
     if (both) {
@@ -359,7 +315,7 @@ void MainWindow::recive_workspace_finish()
         emit close_device_save_config(selectedConfigIndex);
 
     if (imported)
-        reportFilterImport(reading);
+        reportFilterImport(reading, int(FilterImportReport::Channel::Both));
     else if (!pendingFilterFilePath.isEmpty())
         showNoFilterRead(reading, true);
 }
@@ -392,14 +348,28 @@ QString MainWindow::get_txt_file()
 
 QString MainWindow::save_csv_file()
 {
-    return ModalSeam::saveFileName(this, QStringLiteral("保存文件"), SystemSettings::EQ_save_file_path,
-                                   QStringLiteral("(*.csv)"));
+    return askExportPath(ExportFileName::ResponseFileName, QStringLiteral("csv"));
 }
 
 QString MainWindow::save_txt_file()
 {
-    return ModalSeam::saveFileName(this, QStringLiteral("保存文件"), SystemSettings::EQ_save_file_path,
-                                   QStringLiteral("(*.txt)"));
+    return askExportPath(ExportFileName::FiltersFileName, QStringLiteral("txt"));
+}
+
+QString MainWindow::askExportPath(const QString& fileName, const QString& extension)
+{
+    const QString proposed = ExportFileName::proposedPath(SystemSettings::EQ_save_file_path, fileName);
+    const QString chosen = ModalSeam::saveFileName(this, QStringLiteral("保存文件"), proposed,
+                                                   QStringLiteral("(*.%1)").arg(extension));
+    return ExportFileName::withExtension(chosen, extension);
+}
+
+void MainWindow::tellExportWritten(const QString& path)
+{
+    const QString where = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    ui->statusbar->showMessage(english() ? QStringLiteral("Written to %1").arg(where)
+                                         : QStringLiteral("已写入 %1").arg(where),
+                               10000);
 }
 
 void MainWindow::deal_On_triggered2(QAction* action)
@@ -417,6 +387,8 @@ void MainWindow::deal_On_triggered2(QAction* action)
         const std::vector<double> levels(combinedLevels.begin(), combinedLevels.end());
         if (!writeLevelsCsv(path, DisplayFrequencyGrid.data(), DisplayGridSize, levels, chartPreampDb))
             showFileError(QStringLiteral("The file could not be written."), QStringLiteral("无法写入文件。"));
+        else
+            tellExportWritten(path);
         break;
     }
     case ExportFiltersEntry: {
@@ -428,6 +400,8 @@ void MainWindow::deal_On_triggered2(QAction* action)
         }
         if (!exportToTXT(path, *activeTable().table))
             showFileError(QStringLiteral("The file could not be written."), QStringLiteral("无法写入文件。"));
+        else
+            tellExportWritten(path);
         break;
     }
     default:

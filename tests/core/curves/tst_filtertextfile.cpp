@@ -1,3 +1,4 @@
+#include "core/curves/FilterImportReport.h"
 #include "core/curves/FilterTextFile.h"
 
 #include "support/FilterFileFixtures.h"
@@ -28,6 +29,8 @@ QByteArray headerLayout(const QByteArray& filters)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(BandRecord)
 
 class tst_filtertextfile : public QObject
 {
@@ -74,8 +77,6 @@ private slots:
             << QByteArray("ON PK Fc 100 Hz Gain -20 dB Q 1") << 1 << 1 << 100 << -12.0 << 1.0;
         QTest::newRow("gain not rounded")
             << QByteArray("ON PK Fc 100 Hz Gain 3.14159 dB Q 1") << 1 << 1 << 100 << 3.14159 << 1.0;
-        QTest::newRow("unknown type word keeps type")
-            << QByteArray("ON XX Fc 100 Hz Gain 1 dB Q 1") << 1 << 2 << 100 << 1.0 << 1.0;
         QTest::newRow("decimal commas") << QByteArray("Filter  1: ON  PK  Fc 99,6 Hz  Gain -2,5 dB  Q 1,41")
                                         << 1 << 1 << 100 << -2.5 << 1.41;
         QTest::newRow("unnumbered Filter label")
@@ -126,8 +127,8 @@ private slots:
             << QByteArray("Preamp: 1 dB\nFilter 1: ON PK Fc 100 Hz Gain +3 dB Q 1\n"
                           "Filter 2: ON PK Fc 200 Hz Gain 2 dB Q 2\n")
             << 1.0 << 1 << 2 << 1 << 3.0 << 1.0;
-        QTest::newRow("On is off") << QByteArray("Preamp: 1 dB\nFilter 1: On PK Fc 100 Hz Gain 3 dB Q 1\n")
-                                   << 1.0 << 1 << 1 << 0 << 3.0 << 1.0;
+        QTest::newRow("On is on") << QByteArray("Preamp: 1 dB\nFilter 1: On PK Fc 100 Hz Gain 3 dB Q 1\n")
+                                  << 1.0 << 1 << 1 << 1 << 3.0 << 1.0;
         QTest::newRow("preamp with plus")
             << QByteArray("Preamp: +3 dB\nFilter 1: ON PK Fc 100 Hz Gain 3 dB Q 1\n") << 3.0 << 1 << 1 << 1
             << 3.0 << 1.0;
@@ -192,6 +193,192 @@ private slots:
         QCOMPARE(QList<int>(reading.unreadLineNumbers.begin(), reading.unreadLineNumbers.end()),
                  v.unreadLines);
         QCOMPARE(reading.unreadLines.size(), v.unreadLines.size());
+        QStringList told;
+        for (const FilterTextFile::ValueNote& note : reading.notes)
+            told << FilterImportReport::noteText(note, true);
+        QCOMPARE(told, v.named);
+    }
+
+    // Every word of a filter line, known and unknown, in three letter cases,
+    // and every value outside the device's range: whether the line is taken,
+    // the values it gives and what is named about them.
+    void everyWordAndLimitOfALine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("understood");
+        QTest::addColumn<BandRecord>("taken");
+        QTest::addColumn<QStringList>("named");
+
+        const auto cased = [](const QByteArray& word) {
+            QByteArray capital = word.toLower();
+            capital[0] = word.toUpper().at(0);
+            return QList<QByteArray>{word.toUpper(), word.toLower(), capital};
+        };
+        const QPair<QByteArray, int> known[] = {{"PK", FilterPeaking},   {"Modal", FilterPeaking},
+                                                {"LP", FilterLowPass},   {"LPQ", FilterLowPass},
+                                                {"HP", FilterHighPass},  {"HPQ", FilterHighPass},
+                                                {"LS", FilterLowShelf},  {"LSC", FilterLowShelf},
+                                                {"HS", FilterHighShelf}, {"HSC", FilterHighShelf}};
+        for (const auto& [word, type] : known) {
+            for (const QByteArray& w : cased(word))
+                QTest::newRow(("type " + w).constData())
+                    << "Filter 4: ON " + w + " Fc 250 Hz Gain -2 dB Q 1.5" << true
+                    << BandRecord{1, type, 250, -2.0, 1.5} << QStringList();
+        }
+        for (const QByteArray& word : {QByteArray("XX"), QByteArray("QQ"), QByteArray("BP"),
+                                       QByteArray("Peak"), QByteArray("None1"), QByteArray("PKX")}) {
+            for (const QByteArray& w : cased(word))
+                QTest::newRow(("unknown type " + w).constData())
+                    << "Filter 4: ON " + w + " Fc 250 Hz Gain -2 dB Q 1.5" << false << BandRecord{}
+                    << QStringList();
+        }
+        for (const QByteArray& on : cased("ON"))
+            QTest::newRow(("switch " + on).constData())
+                << "Filter 1: " + on + " PK Fc 63 Hz Gain 3 dB Q 2" << true
+                << BandRecord{1, FilterPeaking, 63, 3.0, 2.0} << QStringList();
+        for (const QByteArray& off : cased("OFF"))
+            QTest::newRow(("switch " + off).constData())
+                << "Filter 1: " + off + " PK Fc 63 Hz Gain 3 dB Q 2" << true
+                << BandRecord{0, FilterPeaking, 63, 3.0, 2.0} << QStringList();
+        QTest::newRow("switch word unknown") << QByteArray("Filter 1: YES PK Fc 63 Hz Gain 3 dB Q 2") << false
+                                             << BandRecord{} << QStringList();
+        QTest::newRow("other words in any case")
+            << QByteArray("filter 2: on pk fc 63 hz gain 3 db q 2") << true
+            << BandRecord{1, FilterPeaking, 63, 3.0, 2.0} << QStringList();
+        QTest::newRow("a word before ON") << QByteArray("Filter 1: xx ON PK Fc 63 Hz Gain 3 dB Q 2") << false
+                                          << BandRecord{} << QStringList();
+        QTest::newRow("a word before the label") << QByteArray("xx Filter 1: ON PK Fc 63 Hz Gain 3 dB Q 2")
+                                                 << false << BandRecord{} << QStringList();
+        QTest::newRow("another label")
+            << QByteArray("Band 1: ON PK Fc 63 Hz Gain 3 dB Q 2") << false << BandRecord{} << QStringList();
+        QTest::newRow("a word after the Q") << QByteArray("Filter 1: ON PK Fc 63 Hz Gain 3 dB Q 2 xx")
+                                            << false << BandRecord{} << QStringList();
+        QTest::newRow("a word between values") << QByteArray("Filter 1: ON PK Fc 63 Hz xx Gain 3 dB Q 2")
+                                               << false << BandRecord{} << QStringList();
+        QTest::newRow("thousands separator") << QByteArray("Filter 1: ON PK Fc 1,000 Hz Gain 3 dB Q 2")
+                                             << true << BandRecord{1, FilterPeaking, 1000, 3.0, 2.0}
+                                             << QStringList{"Filter 1 (line 1): Fc 1,000 Hz read as 1000 Hz"};
+        QTest::newRow("thousands separator and a fraction")
+            << QByteArray("Filter 1: ON PK Fc 2,500.6 Hz Gain 3 dB Q 2") << true
+            << BandRecord{1, FilterPeaking, 2501, 3.0, 2.0}
+            << QStringList{"Filter 1 (line 1): Fc 2,500.6 Hz read as 2501 Hz"};
+        QTest::newRow("two thousands separators, limited")
+            << QByteArray("Filter 1: ON PK Fc 1,000,000 Hz Gain 3 dB Q 2") << true
+            << BandRecord{1, FilterPeaking, 22000, 3.0, 2.0}
+            << QStringList{"Filter 1 (line 1): Fc 1,000,000 Hz played as 22000 Hz"};
+        QTest::newRow("a decimal comma is no separator")
+            << QByteArray("Filter 1: ON PK Fc 99,6 Hz Gain 3 dB Q 2") << true
+            << BandRecord{1, FilterPeaking, 100, 3.0, 2.0} << QStringList();
+        QTest::newRow("four digits after the comma are a fraction")
+            << QByteArray("Filter 1: ON PK Fc 1000,0005 Hz Gain 3 dB Q 2") << true
+            << BandRecord{1, FilterPeaking, 1000, 3.0, 2.0} << QStringList();
+        QTest::newRow("a comma in a gain is a decimal comma")
+            << QByteArray("Filter 1: ON PK Fc 100 Hz Gain 1,500 dB Q 2") << true
+            << BandRecord{1, FilterPeaking, 100, 1.5, 2.0} << QStringList();
+        QTest::newRow("frequency below") << QByteArray("Filter 1: ON PK Fc 17 Hz Gain 3 dB Q 2") << true
+                                         << BandRecord{1, FilterPeaking, 20, 3.0, 2.0}
+                                         << QStringList{"Filter 1 (line 1): Fc 17 Hz played as 20 Hz"};
+        QTest::newRow("frequency above") << QByteArray("Filter 1: ON PK Fc 25000 Hz Gain 3 dB Q 2") << true
+                                         << BandRecord{1, FilterPeaking, 22000, 3.0, 2.0}
+                                         << QStringList{"Filter 1 (line 1): Fc 25000 Hz played as 22000 Hz"};
+        QTest::newRow("frequency at the limits")
+            << QByteArray("Filter 1: ON PK Fc 20 Hz Gain 12 dB Q 15") << true
+            << BandRecord{1, FilterPeaking, 20, 12.0, 15.0} << QStringList();
+        QTest::newRow("gain below") << QByteArray("Filter 1: ON PK Fc 100 Hz Gain -14.8 dB Q 2") << true
+                                    << BandRecord{1, FilterPeaking, 100, -12.0, 2.0}
+                                    << QStringList{"Filter 1 (line 1): Gain -14.8 dB played as -12 dB"};
+        QTest::newRow("gain above") << QByteArray("Filter 1: ON PK Fc 100 Hz Gain +15.3 dB Q 2") << true
+                                    << BandRecord{1, FilterPeaking, 100, 12.0, 2.0}
+                                    << QStringList{"Filter 1 (line 1): Gain +15.3 dB played as 12 dB"};
+        QTest::newRow("Q below") << QByteArray("Filter 1: ON PK Fc 100 Hz Gain 1 dB Q 0.03") << true
+                                 << BandRecord{1, FilterPeaking, 100, 1.0, 0.1}
+                                 << QStringList{"Filter 1 (line 1): Q 0.03 played as 0.1"};
+        QTest::newRow("Q above") << QByteArray("Filter 1: ON PK Fc 100 Hz Gain 1 dB Q 30") << true
+                                 << BandRecord{1, FilterPeaking, 100, 1.0, 15.0}
+                                 << QStringList{"Filter 1 (line 1): Q 30 played as 15"};
+        QTest::newRow("Q from a T60 target above")
+            << QByteArray("ON Modal Fc 45 Hz Gain -8 dB Q 9 T60 target 1000 ms") << true
+            << BandRecord{1, FilterPeaking, 45, -8.0, 15.0}
+            << QStringList{"Filter 1 (line 1): Q 25.97 played as 15"};
+        QTest::newRow("every value out of range")
+            << QByteArray("Filter 1: OFF HSC Fc 17 Hz Gain -14.8 dB Q 30") << true
+            << BandRecord{0, FilterHighShelf, 20, -12.0, 15.0}
+            << QStringList{"Filter 1 (line 1): Fc 17 Hz played as 20 Hz",
+                           "Filter 1 (line 1): Gain -14.8 dB played as -12 dB",
+                           "Filter 1 (line 1): Q 30 played as 15"};
+    }
+    void everyWordAndLimitOfALine()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, understood);
+        QFETCH(BandRecord, taken);
+        QFETCH(QStringList, named);
+        const FilterTextFile::Reading reading = FilterTextFile::read(line + "\n");
+        QStringList told;
+        for (const FilterTextFile::ValueNote& note : reading.notes)
+            told << FilterImportReport::noteText(note, true);
+        QCOMPARE(told, named);
+        if (!understood) {
+            QCOMPARE(reading.filters.size(), 0);
+            QCOMPARE(reading.unreadLineNumbers, QVector<int>{1});
+            QCOMPARE(reading.unreadLines, QStringList{QString::fromLatin1(line)});
+            return;
+        }
+        QCOMPARE(reading.filters.size(), 1);
+        QVERIFY(reading.unreadLineNumbers.isEmpty());
+        const BandRecord& got = reading.filters.first();
+        QCOMPARE(int(got.status), int(taken.status));
+        QCOMPARE(got.type, taken.type);
+        QCOMPARE(got.center_frequency, taken.center_frequency);
+        QCOMPARE(got.gain, taken.gain);
+        QCOMPARE(got.q, taken.q);
+    }
+
+    // Files: where in the file the named values and lines are, the preamp's
+    // limit, and what is read from files that hold no filter.
+    void filesNameWhatTheyCouldNotTake_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("filters");
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QVector<int>>("unread");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<bool>("notText");
+        QTest::newRow("unknown word, limited Q, thousands")
+            << filterfiles::mixedFile() << 2
+            << QStringList{"Preamp (line 1): -15 dB played as -12 dB",
+                           "Filter 1 (line 2): Fc 1,000 Hz read as 1000 Hz",
+                           "Filter 2 (line 4): Q 30 played as 15"}
+            << QVector<int>{3} << false << false;
+        QTest::newRow("no filter: every line named")
+            << filterfiles::curveFileNotFilters() << 0 << QStringList() << QVector<int>{1, 2, 3, 4, 5}
+            << false << false;
+        QTest::newRow("no filter: an unknown type word")
+            << QByteArray("Preamp: -3 dB\nFilter 1: ON QQ Fc 100 Hz Gain 1 dB Q 1\n") << 0 << QStringList()
+            << QVector<int>{2} << false << false;
+        QTest::newRow("empty") << QByteArray() << 0 << QStringList() << QVector<int>() << true << false;
+        QTest::newRow("blanks only") << QByteArray(" \r\n\t\n") << 0 << QStringList() << QVector<int>()
+                                     << true << false;
+        QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20) << 0
+                                  << QStringList() << QVector<int>() << false << true;
+        QTest::newRow("control bytes, no zero")
+            << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f Filter 1: ON PK Fc 100 Hz") << 0
+            << QStringList() << QVector<int>() << false << true;
+    }
+    void filesNameWhatTheyCouldNotTake()
+    {
+        QFETCH(QByteArray, text);
+        const FilterTextFile::Reading reading = FilterTextFile::read(text);
+        QTEST(int(reading.filters.size()), "filters");
+        QStringList told;
+        for (const FilterTextFile::ValueNote& note : reading.notes)
+            told << FilterImportReport::noteText(note, true);
+        QTEST(told, "named");
+        QTEST(reading.unreadLineNumbers, "unread");
+        QCOMPARE(reading.unreadLines.size(), reading.unreadLineNumbers.size());
+        QTEST(reading.empty, "empty");
+        QTEST(reading.notText, "notText");
+        QVERIFY(reading.encoding.isEmpty());
     }
 
     // Only a whole line that is understood is read; the rest is named, with its line number.

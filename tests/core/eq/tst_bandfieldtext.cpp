@@ -65,9 +65,12 @@ private slots:
         QTest::newRow("long valid cut") << "-3.000000000000dB" << -3.0 << true;
         QTest::newRow("long beyond limit") << "1200000000dB" << 12.0 << true;
         QTest::newRow("not a number") << "nan" << 0.0 << false;
-        QTest::newRow("infinite") << "inf" << 12.0 << true;
-        QTest::newRow("minus infinite") << "-inf" << -12.0 << true;
-        QTest::newRow("exponent") << "1e1" << 10.0 << true;
+        QTest::newRow("infinite") << "inf" << 0.0 << false;
+        QTest::newRow("minus infinite") << "-inf" << 0.0 << false;
+        QTest::newRow("exponent") << "1e1" << 0.0 << false;
+        QTest::newRow("many digits below the limit")
+            << "-0000000000000000000000000000000000000003" << -3.0 << true;
+        QTest::newRow("more digits than a double holds") << QString(400, QLatin1Char('9')) << 12.0 << true;
         QTest::newRow("blanks") << " 2.5 dB " << 2.5 << true;
         QTest::newRow("decimal comma") << "-3,5" << -3.5 << true;
         QTest::newRow("decimal comma with unit") << "6,1dB" << 6.1 << true;
@@ -113,6 +116,32 @@ private slots:
         bool number = false;
         QTEST(BandFieldText::parseQCode(text, &number), "code");
         QTEST(number, "number");
+    }
+
+    // One reading rule in every field: a plain decimal number or nothing.
+    void oneReadingRuleInEveryField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        for (const char* text : {"inf", "-inf", "+inf", "Infinity", "nan", "1e3", "1E3", "2e-1", "5e", "0x10",
+                                 "5 5", "1,000.5", "", ".", "--5", "+-5", "5-"})
+            QTest::newRow(qPrintable(QStringLiteral("'%1'").arg(text))) << QString(text) << false;
+        for (const char* text : {"5", "+5", "-5", "5.", ".5", "5,5", " 5 ", "007"})
+            QTest::newRow(qPrintable(QStringLiteral("'%1'").arg(text))) << QString(text) << true;
+    }
+    void oneReadingRuleInEveryField()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        bool frequency = !number;
+        bool gain = !number;
+        bool q = !number;
+        BandFieldText::parseFrequency(text, &frequency);
+        BandFieldText::parseGain(text, &gain);
+        BandFieldText::parseQCode(text, &q);
+        QCOMPARE(frequency, number);
+        QCOMPARE(gain, number);
+        QCOMPARE(q, number);
     }
 
     // The stored gain is the number its text shows; the field moves its knob

@@ -361,6 +361,40 @@ private slots:
         QCOMPARE(settingsFile().value("Pre_select_fre_index").toInt(), 3);
     }
 
+    // A listed curve whose file is gone (the defaults of a fresh folder):
+    // choosing it says so and keeps the choice there was.
+    void choosingACurveWhoseFileIsMissingSaysSo_data()
+    {
+        QTest::addColumn<bool>("source");
+        QTest::newRow("source, fre1") << true;
+        QTest::newRow("target, Harman OE") << false;
+    }
+    void choosingACurveWhoseFileIsMissingSaysSo()
+    {
+        QFETCH(bool, source);
+        startWindow();
+        QVERIFY(!QFile::exists(curveFileTable[source ? 0 : 1].path));
+        QListWidget* list =
+            source ? MainWindowTestAccess::frePopupList(*w()) : MainWindowTestAccess::tarPopupList(*w());
+        QComboBox* combo = source ? MainWindowTestAccess::ui(*w())->comboBox
+                                  : MainWindowTestAccess::ui(*w())->targetComboBox;
+        const QString before = combo->currentText();
+        ModalAnswers answers;
+        answers.clickButton(QMessageBox::Ok);
+        combo->showPopup();
+        QTRY_VERIFY(list->isVisible());
+        QTest::mouseClick(row(list, 0), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QCOMPARE(answers.asked.size(), 1);
+        QCOMPARE(answers.asked[0].title, QStringLiteral("Error"));
+        QCOMPARE(answers.asked[0].text,
+                 source ? QStringLiteral("The file of the curve \u201cfre1\u201d is missing:\n./test.csv")
+                        : QStringLiteral("The file of the curve \u201cHarman OE\u201d is "
+                                         "missing:\n./harman_over-ear_2018.csv"));
+        QCOMPARE(combo->currentText(), before);
+        QCOMPARE(source ? SystemSettings::Pre_select_fre_index : SystemSettings::Pre_select_tar_index, -1);
+        QVERIFY(!(source ? sourceCurveChosen : targetCurveChosen));
+    }
+
     void comboShowsFiveRowsAndCannotBeTyped()
     {
         startWindow();

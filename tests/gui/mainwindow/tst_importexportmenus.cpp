@@ -25,14 +25,18 @@
 
 #include "core/model/ValueEncodings.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -253,6 +257,65 @@ class tst_importexportmenus : public QObject
         QCoreApplication::processEvents(); // the right side's deferred push
     }
 
+    // What a channel of the device plays: each band's status, and its other
+    // registers while it is on; the preamp's level while it is on, else none.
+    QStringList devicePlays(int channel) const
+    {
+        const auto held = [](quint16 code) {
+            const auto value = EmulatedLink::device().registerValue(code);
+            return value ? QString::number(qint32(*value)) : QStringLiteral("none");
+        };
+        const int offset = channel == 2 ? 5 : 0;
+        QStringList plays;
+        for (int band = 1; band <= 10; ++band) {
+            QString line = held(quint16(DeviceCommand::bandCode(band, 5 + offset)));
+            if (line == QLatin1String("1")) {
+                for (int param = 4; param >= 1; --param)
+                    line += QLatin1Char(' ') + held(quint16(DeviceCommand::bandCode(band, param + offset)));
+            }
+            plays << QStringLiteral("band %1: %2").arg(band).arg(line);
+        }
+        const bool preampOn = held(channel == 2 ? 0x9C04 : 0x9C02) == QLatin1String("1");
+        plays << QStringLiteral("preamp: %1")
+                     .arg(preampOn ? held(channel == 2 ? 0x9C03 : 0x9C01)
+                                   : QString::number(encodePreampRegister(0.0)));
+        return plays;
+    }
+    // Exports the filters of the table being edited to `name`; its bytes.
+    QByteArray exportFilters(const QString& name)
+    {
+        ModalAnswers answers;
+        answers.answerFile(QDir::current().absoluteFilePath(name));
+        trigger(MainWindowTestAccess::exportMenu(*w()), MainWindow::ExportFiltersEntry);
+        return fileBytes(name);
+    }
+    // Answers the real save dialog with Return, as it proposes; rejects it when
+    // it does not come up, so the test fails instead of waiting.
+    struct ReturnInSaveDialog
+    {
+        QTimer poll;
+        QTimer watchdog;
+        QString proposedName;
+        ReturnInSaveDialog()
+        {
+            QObject::connect(&poll, &QTimer::timeout, [this] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible())
+                    return;
+                poll.stop();
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                proposedName = edit ? edit->text() : QString();
+                QTest::keyClick(edit ? static_cast<QWidget*>(edit) : dialog, Qt::Key_Return);
+            });
+            QObject::connect(&watchdog, &QTimer::timeout, [] {
+                if (auto* stuck = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    stuck->reject();
+            });
+            poll.start(10);
+            watchdog.start(5000);
+        }
+    };
+
 private slots:
     void cleanup() { f.stop(); }
 
@@ -367,11 +430,16 @@ private slots:
         QCOMPARE(answers.asked[0].text, QStringLiteral("Do you want to import the current configuration"));
         QCOMPARE(answers.asked[0].buttons.size(), 3);
         QVERIFY(answers.asked[0].buttons.contains("New Configuration"));
-        if (leftOut)
-            QVERIFY(answers.asked[1].text.contains("Left out: filters 11, the device has 10 bands."));
-        else
-            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(),
-                     QStringLiteral("10 filters read."));
+        // in "L/R" the user hears which channel was filled
+        const QString count = mode == QLatin1String("L+R") ? QStringLiteral("10 filters read.")
+                              : right ? QStringLiteral("10 filters read into the right channel.")
+                                      : QStringLiteral("10 filters read into the left channel.");
+        if (leftOut) {
+            QVERIFY(answers.asked[1].text.startsWith(count));
+            QVERIFY(answers.asked[1].text.contains("Left out: filter 11, the device has 10 bands."));
+        } else {
+            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(), count);
+        }
 
         verifyBands(active, file.expected, 10);
         QCOMPARE(describe(other), otherBefore);
@@ -487,9 +555,27 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        const QString plain = QStringLiteral("No filter could be read from this file. Nothing was changed.");
-        QTest::newRow("a curve file") << filterfiles::curveFileNotFilters() << plain;
-        QTest::newRow("preamp line only") << QByteArray("Preamp: -6.5 dB\n") << plain;
+        QTest::newRow("a curve file")
+            << filterfiles::curveFileNotFilters()
+            << QStringLiteral("No filter could be read from this file. Nothing was "
+                              "changed.\nLines not understood:\nline 1: Frequency,SPL\n"
+                              "line 2: 20,80.1\nline 3: 100,82.5\nline 4: 1000,85.0\n"
+                              "line 5: 10000,79.9");
+        QTest::newRow("preamp line only")
+            << QByteArray("Preamp: -6.5 dB\n")
+            << QStringLiteral(
+                   "No filter could be read from this file: it holds no filter line. Nothing was changed.");
+        QTest::newRow("unknown type words only")
+            << QByteArray("Preamp: -6.5 dB\nFilter 1: ON QQ Fc 100 Hz Gain 1 dB Q 1\n")
+            << QStringLiteral("No filter could be read from this file. Nothing was changed.\nLines not "
+                              "understood:\nline 2: Filter 1: ON QQ Fc 100 Hz Gain 1 dB Q 1");
+        QTest::newRow("empty") << QByteArray()
+                               << QStringLiteral("No filter could be read from this file: the file is empty. "
+                                                 "Nothing was changed.");
+        QTest::newRow("not text") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                                  << QStringLiteral(
+                                         "No filter could be read from this file: it is not a text "
+                                         "file. Nothing was changed.");
         QTest::newRow("UTF-16") << filterfiles::utf16(filterfiles::toolFileWithPreamp().text)
                                 << QStringLiteral(
                                        "No filter could be read from this file: it is UTF-16 text. Save it "
@@ -735,9 +821,14 @@ private slots:
         if (v.expected.hasPreamp)
             QCOMPARE(describeBand(*active[0], true), QStringLiteral("1 %1").arg(v.expected.preampDb));
         else if (newRoad)
-            QCOMPARE(active[0]->status, quint8(0));
+            QCOMPARE(describeBand(*active[0], true), describeBand(DefaultBandRecord, true));
         else
             QCOMPARE(describeBand(*active[0], true), (both ? leftBefore : rightBefore).at(0));
+        if (newRoad) {
+            // the new configuration is the file: default bands where it has none
+            for (int band = read + 1; band <= BandCount; ++band)
+                QCOMPARE(describeBand(*active[band], false), describeBand(DefaultBandRecord, false));
+        }
         if (newRoad && both)
             QCOMPARE(describe(EQ_R), describe(EQ_L)); // one set of bands, band 11 included
         if (!newRoad)
@@ -751,8 +842,11 @@ private slots:
         verifyLocalFiles();
 
         // what the user is told
-        const QString count = QStringLiteral("%1 filters read.").arg(read);
-        if (v.leftOut == 0 && v.unreadLines.isEmpty()) {
+        // "Yes" in "L/R" fills the chosen channel only, and says which
+        const QString count = !newRoad && !both
+                                  ? QStringLiteral("%1 filters read into the right channel.").arg(read)
+                                  : QStringLiteral("%1 filters read.").arg(read);
+        if (v.leftOut == 0 && v.unreadLines.isEmpty() && v.named.isEmpty()) {
             QCOMPARE(answers.asked.size(), 1); // the question alone
             QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(), count);
         } else {
@@ -764,6 +858,8 @@ private slots:
                          qPrintable(told));
             for (int line : v.unreadLines)
                 QVERIFY2(told.contains(QStringLiteral("line %1: ").arg(line)), qPrintable(told));
+            for (const QString& value : v.named)
+                QVERIFY2(told.contains(value), qPrintable(told));
         }
     }
 
@@ -903,6 +999,207 @@ private slots:
         QVERIFY(sidebar()->ui->PButton_Add->isEnabled());
     }
 
+    // A file with an unknown type word, a Q above the knob and a frequency
+    // with a thousands separator, by both roads, on a one-channel half-dB and
+    // a two-channel tenth-dB device: the device gets what the message says,
+    // and the message names all three.
+    void theMessageSaysWhatTheDevicePlays_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("twoChannels");
+        QTest::addColumn<QString>("road");
+        for (const char* road : {"current", "new"}) {
+            // a one-channel device hides the channel selector, wherever it stands
+            QTest::newRow(qPrintable(QStringLiteral("one channel, half dB, %1").arg(road)))
+                << "L" << false << QString(road);
+            QTest::newRow(qPrintable(QStringLiteral("one channel, half dB, L+R, %1").arg(road)))
+                << "L+R" << false << QString(road);
+            QTest::newRow(qPrintable(QStringLiteral("two channels, tenth dB, right, %1").arg(road)))
+                << "R" << true << QString(road);
+        }
+    }
+    void theMessageSaysWhatTheDevicePlays()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, twoChannels);
+        QFETCH(QString, road);
+        startWindow();
+        QVERIFY(f.attach());
+        const bool tenthDb = twoChannels;
+        DeviceState::setGainInTenthDb(tenthDb);
+        auto restore = qScopeGuard([] { DeviceState::setGainInTenthDb(false); });
+        MainWindowTestAccess::channelModeCombo(*w())->setVisible(twoChannels);
+        bandwindow::selectMode(w(), mode);
+        seedTables();
+        w()->config_update_ui();
+        QCoreApplication::processEvents();
+        const bool both = mode == QLatin1String("L+R");
+        const bool right = mode == QLatin1String("R");
+        const bool newRoad = road == QLatin1String("new");
+        BandTable& active = right ? EQ_R : EQ_L;
+        const QStringList leftBefore = describe(EQ_L);
+
+        ModalAnswers answers;
+        importByRoad(userFile("mixed.txt", filterfiles::mixedFile()), road, answers);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(answers.asked.size(), 2);
+        const QString told = answers.asked[1].text;
+        // the channel is named where the device has two
+        const QString count = !newRoad && right ? QStringLiteral("2 filters read into the right channel.")
+                                                : QStringLiteral("2 filters read.");
+        QVERIFY2(told.startsWith(count + "\n"), qPrintable(told));
+        for (const char* named :
+             {"Filter 1 (line 2): Fc 1,000 Hz read as 1000 Hz", "Filter 2 (line 4): Q 30 played as 15",
+              "line 3: Filter 2: ON XX Fc 200 Hz Gain 2 dB Q 1", "Preamp (line 1): -15 dB played as -12 dB"})
+            QVERIFY2(told.contains(QString::fromUtf8(named)), qPrintable(told));
+
+        // the table, the rows and the device hold what the message says
+        QCOMPARE(describeBand(*active[0], true), QStringLiteral("1 -12"));
+        QCOMPARE(describeBand(*active[1], false), QStringLiteral("1 1 1000 -3.5 1.41"));
+        QCOMPARE(describeBand(*active[2], false), QStringLiteral("1 1 3000 2.5 15"));
+        for (int band = 3; band <= BandCount; ++band)
+            QCOMPARE(int(active[band]->status), 0);
+        verifyRows(active);
+        const int channel = right ? 2 : 1;
+        const int offset = channel == 2 ? 5 : 0;
+        const auto registerOf = [offset](int band, int param) {
+            const auto value =
+                EmulatedLink::device().registerValue(quint16(DeviceCommand::bandCode(band, param + offset)));
+            return value ? qint64(qint32(*value)) : qint64(-1);
+        };
+        QCOMPARE(registerOf(1, 2), qint64(1000));
+        QCOMPARE(registerOf(2, 2), qint64(3000));
+        QCOMPARE(registerOf(2, 4), qint64(encodeQRegister(15.0)));
+        QCOMPARE(registerOf(2, 3), qint64(tenthDb ? 25 : 5));
+        verifyDevicePlays(active, channel);
+        if (both)
+            verifyDevicePlays(EQ_L, 2);
+        if (!newRoad && right)
+            QCOMPARE(describe(EQ_L), leftBefore); // the left channel was not filled
+    }
+
+    // An export imported again as a new configuration plays the same, and
+    // exports the same file: a switched-off preamp, bands switched off.
+    void exportImportExportPlaysTheSame_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("tenthDb");
+        QTest::addColumn<bool>("preampOn");
+        QTest::newRow("preamp off, L+R, half dB") << "L+R" << false << false;
+        QTest::newRow("bands off, right, tenth dB") << "R" << true << true;
+    }
+    void exportImportExportPlaysTheSame()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, tenthDb);
+        QFETCH(bool, preampOn);
+        startWindow();
+        QVERIFY(f.attach());
+        DeviceState::setGainInTenthDb(tenthDb);
+        auto restore = qScopeGuard([] { DeviceState::setGainInTenthDb(false); });
+        bandwindow::selectMode(w(), mode);
+        const bool both = mode == QLatin1String("L+R");
+        BandTable& active = both ? EQ_L : EQ_R;
+        seedTables();
+        *active[0] = BandRecord{quint8(preampOn ? 1 : 0), 0, 0, preampOn ? -2.3 : 1.0, 0.0};
+        *active[1] = BandRecord{1, FilterLowShelf, 105, 5.5, 0.7};
+        *active[2] = BandRecord{0, FilterPeaking, 6000, -4.0, 5.0}; // off, with values
+        *active[3] = BandRecord{1, FilterHighShelf, 9000, tenthDb ? -2.3 : -2.5, 0.8};
+        *active[4] = BandRecord{0, FilterHighPass, 40, 0.0, 0.5};
+        for (int band = 5; band <= BandCount; ++band)
+            *active[band] = DefaultBandRecord;
+        w()->config_update_ui();
+        QCoreApplication::processEvents();
+        const int channel = both ? 1 : 2;
+        const QStringList playedBefore = devicePlays(channel);
+
+        const QByteArray first = exportFilters(QStringLiteral("first.txt"));
+        ModalAnswers answers;
+        importByRoad(QDir::current().absoluteFilePath("first.txt"), "new", answers);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(devicePlays(channel), playedBefore);
+        const auto registers = EmulatedLink::device().registers();
+        QCOMPARE(exportFilters(QStringLiteral("second.txt")), first);
+
+        // and once more: the device's registers are equal, one by one
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first name editor
+        importByRoad(QDir::current().absoluteFilePath("second.txt"), "new", answers);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(EmulatedLink::device().registers(), registers);
+        QCOMPARE(exportFilters(QStringLiteral("third.txt")), first);
+        if (!preampOn)
+            QVERIFY2(first.startsWith("Preamp: 0 dB\n"), first.constData());
+    }
+
+    // Export with no desktop folder: the dialog proposes a file name with its
+    // extension in the home folder, never a folder's name; Return writes that
+    // file, and the status bar says where it went.
+    void exportProposesAFileAndSaysWhereItWent_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("folders"); // made in the home folder
+        QTest::addColumn<QString>("written"); // relative to the home folder
+        const int filters = MainWindow::ExportFiltersEntry;
+        const int response = MainWindow::ExportFilterFrEntry;
+        QTest::newRow("filters, no desktop") << filters << ""
+                                             << "filters.txt";
+        QTest::newRow("response, no desktop") << response << ""
+                                              << "filter response.csv";
+        QTest::newRow("filters, a desktop") << filters << "Desktop"
+                                            << "Desktop/filters.txt";
+        QTest::newRow("filters, a folder of that name") << filters << "filters.txt"
+                                                        << "filters (2).txt";
+        QTest::newRow("response, folders of that name")
+            << response << "filter response.csv,filter response (2).csv"
+            << "filter response (3).csv";
+    }
+    void exportProposesAFileAndSaysWhereItWent()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, folders);
+        QFETCH(QString, written);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        const bool configWasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        auto restoreEnvironment = qScopeGuard([=] {
+            qputenv("HOME", savedHome);
+            if (configWasSet)
+                qputenv("XDG_CONFIG_HOME", savedConfig);
+            else
+                qunsetenv("XDG_CONFIG_HOME");
+        });
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit()); // no folder list there
+        for (const QString& folder : folders.split(',', Qt::SkipEmptyParts))
+            QVERIFY(QDir(home.path()).mkpath(folder));
+        startWindow();
+        // a new settings file names the desktop, which this home does not have unless made
+        const QString savedFolder = SystemSettings::EQ_save_file_path;
+        auto restoreFolder =
+            qScopeGuard([savedFolder] { SystemSettings::setEQ_save_file_path(savedFolder); });
+        SystemSettings::setEQ_save_file_path(home.path() + "/Desktop");
+
+        const ModalSeam::FileHook previous = ModalSeam::setFileHook({}); // the real dialog
+        auto restoreHook = qScopeGuard([&previous] { ModalSeam::setFileHook(previous); });
+        ModalAnswers boxes;
+        ModalSeam::setFileHook({});
+        ReturnInSaveDialog returnKey;
+        trigger(MainWindowTestAccess::exportMenu(*w()), entry);
+
+        const QString path = QDir(home.path()).filePath(written);
+        QCOMPARE(returnKey.proposedName, QFileInfo(path).fileName());
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        QCOMPARE(boxes.asked.size(), 0);
+        QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(),
+                 QStringLiteral("Written to ") + QDir::toNativeSeparators(path));
+    }
+
     // "Export filter FR" writes the curve the chart shows, whatever the channel and the preamp.
     void exportFilterFrWritesTheChartsCurve_data()
     {
@@ -944,7 +1241,8 @@ private slots:
         QCOMPARE(answers.filesAsked.size(), 1);
         QCOMPARE(answers.filesAsked[0].kind, ModalSeam::FileKind::Save);
         QCOMPARE(answers.filesAsked[0].caption, QStringLiteral("保存文件"));
-        QCOMPARE(answers.filesAsked[0].directory, SystemSettings::EQ_save_file_path);
+        QVERIFY2(answers.filesAsked[0].directory.endsWith(QStringLiteral("/filter response.csv")),
+                 qPrintable(answers.filesAsked[0].directory));
         QCOMPARE(answers.filesAsked[0].filter, QStringLiteral("(*.csv)"));
 
         QVERIFY(isOwnCurveCsv(out));

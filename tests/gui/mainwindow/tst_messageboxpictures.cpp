@@ -56,11 +56,13 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("text");
         QTest::newRow("file error") << "error" << 1
-                                    << "No filter could be read from this file. Nothing was changed.";
-        QTest::newRow("import report") << "report" << 1
-                                       << "2 filters read.\nLines not understood, left out:\n"
-                                          "line 3: Filter 2: ON PK Fc 1k Hz Gain 2 dB Q 1\n"
-                                          "line 4: Filter 3: ON PK Fc 300 Hz Gain two dB Q 1";
+                                    << "No filter could be read from this file. Nothing was changed.\n"
+                                       "Lines not understood:\nline 1: no filter here";
+        QTest::newRow("import report")
+            << "report" << 1
+            << "2 filters read into the left channel.\nLines not understood, left out:\n"
+               "line 3: Filter 2: ON PK Fc 1k Hz Gain 2 dB Q 1\n"
+               "line 4: Filter 3: ON PK Fc 300 Hz Gain two dB Q 1";
         QTest::newRow("preset locked")
             << "locked" << 1
             << "The preset configuration cannot be modified. Please switch to another "

@@ -89,6 +89,24 @@ private slots:
                                             << "-6.0dB"
                                             << "1 -6" << 0 << qint64(0);
 
+        // infinities and exponents are no numbers in any field
+        const struct
+        {
+            const char* kind;
+            int band;
+            const char* shown;
+            const char* after;
+        } fields[] = {{"freq", 4, "1000Hz", "1 1 1000 -3 0.707"},
+                      {"gain", 2, "-3.0dB", "1 1 1000 -3 0.707"},
+                      {"q", 7, "0.7070", "1 1 1000 -3 0.707"},
+                      {"preamp", 0, "-3.0dB", "1 -3"}};
+        for (const auto& field : fields) {
+            for (const char* text : {"inf", "-inf", "1e3", "2E-1"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 '%2', no number").arg(field.kind, text)))
+                    << field.kind << field.band << "L+R" << false << text << field.shown << field.after << 0
+                    << qint64(0);
+        }
+
         // a decimal comma is a decimal point
         QTest::newRow("gain '-3,5' half dB")
             << "gain" << 2 << "L+R" << false << "-3,5"
