@@ -365,6 +365,10 @@ void CHECKUPDATA::installPackage()
         QString why;
         const bool unpacked =
             extractPackage(package, folder, &why, PackageLimits(), progress, &m_cancelUnpack);
+        // The package itself is no installer, whatever its name; removing a
+        // file of hundreds of megabytes takes its time, here, not in the window.
+        if (unpacked)
+            QFile::remove(package);
         QMetaObject::invokeMethod(
             this, [this, unpacked] { unpackFinished(unpacked); }, Qt::QueuedConnection);
     });
@@ -400,9 +404,6 @@ void CHECKUPDATA::unpackFinished(bool unpacked)
         failUpdate(UpdateFailure::Unpack);
         return;
     }
-    // The package itself is no installer, whatever its name.
-    QFile::remove(m_strDownPath);
-
     const QStringList installers =
         QDir(m_strDownDir)
             .entryList({QStringLiteral("*.exe")}, QDir::Files | QDir::Readable | QDir::NoSymLinks,
