@@ -24,6 +24,7 @@
 #include <memory>
 
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -110,16 +111,19 @@ struct EventLoopWatch
     QElapsedTimer wall;
     qint64 lastWall = 0;
     double longestCpuGap = 0;
+    double longestCpuGapDownloading = 0; // while the window says it downloads
     qint64 longestWallGap = 0;
     qint64 peakMemory = residentBytes();
     int ticks = 0;
 
-    EventLoopWatch()
+    explicit EventLoopWatch(std::function<bool()> downloading)
     {
         wall.start();
-        QObject::connect(&timer, &QTimer::timeout, [this] {
+        QObject::connect(&timer, &QTimer::timeout, [this, downloading] {
             const double cpu = threadCpuMs();
             longestCpuGap = qMax(longestCpuGap, cpu - lastCpu);
+            if (downloading())
+                longestCpuGapDownloading = qMax(longestCpuGapDownloading, cpu - lastCpu);
             lastCpu = cpu;
             longestWallGap = qMax(longestWallGap, wall.elapsed() - lastWall);
             lastWall = wall.elapsed();
@@ -131,10 +135,12 @@ struct EventLoopWatch
 };
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool memoryMeasurable = false; // the sanitizer keeps freed memory for a while
+constexpr bool sanitized = true;
 #else
-constexpr bool memoryMeasurable = true;
+constexpr bool sanitized = false;
 #endif
+// The sanitizer keeps freed memory for a while.
+constexpr bool memoryMeasurable = !sanitized;
 
 const QString folderText = QStringLiteral(
     "The folder \"UpdateProgram\" is a link or not a folder; the update cannot be saved there");
@@ -750,7 +756,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTest::qWait(50);
         const qint64 idle = residentBytes();
-        EventLoopWatch watch;
+        EventLoopWatch watch(
+            [this] { return window->ui->label_Version->text() == QStringLiteral("Downloading"); });
         QSet<QString> progressShown;
         update(remote.url(QStringLiteral("/big.zip")), false);
         QVERIFY(QTest::qWaitFor(
@@ -764,15 +771,22 @@ private slots:
         // Made-up bytes are no zip: all of them arrived and the unpacking refused them.
         expectFailure(QStringLiteral("The update package cannot be unpacked"));
         const QString seen =
-            QStringLiteral("longest busy stretch %1 ms (wall %2 ms), %3 ticks, memory +%4 MB, "
-                           "%5 progress texts")
+            QStringLiteral("longest busy stretch %1 ms, %6 ms while downloading (wall %2 ms), %3 ticks, "
+                           "memory +%4 MB, %5 progress texts")
                 .arg(watch.longestCpuGap)
                 .arg(watch.longestWallGap)
                 .arg(watch.ticks)
                 .arg((watch.peakMemory - idle) >> 20)
-                .arg(progressShown.size());
+                .arg(progressShown.size())
+                .arg(watch.longestCpuGapDownloading);
         qInfo().noquote() << seen;
-        QVERIFY2(watch.longestCpuGap < 100, qPrintable(seen));
+        // From the press of Update through unpacking and removing the refused
+        // package, the window's thread is never busy for long. The sanitizer
+        // slows everything down several times; a window that waits for the
+        // whole package stays busy for seconds in either build.
+        const double bound = sanitized ? 500 : 100;
+        QVERIFY2(watch.longestCpuGapDownloading < bound, qPrintable(seen));
+        QVERIFY2(watch.longestCpuGap < bound, qPrintable(seen));
         QVERIFY2(progressShown.size() >= 3, qPrintable(seen));
         if (memoryMeasurable)
             QVERIFY2(watch.peakMemory - idle < (qint64(40) << 20), qPrintable(seen));
