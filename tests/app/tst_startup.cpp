@@ -4,9 +4,11 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 // A bound, not a pace: a sanitizer build on a loaded machine takes many
 // seconds to start the program.
@@ -21,7 +23,8 @@ class TstStartup : public QObject
     QString tag;
     QList<QProcess*> running;
 
-    QString socketName() const { return QStringLiteral("KovalinOrvessaSocket") + tag; }
+    // The instance's socket, beside its lock in the runtime folder.
+    QString socketName() const { return runtimeDir() + QStringLiteral("/KovalinOrvessaSocket") + tag; }
     // The session's runtime folder, where the instance lock lives.
     static QString runtimeDir() { return QDir::current().filePath(QStringLiteral("runtime")); }
 
@@ -230,6 +233,39 @@ private slots:
                 return;
             QLocalServer::removeServer(socketName());
         }
+    }
+
+    // Settings and configuration files that are FIFOs neither hold the start
+    // nor keep the program from ending when it is told to (SIGTERM).
+    void fifoFilesDoNotHoldTheStart()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral("Workspace_Config")));
+        const QStringList fifos{QStringLiteral("EQ_systemsetting_file.KVconfig"),
+                                QStringLiteral("Workspace_Config/EQ_config.KVconfig")};
+        const auto removeAll = qScopeGuard([&fifos] {
+            for (const QString& fifo : fifos) {
+                QFile::remove(fifo);
+                QFile::remove(fifo + QStringLiteral(".bak"));
+            }
+        });
+        for (const QString& fifo : fifos) {
+            QFile::remove(fifo);
+            QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QProcess* p = start({});
+        QByteArray log;
+        QTRY_VERIFY2_WITH_TIMEOUT(logged(p, log, "主窗口耗时: "), log.right(2000).constData(),
+                                  kProcessDeadlineMs);
+        qDebug() << "window up after" << clock.elapsed() << "ms";
+        for (const QString& fifo : fifos) {
+            QVERIFY2(QFileInfo(fifo + QStringLiteral(".bak")).exists(), qPrintable(fifo));
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(fifo).isFile(), 5000);
+        }
+        signalIfRunning(p, SIGTERM);
+        QVERIFY(p->waitForFinished(kProcessDeadlineMs));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     }
 
     // A killed instance leaves its marker behind; the next start must not be

@@ -12,6 +12,8 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -21,6 +23,7 @@ constexpr unsigned long kRetryPauseMs = 20;
 
 QMutex noticeLock;
 SafeFile::FailureNotice failureNotice;
+SafeFile::KeptNotice keptNotice;
 
 struct HeldWrite
 {
@@ -99,6 +102,58 @@ bool heldBytes(const QString& path, QByteArray* bytes)
     return true;
 }
 
+enum class OpenResult
+{
+    Opened,
+    Failed,  // may work a moment later (locked, busy)
+    Refused, // no regular file, or far too large: trying again cannot help
+};
+
+// Opens the file for reading only when it is a regular file of a sane size.
+// The open itself never waits: a FIFO without a writer would hold it for ever.
+OpenResult openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = qt_error_string(errno);
+        return OpenResult::Failed;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *why = QStringLiteral("not a regular file");
+        return OpenResult::Refused;
+    }
+    if (st.st_size > SafeFile::maxReadBytes) {
+        ::close(fd);
+        *why = QStringLiteral("larger than %1 bytes").arg(SafeFile::maxReadBytes);
+        return OpenResult::Refused;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *why = file.errorString();
+        return OpenResult::Failed;
+    }
+    return OpenResult::Opened;
+#else
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || info.size() > SafeFile::maxReadBytes)) {
+        *why = QStringLiteral("not a regular file or too large");
+        return OpenResult::Refused;
+    }
+    file.setFileName(path);
+    if (!file.open(mode)) {
+        *why = file.errorString();
+        return OpenResult::Failed;
+    }
+    return OpenResult::Opened;
+#endif
+}
+
 bool writeFailed(const QString& path, const QString& reason)
 {
     qWarning() << "cannot write file:" << path << reason;
@@ -117,6 +172,12 @@ void SafeFile::setFailureNotice(FailureNotice notice)
 {
     QMutexLocker locker(&noticeLock);
     failureNotice = std::move(notice);
+}
+
+void SafeFile::setKeptNotice(KeptNotice notice)
+{
+    QMutexLocker locker(&noticeLock);
+    keptNotice = std::move(notice);
 }
 
 void SafeFile::holdWrites()
@@ -150,19 +211,35 @@ bool SafeFile::readAll(const QString& path, QByteArray* bytes, bool textMode)
 {
     if (heldBytes(path, bytes))
         return true;
-    QFile file(path);
     const QIODevice::OpenMode mode = textMode ? (QIODevice::ReadOnly | QIODevice::Text) : QIODevice::ReadOnly;
+    QString why;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        if (file.open(mode)) {
-            *bytes = file.readAll();
-            file.close();
+        QFile file;
+        const OpenResult opened = openRegularFile(file, path, mode, &why);
+        if (opened == OpenResult::Opened) {
+            // Read in pieces up to one byte past the bound, which tells a file
+            // that grew since it was looked at.
+            QByteArray read;
+            char piece[64 * 1024];
+            qint64 n = 0;
+            while (read.size() <= maxReadBytes && (n = file.read(piece, sizeof piece)) > 0)
+                read.append(piece, int(n));
+            if (n < 0) {
+                why = file.errorString();
+                break;
+            }
+            if (read.size() > maxReadBytes) {
+                why = QStringLiteral("larger than %1 bytes").arg(maxReadBytes);
+                break;
+            }
+            *bytes = read;
             return true;
         }
-        if (!file.exists())
+        if (opened == OpenResult::Refused || !QFile::exists(path))
             break;
         QThread::msleep(kRetryPauseMs);
     }
-    qWarning() << "cannot read file:" << path << file.errorString();
+    qWarning() << "cannot read file:" << path << why;
     return false;
 }
 
@@ -213,5 +290,12 @@ QString SafeFile::keepBrokenFile(const QString& path)
         return QString();
     }
     qWarning() << "unreadable file kept as" << target;
+    SafeFile::KeptNotice notice;
+    {
+        QMutexLocker locker(&noticeLock);
+        notice = keptNotice;
+    }
+    if (notice)
+        notice(path, target);
     return target;
 }

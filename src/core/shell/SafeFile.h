@@ -13,8 +13,11 @@ class SafeFile
 {
 public:
     // Reads the whole file. Opens are retried a few times (another program
-    // may hold the file for a moment). False when it cannot be read.
+    // may hold the file for a moment). False when it cannot be read, and at
+    // once, without waiting, when it is no regular file (a FIFO, a device, a
+    // folder) or larger than maxReadBytes: none of the program's files is.
     static bool readAll(const QString& path, QByteArray* bytes, bool textMode = true);
+    static constexpr qint64 maxReadBytes = qint64(8) << 20;
 
     // Writes the bytes as the new content of the file, atomically. A failure
     // is logged with the path and the reason, and the old file stays as it was.
@@ -32,6 +35,11 @@ public:
     // Renames a file that failed to parse to "<path>.bak" (or "<path>.bak.N"
     // when that is taken) and logs it. Returns the new name, empty on failure.
     static QString keepBrokenFile(const QString& path);
+
+    // Told of every file kept aside (its path and its new name), on the
+    // thread that read it; null for none. The window uses it to tell the user.
+    using KeptNotice = std::function<void(const QString& path, const QString& keptAs)>;
+    static void setKeptNotice(KeptNotice notice);
 
     // Told of every write that failed (path and reason), on the thread that
     // wrote; null for none. The window uses it to tell the user.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -26,7 +28,13 @@ constexpr unsigned long kRetryPauseMs = 20;
 
 SingleInstance::SingleInstance(const QString& lockFilePath, const QString& name, QObject* parent)
     : QObject(parent), lockPath(lockFilePath), serverName(name)
-{}
+{
+#ifdef Q_OS_UNIX
+    // A bare name would be looked up in the shared temporary folder.
+    if (!lockPath.isEmpty() && !serverName.contains(QLatin1Char('/')))
+        serverName = QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + serverName;
+#endif
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -37,16 +45,64 @@ SingleInstance::~SingleInstance()
 #endif
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// Empty when the folder is this user's and nobody else may write in it (with
+// exactMode, when its mode is exactly 0700); else what is wrong with it.
+QString notOwnFolder(const QString& folder, bool exactMode)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+        return qt_error_string(errno);
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("it belongs to user %1").arg(st.st_uid);
+    if (exactMode ? (st.st_mode & 07777) != 0700 : (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("its mode is %1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return QString();
+}
+
+} // namespace
+#endif
+
+QString SingleInstance::privateFolder()
+{
+#ifdef Q_OS_UNIX
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
+        const QString wrong = notOwnFolder(runtime, false);
+        if (wrong.isEmpty())
+            return QDir::cleanPath(runtime);
+        qWarning().noquote() << "single instance: the runtime folder" << runtime << "is not used:" << wrong;
+    }
+    const QString own = QDir::tempPath() + QStringLiteral("/KovalinOrvessa-") + QString::number(::getuid());
+    if (::mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST) {
+        qWarning().noquote() << "single instance: cannot make" << own << qt_error_string(errno)
+                             << "- starting without the single-instance rule";
+        return QString();
+    }
+    const QString wrong = notOwnFolder(own, true);
+    if (!wrong.isEmpty()) {
+        qWarning().noquote() << "single instance:" << own << "is not this user's own folder (" << wrong
+                             << ") - starting without the single-instance rule";
+        return QString();
+    }
+    return own;
+#else
+    return QDir::tempPath();
+#endif
+}
+
 QString SingleInstance::lockFilePath(const QString& name)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists())
-        return runtime + QLatin1Char('/') + name + QStringLiteral(".lock");
-    QString user;
-#ifdef Q_OS_UNIX
-    user = QLatin1Char('-') + QString::number(::getuid());
-#endif
-    return QDir::tempPath() + QLatin1Char('/') + name + user + QStringLiteral(".lock");
+    const QString folder = privateFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name + QStringLiteral(".lock");
 }
 
 void SingleInstance::setTimeouts(int answerWait, int messageDeadline)
@@ -57,6 +113,8 @@ void SingleInstance::setTimeouts(int answerWait, int messageDeadline)
 
 bool SingleInstance::tryLock()
 {
+    if (lockPath.isEmpty())
+        return true;
 #ifdef Q_OS_UNIX
     if (lockFd < 0) {
         lockFd =
@@ -122,6 +180,8 @@ bool SingleInstance::sendActivate()
 
 bool SingleInstance::listen()
 {
+    if (lockPath.isEmpty())
+        return false; // no rule, nobody to answer
     if (!server) {
         server = new QLocalServer(this);
         connect(server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);

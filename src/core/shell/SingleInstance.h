@@ -12,9 +12,10 @@ class QLocalSocket;
 class QLockFile;
 
 // Keeps one instance of the program running per user session. The first start
-// takes a lock file in the runtime folder; the system drops the lock when the
-// process ends, however it ends. A later start waits for the holder to listen
-// on the local socket, sends "Activate" there and ends.
+// takes a lock file in a folder of this user alone; the system drops the lock
+// when the process ends, however it ends. A later start waits for the holder
+// to listen on the local socket beside the lock, sends "Activate" there and
+// ends. Without such a folder there is no lock and every start runs.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -25,12 +26,19 @@ public:
         LaterInstance
     };
 
+    // A bare serverName (no folder) is the socket's name in the lock file's
+    // folder, so another user's socket of the same name is never reached. An
+    // empty lockFilePath: no single-instance rule.
     SingleInstance(const QString& lockFilePath, const QString& serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // "$XDG_RUNTIME_DIR/<name>.lock", or in the temporary folder (with the
-    // user's id in the name) when there is no runtime folder.
+    // "<folder>/<name>.lock" in privateFolder(); empty when there is none.
     static QString lockFilePath(const QString& name);
+    // "$XDG_RUNTIME_DIR" when it is this user's folder and nobody else may
+    // write in it; otherwise "KovalinOrvessa-<uid>" in the temporary folder,
+    // made with mode 0700 and used only while it is a folder (not a link) of
+    // this user with mode 0700. Empty, and logged, when neither will do.
+    static QString privateFolder();
 
     // Takes the lock, or asks its holder to come to the front. Needs no
     // application object, so it can run first thing in main(). A holder that

@@ -224,8 +224,12 @@ void loadOrCreateSystemSettings()
     if (QFile::exists(systemSettingsFilePath)) {
         qDebug() << "已经创建 配置文件 ";
         QByteArray bytes;
-        if (!SafeFile::readAll(systemSettingsFilePath, &bytes))
+        if (!SafeFile::readAll(systemSettingsFilePath, &bytes)) {
+            // Unreadable, no regular file or far too large: set aside, so the
+            // save that follows writes a file and loses nothing of this one.
+            SafeFile::keepBrokenFile(systemSettingsFilePath);
             return;
+        }
         if (!readSystemSettings(bytes))
             SafeFile::keepBrokenFile(systemSettingsFilePath);
         return;

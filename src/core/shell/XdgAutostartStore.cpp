@@ -99,10 +99,9 @@ bool XdgAutostartStore::setEnabled(bool on)
     // alone, so a start does not wait for the disk. Never held: turning the
     // entry off removes the file at once, which a held write would undo.
     const QByteArray bytes = entryBytes();
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes)
+    QByteArray present;
+    if (QFile::exists(path) && SafeFile::readAll(path, &present, false) && present == bytes)
         return true;
-    current.close();
     return SafeFile::writeAllNow(path, bytes, false);
 }
 

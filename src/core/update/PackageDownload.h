@@ -7,11 +7,16 @@
 class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 // One download of an update package straight into a file, chunk by chunk as it
-// arrives. Only a transfer that ends without error, with status 200 and with
-// every byte written keeps its file; any other end closes and removes it, so a
-// partial package is never left to unpack.
+// arrives; the reply holds at most a small buffer, so the network thread waits
+// for the disk instead of piling the package up in memory. Only a transfer that
+// ends without error, with status 200 and with every byte written keeps its
+// file; any other end closes and removes it, so a partial package is never left
+// to unpack. A package that announces or sends more than
+// UpdateSettings::maxPackageBytes, or is not whole within
+// UpdateSettings::downloadDeadlineMs, is stopped.
 class PackageDownload : public QObject
 {
     Q_OBJECT
@@ -24,6 +29,8 @@ public:
         WriteFailed,  // the disk refused data: the transfer is abandoned
         Transfer,     // network error, time-out, broken connection
         Status,       // the server answered, but not with 200
+        TooLarge,     // announced or sent more than a package may be
+        TooSlow,      // not whole within the deadline
     };
     struct Result
     {
@@ -54,10 +61,15 @@ private slots:
 
 private:
     void discardFile();
+    void checkAnnouncedSize();
+    // Stops the transfer for this reason; finish() reports it.
+    void stop(Failure why, const QString& text);
 
     QNetworkReply* m_reply = nullptr;
     QFile* m_file = nullptr;
     QString m_path;
     QString m_openError;
-    bool m_writeFailed = false;
+    Failure m_stopped = Failure::None; // WriteFailed, TooLarge or TooSlow once stopped
+    qint64 m_written = 0;
+    QTimer* m_deadline = nullptr;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QNetworkRequest>
+
+class QNetworkAccessManager;
+class QNetworkReply;
 #include <QString>
 #include <QUrl>
 
@@ -16,3 +19,11 @@ QUrl manifestUrl(const QString& serverAddress);
 // UpdateSettings::transferTimeoutMs without data. Certificate checks stay on.
 QNetworkRequest manifestRequest(const QUrl& url);
 QNetworkRequest packageRequest(const QUrl& url);
+
+// Sends the update check's request. Its answer is held to
+// UpdateSettings::maxManifestBytes and UpdateSettings::manifestDeadlineMs: one
+// that announces or sends more, or is not whole in time, is aborted (an error
+// at its end) and manifestRefusal says why.
+QNetworkReply* getManifest(QNetworkAccessManager* manager, const QUrl& url);
+// Why the answer was refused; empty when it was not.
+QString manifestRefusal(const QNetworkReply* reply);

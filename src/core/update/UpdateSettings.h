@@ -15,4 +15,13 @@ struct UpdateSettings
     static QString signerIdentity;
     // A transfer with no data for this long is abandoned (milliseconds).
     static int transferTimeoutMs;
+    // A package larger than unpacking would take is not downloaded (bytes),
+    // nor one that is not whole after downloadDeadlineMs: a server that sends
+    // without end, or a byte now and then, neither fills the disk nor holds
+    // the update for ever.
+    static qint64 maxPackageBytes;
+    static int downloadDeadlineMs;
+    // The update check's answer is a few hundred bytes; far more is refused.
+    static qint64 maxManifestBytes;
+    static int manifestDeadlineMs;
 };

@@ -120,6 +120,7 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     setupStatusBarAndMenus();
     if (saveFailureNotice == SaveFailureNotice::Pending)
         onSaveFailed(failedSavePath);
+    showKeptAsideNotice();
     hideBandRows();
     config_update_ui();
     connectBandSignals();
@@ -177,6 +178,7 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
 MainWindow::~MainWindow()
 {
     SafeFile::setFailureNotice(nullptr);
+    SafeFile::setKeptNotice(nullptr);
     // A window that never reached its event loop still leaves its files written.
     SafeFile::releaseHeldWrites();
     // The HID thread objects live on after the window, their runs must not:

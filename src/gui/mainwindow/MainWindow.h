@@ -245,11 +245,15 @@ public slots:
     void onAboutToQuit();
     // The status bar's word that a file could not be saved; shown once.
     static QString saveFailedText(const QString& fileName);
+    // The status bar's word that files could not be read and were kept aside.
+    static QString keptAsideText(const QStringList& files);
 
 private slots:
     // A file could not be saved (disk full, not writable): the user is told
     // once, and the program goes on.
     void onSaveFailed(const QString& path);
+    // A file could not be read and was kept aside: the user is told which.
+    void onFileKeptAside(const QString& path, const QString& keptAs);
     // The channel-mode selector changed to `index` (0 "L+R", 1 "L/R").
     void onComboxSelect(int index);
     // A local configuration was selected (row, name); its stored mode goes on the selector.
@@ -275,6 +279,10 @@ private:
     SaveFailureNotice saveFailureNotice = SaveFailureNotice::None;
     QString failedSavePath;
     QLabel* saveNoticeLabel = nullptr;
+    // Files kept aside at start, shown once the status bar is there (a
+    // failed save, more urgent, takes the place first).
+    QStringList keptAsideFiles;
+    void showKeptAsideNotice();
     // The question before the right channel's values are dropped; true for Yes.
     bool askToDropRightChannel();
     // Shows the right-channel switch, or unchecks and hides it.

@@ -59,6 +59,32 @@ void MainWindow::watchSaveFailures()
         QMetaObject::invokeMethod(
             this, [this, path] { onSaveFailed(path); }, Qt::AutoConnection);
     });
+    SafeFile::setKeptNotice([this](const QString& path, const QString& keptAs) {
+        QMetaObject::invokeMethod(
+            this, [this, path, keptAs] { onFileKeptAside(path, keptAs); }, Qt::AutoConnection);
+    });
+}
+
+QString MainWindow::keptAsideText(const QStringList& files)
+{
+    return SystemSettings::Language == 0 ? QString::fromUtf8("文件无法读取，已另存并使用默认值：%1")
+                                               .arg(files.join(QStringLiteral("，")))
+                                         : QStringLiteral("Unreadable files kept aside, defaults used: %1")
+                                               .arg(files.join(QStringLiteral(", ")));
+}
+
+void MainWindow::onFileKeptAside(const QString& path, const QString& keptAs)
+{
+    keptAsideFiles << QStringLiteral("%1 → %2").arg(QFileInfo(path).fileName(), QFileInfo(keptAs).fileName());
+    showKeptAsideNotice();
+}
+
+void MainWindow::showKeptAsideNotice()
+{
+    if (!saveNoticeLabel || keptAsideFiles.isEmpty() || saveFailureNotice == SaveFailureNotice::Shown)
+        return;
+    saveNoticeLabel->setText(keptAsideText(keptAsideFiles));
+    saveNoticeLabel->show();
 }
 
 QString MainWindow::saveFailedText(const QString& fileName)

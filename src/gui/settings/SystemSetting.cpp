@@ -277,7 +277,7 @@ QNetworkAccessManager* SystemSetting::networkManager()
 
 void SystemSetting::sendUpdateRequest()
 {
-    networkManager()->get(manifestRequest(manifestUrl(UpdateSettings::serverAddress)));
+    getManifest(networkManager(), manifestUrl(UpdateSettings::serverAddress));
     qDebug() << "发送get网络请求";
 }
 
@@ -320,8 +320,9 @@ void SystemSetting::replyFinished(QNetworkReply* reply)
         return;
     }
     qDebug() << "replyFinished  失败";
+    const QString refusal = manifestRefusal(reply);
     qDebug() << "replyFinished  失败"
-             << " reason:" << reply->errorString();
+             << " reason:" << (refusal.isEmpty() ? reply->errorString() : refusal);
     m_checkUpdate->showUpdateFailed(m_strCurVersion);
     m_checkUpdate->show();
 }

@@ -63,7 +63,14 @@ const FailureText failureTexts[] = {
     {CHECKUPDATA::UpdateFailure::Signature, "The installer's signature is not trusted",
      "安装程序的签名不可信"},
     {CHECKUPDATA::UpdateFailure::Start, "The installer could not be started", "无法启动安装程序"},
+    {CHECKUPDATA::UpdateFailure::TooLarge,
+     "The update package is larger than allowed; the download was stopped",
+     "更新包超出允许的大小，已停止下载"},
+    {CHECKUPDATA::UpdateFailure::TooSlow, "The download took too long and was stopped",
+     "下载时间过长，已停止"},
 };
+
+constexpr qint64 kProgressIntervalMs = 100;
 
 } // namespace
 
@@ -241,6 +248,7 @@ void CHECKUPDATA::slotUpdateNow(QString m_strUrl)
             Qt::QueuedConnection);
     m_downTimer.start();
     m_lastElapsed = 0;
+    m_progressShown = false;
 
     ui->label_Version->setText(pick("Downloading", "更新中"));
     ui->label_UpVersion->setText(pick("Do not close the software", "请勿关闭软件"));
@@ -267,6 +275,9 @@ void CHECKUPDATA::onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
     if (m_phase != Phase::Downloading)
         return; // a report queued before the transfer ended
     const qint64 elapsed = m_downTimer.isValid() ? m_downTimer.elapsed() : 0;
+    if (m_progressShown && elapsed - m_lastElapsed < kProgressIntervalMs && bytesReceived != bytesTotal)
+        return;
+    m_progressShown = true;
     // Average since the request was sent.
     const double speed = elapsed > 0 ? double(bytesReceived) * 1000.0 / double(elapsed) : 0.0;
 
@@ -299,9 +310,18 @@ void CHECKUPDATA::replyFinished_zip(QNetworkReply* reply)
     m_ReplyDown = nullptr;
     m_fileDown = nullptr;
     m_downloadComplete = result.failure == PackageDownload::Failure::None;
-    if (result.failure == PackageDownload::Failure::WriteFailed) {
+    switch (result.failure) {
+    case PackageDownload::Failure::WriteFailed:
         failUpdate(UpdateFailure::CannotSave);
         return;
+    case PackageDownload::Failure::TooLarge:
+        failUpdate(UpdateFailure::TooLarge);
+        return;
+    case PackageDownload::Failure::TooSlow:
+        failUpdate(UpdateFailure::TooSlow);
+        return;
+    default:
+        break;
     }
     emit replyFinished_over(result.status);
 }
@@ -345,6 +365,10 @@ void CHECKUPDATA::installPackage()
         QString why;
         const bool unpacked =
             extractPackage(package, folder, &why, PackageLimits(), progress, &m_cancelUnpack);
+        // The package itself is no installer, whatever its name; removing a
+        // file of hundreds of megabytes takes its time, here, not in the window.
+        if (unpacked)
+            QFile::remove(package);
         QMetaObject::invokeMethod(
             this, [this, unpacked] { unpackFinished(unpacked); }, Qt::QueuedConnection);
     });
@@ -380,9 +404,6 @@ void CHECKUPDATA::unpackFinished(bool unpacked)
         failUpdate(UpdateFailure::Unpack);
         return;
     }
-    // The package itself is no installer, whatever its name.
-    QFile::remove(m_strDownPath);
-
     const QStringList installers =
         QDir(m_strDownDir)
             .entryList({QStringLiteral("*.exe")}, QDir::Files | QDir::Readable | QDir::NoSymLinks,

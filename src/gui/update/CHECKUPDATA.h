@@ -61,6 +61,8 @@ public:
         NoInstaller,
         Signature,
         Start,
+        TooLarge, // the package is larger than an update may be
+        TooSlow,  // the download took longer than allowed
     };
 
     Ui_CHECKUPDATA* ui = nullptr;
@@ -117,6 +119,8 @@ private:
     QString m_strFileName;
     QElapsedTimer m_downTimer;
     qint64 m_lastElapsed = 0;
+    // Progress is shown a few times a second, not for every piece received.
+    bool m_progressShown = false;
     QString m_strDownDir;
     QString m_strDownPath;
     QString m_strSoftwareUrl;

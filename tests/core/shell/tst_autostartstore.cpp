@@ -2,11 +2,13 @@
 #include "core/shell/RunKeyRules.h"
 #include "core/shell/SafeFile.h"
 #include "core/shell/XdgAutostartStore.h"
+#include "support/OddFiles.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -124,6 +126,21 @@ private slots:
         QVERIFY(store.setEnabled(false));
         SafeFile::releaseHeldWrites();
         QVERIFY(!QFile::exists(entry));
+    }
+
+    // An entry that is a FIFO is not waited on: it is replaced by the entry.
+    void fifoEntryIsReplacedWithoutWaiting()
+    {
+        XdgAutostartStore store(QStringLiteral("KovalinOrvessa"));
+        QVERIFY(QDir().mkpath(XdgAutostartStore::autostartFolder()));
+        QVERIFY(makeOddFile(store.entryPath(), OddFile::Fifo));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot read file:")));
+        FifoRelease release({store.entryPath()}, 3000);
+        QVERIFY(store.setEnabled(true));
+        release.dismiss();
+        QVERIFY2(!release.hadToRelease(), "the start waited on the FIFO");
+        QVERIFY(QFileInfo(store.entryPath()).isFile());
+        QCOMPARE(entryLines(store.entryPath()).value(0), QStringLiteral("[Desktop Entry]"));
     }
 
     void autostartFolder_data()

@@ -1,9 +1,12 @@
 #include "core/shell/SafeFile.h"
 
 #include "support/FullDisk.h"
+#include "support/OddFiles.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 // Saving over a file on a file system that runs out of room: the failure may
@@ -19,8 +22,75 @@ private slots:
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
             QFile::remove(name);
         SafeFile::setFailureNotice(nullptr);
+        SafeFile::setKeptNotice(nullptr);
     }
     void cleanup() { SafeFile::releaseHeldWrites(); }
+
+    // None of the program's files is a FIFO, a device, a folder or many
+    // megabytes: such a thing is refused at once, never waited on or read
+    // without end, and can be kept aside as it is.
+    void oddFilesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("fifo") << int(OddFile::Fifo);
+        QTest::newRow("folder") << int(OddFile::Folder);
+        QTest::newRow("device") << int(OddFile::Device);
+        QTest::newRow("20 MB") << int(OddFile::Large);
+    }
+    void oddFilesAreRefusedAtOnce()
+    {
+        QFETCH(int, kind);
+        const QString path = QDir::current().filePath(QStringLiteral("EQ_config.KVconfig"));
+        const auto removeAll = qScopeGuard([&path] {
+            for (const QString& p : {path, path + QStringLiteral(".bak")}) {
+                QDir(p).removeRecursively();
+                ::unlink(QFile::encodeName(p).constData());
+            }
+        });
+        QVERIFY(makeOddFile(path, OddFile(kind)));
+        QStringList kept;
+        SafeFile::setKeptNotice([&kept](const QString& file, const QString& as) { kept << file << as; });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot read file:")));
+        QByteArray bytes("before");
+        bool read = true;
+        {
+            FifoRelease release({path}, 3000);
+            read = SafeFile::readAll(path, &bytes);
+            release.dismiss();
+            QVERIFY2(!release.hadToRelease(), "the read waited on the FIFO");
+        }
+        QVERIFY(!read);
+        QCOMPARE(bytes, QByteArray("before"));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^unreadable file kept as")));
+        QCOMPARE(SafeFile::keepBrokenFile(path), path + QStringLiteral(".bak"));
+        QCOMPARE(kept, (QStringList{path, path + QStringLiteral(".bak")}));
+        QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());
+        // The place is free for a regular file again.
+        QVERIFY(SafeFile::writeAll(path, "[]"));
+        QVERIFY(SafeFile::readAll(path, &bytes));
+        QCOMPARE(bytes, QByteArray("[]"));
+    }
+
+    void sizeBound_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the bound") << SafeFile::maxReadBytes << true;
+        QTest::newRow("one byte past") << SafeFile::maxReadBytes + 1 << false;
+    }
+    void sizeBound()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        const QByteArray content(int(size), 'k');
+        writeBytes(QStringLiteral("a.txt"), content);
+        if (!read)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot read file:")));
+        QByteArray bytes;
+        QCOMPARE(SafeFile::readAll(QStringLiteral("a.txt"), &bytes, false), read);
+        QCOMPARE(bytes.size(), read ? content.size() : 0);
+    }
 
     void failingWriteKeepsTheOldFile_data()
     {

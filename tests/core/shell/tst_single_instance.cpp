@@ -2,12 +2,57 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The runtime and temporary folders of the test, put back when it ends; the
+// temporary folder is one of the test's own.
+struct Environment
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray temp = qgetenv("TMPDIR");
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    Environment()
+    {
+        const QString ownTemp = QDir::current().filePath(QStringLiteral("tmp"));
+        QDir().mkpath(ownTemp);
+        qputenv("TMPDIR", QFile::encodeName(ownTemp));
+    }
+    ~Environment()
+    {
+        hadRuntime ? qputenv("XDG_RUNTIME_DIR", runtime) : qunsetenv("XDG_RUNTIME_DIR");
+        hadTemp ? qputenv("TMPDIR", temp) : qunsetenv("TMPDIR");
+        const QString ownTemp = QDir::current().filePath(QStringLiteral("tmp"));
+        for (const QString& name : {QStringLiteral("tmp"), QStringLiteral("runtime"), QStringLiteral("real"),
+                                    QStringLiteral("target")}) {
+            const QByteArray path = QFile::encodeName(QDir::current().filePath(name));
+            ::chmod(path.constData(), 0700);
+            if (::unlink(path.constData()) != 0)
+                QDir(QFile::decodeName(path)).removeRecursively();
+        }
+        const QString own = ownTemp + QStringLiteral("/KovalinOrvessa-") + QString::number(::getuid());
+        ::unlink(QFile::encodeName(own).constData());
+    }
+};
+
+QString userFolderInTemp()
+{
+    return QDir::tempPath() + QStringLiteral("/KovalinOrvessa-") + QString::number(::getuid());
+}
+
+} // namespace
 
 class TstSingleInstance : public QObject
 {
@@ -15,6 +60,8 @@ class TstSingleInstance : public QObject
 
     QString lockPath;
     QString server;
+    // Where the instance listens: its bare name beside the lock.
+    QString socketPath() const { return QFileInfo(lockPath).absolutePath() + QLatin1Char('/') + server; }
 
     // Connects as a later start would, sends the chunks, and leaves the
     // socket open unless told to close it.
@@ -81,7 +128,7 @@ private slots:
         QCOMPARE(first.claim(), SingleInstance::FirstInstance);
         QVERIFY(first.listen());
         QSignalSpy activated(&first, &SingleInstance::activateRequested);
-        QScopedPointer<QLocalSocket> s(client(server, chunks, close));
+        QScopedPointer<QLocalSocket> s(client(socketPath(), chunks, close));
         QVERIFY(s->state() == QLocalSocket::ConnectedState || close);
         // Past the message deadline the answer is final.
         QTest::qWait(500);
@@ -95,7 +142,7 @@ private slots:
         SingleInstance first(lockPath, server);
         QCOMPARE(first.claim(), SingleInstance::FirstInstance);
         QVERIFY(first.listen());
-        QScopedPointer<QLocalSocket> s(client(server, {}, false));
+        QScopedPointer<QLocalSocket> s(client(socketPath(), {}, false));
         QCOMPARE(s->state(), QLocalSocket::ConnectedState);
         QElapsedTimer t;
         t.start();
@@ -108,7 +155,7 @@ private slots:
         QVERIFY2(turns > 10, qPrintable(QString::number(turns)));
         // And a real request still gets through meanwhile.
         QSignalSpy activated(&first, &SingleInstance::activateRequested);
-        QScopedPointer<QLocalSocket> s2(client(server, {"Activate"}, true));
+        QScopedPointer<QLocalSocket> s2(client(socketPath(), {"Activate"}, true));
         QTRY_COMPARE(activated.count(), 1);
     }
 
@@ -181,14 +228,150 @@ private slots:
 
     void lockFileLivesInTheRuntimeFolder()
     {
-        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-        auto restore = qScopeGuard([&saved] { qputenv("XDG_RUNTIME_DIR", saved); });
+        const Environment environment;
         qputenv("XDG_RUNTIME_DIR", QDir::currentPath().toLocal8Bit());
         QCOMPARE(SingleInstance::lockFilePath(QStringLiteral("name")),
                  QDir::currentPath() + QStringLiteral("/name.lock"));
+        // Without one: a folder of this user's own, made in the temporary folder.
         qunsetenv("XDG_RUNTIME_DIR");
-        const QString fallback = SingleInstance::lockFilePath(QStringLiteral("name"));
-        QVERIFY2(fallback.startsWith(QDir::tempPath() + QStringLiteral("/name-")), qPrintable(fallback));
+        const QString own = userFolderInTemp();
+        QCOMPARE(SingleInstance::lockFilePath(QStringLiteral("name")), own + QStringLiteral("/name.lock"));
+        struct stat st
+        {
+        };
+        QVERIFY(::lstat(QFile::encodeName(own).constData(), &st) == 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    }
+
+    // A folder someone else could have made or could write in is not used:
+    // without the runtime folder the program then runs without the rule.
+    void foreignFoldersAreNotUsed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a folder of ours") << "link";
+        QTest::newRow("mode 0755") << "0755";
+        QTest::newRow("mode 0777") << "0777";
+        QTest::newRow("another user's") << "owner";
+        QTest::newRow("a file") << "file";
+    }
+    void foreignFoldersAreNotUsed()
+    {
+        QFETCH(QString, kind);
+        const Environment environment;
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString own = userFolderInTemp();
+        const QByteArray ownBytes = QFile::encodeName(own);
+        const QString target = QDir::current().filePath(QStringLiteral("target"));
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0700) == 0);
+        if (kind == QLatin1String("link")) {
+            QVERIFY(::symlink(QFile::encodeName(target).constData(), ownBytes.constData()) == 0);
+        } else if (kind == QLatin1String("file")) {
+            QFile f(own);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(::mkdir(ownBytes.constData(), 0700) == 0);
+            if (kind == QLatin1String("owner")) {
+                if (::getuid() != 0)
+                    QSKIP("giving a folder to another user needs root");
+                QVERIFY(::chown(ownBytes.constData(), 12345, 12345) == 0);
+            } else {
+                QVERIFY(::chmod(ownBytes.constData(), kind.toUInt(nullptr, 8)) == 0);
+            }
+        }
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("without the single-instance rule$")));
+        QCOMPARE(SingleInstance::lockFilePath(QStringLiteral("KovalinOrvessaonlyOne")), QString());
+        // No rule: every start runs, and nothing is made in that place.
+        SingleInstance first(QString(), server);
+        QCOMPARE(first.claim(), SingleInstance::FirstInstance);
+        QVERIFY(!first.listen());
+        SingleInstance second(QString(), server);
+        QCOMPARE(second.claim(), SingleInstance::FirstInstance);
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // The runtime folder is used only when it is this user's and nobody else
+    // may write in it; else the folder of our own in the temporary folder.
+    void foreignRuntimeFolderIsNotUsed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("writable by all") << "0777";
+        QTest::newRow("a link") << "link";
+        QTest::newRow("another user's") << "owner";
+    }
+    void foreignRuntimeFolderIsNotUsed()
+    {
+        QFETCH(QString, kind);
+        const Environment environment;
+        const QString runtime = QDir::current().filePath(QStringLiteral("runtime"));
+        const QByteArray runtimeBytes = QFile::encodeName(runtime);
+        if (kind == QLatin1String("link")) {
+            QVERIFY(QDir().mkpath(QStringLiteral("real")));
+            QVERIFY(::chmod("real", 0700) == 0);
+            QVERIFY(::symlink(QFile::encodeName(QDir::current().filePath(QStringLiteral("real"))).constData(),
+                              runtimeBytes.constData()) == 0);
+        } else {
+            QVERIFY(::mkdir(runtimeBytes.constData(), 0700) == 0);
+            if (kind == QLatin1String("owner")) {
+                if (::getuid() != 0)
+                    QSKIP("giving a folder to another user needs root");
+                QVERIFY(::chown(runtimeBytes.constData(), 12345, 12345) == 0);
+            } else {
+                QVERIFY(::chmod(runtimeBytes.constData(), 0777) == 0);
+            }
+        }
+        qputenv("XDG_RUNTIME_DIR", runtimeBytes);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^single instance: the runtime folder")));
+        QCOMPARE(SingleInstance::lockFilePath(QStringLiteral("name")),
+                 userFolderInTemp() + QStringLiteral("/name.lock"));
+    }
+
+    // The socket lies beside the lock, in the user's own folder: a socket of
+    // the same name elsewhere (another user's program, in the shared
+    // temporary folder) is never asked, with or without the runtime folder.
+    void socketOfTheSameNameElsewhereNeverAnswers_data()
+    {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::newRow("runtime folder") << true;
+        QTest::newRow("no runtime folder") << false;
+    }
+    void socketOfTheSameNameElsewhereNeverAnswers()
+    {
+        QFETCH(bool, runtimeFolder);
+        const Environment environment;
+        const QString runtime = QDir::current().filePath(QStringLiteral("runtime"));
+        if (runtimeFolder) {
+            QVERIFY(::mkdir(QFile::encodeName(runtime).constData(), 0700) == 0);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+        }
+        const QString ownFolder = runtimeFolder ? runtime : userFolderInTemp();
+        const QString lock = SingleInstance::lockFilePath(QStringLiteral("KovalinOrvessaonlyOne-test"));
+
+        SingleInstance first(lock, server);
+        QCOMPARE(first.claim(), SingleInstance::FirstInstance);
+        QVERIFY(first.listen());
+        QSignalSpy activated(&first, &SingleInstance::activateRequested);
+        // The stranger's socket, by the bare name, in the shared temporary folder.
+        QLocalServer stranger;
+        QLocalServer::removeServer(server);
+        QVERIFY(stranger.listen(server));
+        QVERIFY(stranger.fullServerName() != ownFolder + QLatin1Char('/') + server);
+
+        SingleInstance later(lock, server);
+        later.setTimeouts(2000, 300);
+        QCOMPARE(later.claim(), SingleInstance::LaterInstance);
+        QTRY_COMPARE(activated.count(), 1);
+        QTest::qWait(100);
+        QVERIFY(!stranger.hasPendingConnections());
+        QCOMPARE(QFileInfo(lock).absolutePath(), ownFolder);
+        QVERIFY(QFileInfo::exists(ownFolder + QLatin1Char('/') + server));
     }
 
     void firstInstanceStillStartingIsWaitedFor()

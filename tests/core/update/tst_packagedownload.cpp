@@ -1,10 +1,12 @@
 #include "core/update/PackageDownload.h"
+#include "core/update/UpdateSettings.h"
 
 #include "support/LocalHttpsServer.h"
 #include "support/UpdateTestKit.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -119,6 +121,60 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QVERIFY(!download.isRunning());
         QCOMPARE(server->requests.size(), 1);
+    }
+
+    // Past its size or its time a download is stopped, with the reason, and
+    // leaves no file; a package at the size is taken whole.
+    void boundsOfADownload_data()
+    {
+        QTest::addColumn<qint64>("generated"); // -1: no end
+        QTest::addColumn<int>("paceMs");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<int>("failure");
+        const qint64 cap = 2 << 20;
+        QTest::newRow("at the cap") << cap << 0 << 60000 << int(PackageDownload::Failure::None);
+        QTest::newRow("one byte past, announced")
+            << cap + 1 << 0 << 60000 << int(PackageDownload::Failure::TooLarge);
+        QTest::newRow("no end, no length")
+            << qint64(-1) << 0 << 60000 << int(PackageDownload::Failure::TooLarge);
+        QTest::newRow("a trickle") << cap << 50 << 500 << int(PackageDownload::Failure::TooSlow);
+    }
+    void boundsOfADownload()
+    {
+        QFETCH(qint64, generated);
+        QFETCH(int, paceMs);
+        QFETCH(int, deadlineMs);
+        QFETCH(int, failure);
+        const qint64 savedCap = UpdateSettings::maxPackageBytes;
+        const int savedDeadline = UpdateSettings::downloadDeadlineMs;
+        const auto restore = qScopeGuard([&] {
+            UpdateSettings::maxPackageBytes = savedCap;
+            UpdateSettings::downloadDeadlineMs = savedDeadline;
+        });
+        UpdateSettings::maxPackageBytes = 2 << 20;
+        UpdateSettings::downloadDeadlineMs = deadlineMs;
+        server->handler = [generated, paceMs](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.generated = generated;
+            r.endless = generated < 0;
+            r.paceMs = paceMs;
+            if (paceMs > 0)
+                r.pieceBytes = 1024;
+            return r;
+        };
+        QNetworkAccessManager manager;
+        PackageDownload download;
+        const QString path = QDir::current().filePath(QStringLiteral("p.zip"));
+        QCOMPARE(int(download.start(&manager, QUrl(server->url("/p.zip")), path)),
+                 int(PackageDownload::Failure::None));
+        const PackageDownload::Result result = run(download, manager);
+        QCOMPARE(int(result.failure), failure);
+        if (failure == int(PackageDownload::Failure::None)) {
+            QCOMPARE(QFileInfo(path).size(), generated);
+        } else {
+            QVERIFY(!result.errorText.isEmpty());
+            QVERIFY(!QFile::exists(path));
+        }
     }
 
     void onlyHttpsIsFetched_data()

@@ -6,6 +6,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -150,6 +151,51 @@ private slots:
         std::unique_ptr<QNetworkReply> reply(fetch(manager, manifestRequest(manifestUrl(server->origin()))));
         QCOMPARE(reply->error(), QNetworkReply::SslHandshakeFailedError);
         QVERIFY(server->requests.isEmpty());
+    }
+
+    // The update check's answer is held to its size and time: an answer at
+    // the cap is read, anything past it is aborted with the reason kept.
+    void manifestAnswerBounds_data()
+    {
+        QTest::addColumn<qint64>("generated"); // -1: no end
+        QTest::addColumn<int>("paceMs");
+        QTest::addColumn<bool>("refused");
+        const qint64 cap = 64 * 1024;
+        QTest::newRow("at the cap") << cap << 0 << false;
+        QTest::newRow("one byte past, announced") << cap + 1 << 0 << true;
+        QTest::newRow("announced far past, sent slowly") << qint64(100) << 50 << true;
+        QTest::newRow("no end") << qint64(-1) << 0 << true;
+        QTest::newRow("small but never done") << cap << 200 << true;
+    }
+    void manifestAnswerBounds()
+    {
+        QFETCH(qint64, generated);
+        QFETCH(int, paceMs);
+        QFETCH(bool, refused);
+        TrustTestAuthority trust(pki.certificate("ca"));
+        const int savedDeadline = UpdateSettings::manifestDeadlineMs;
+        auto restore = qScopeGuard([savedDeadline] { UpdateSettings::manifestDeadlineMs = savedDeadline; });
+        UpdateSettings::manifestDeadlineMs = 1500;
+        server->handler = [generated, paceMs](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.generated = generated == 100 ? qint64(100) << 20 : generated;
+            r.endless = generated < 0;
+            r.paceMs = paceMs;
+            if (paceMs > 0)
+                r.pieceBytes = 1024;
+            return r;
+        };
+        if (refused)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^update answer refused: ")));
+        QNetworkAccessManager manager;
+        std::unique_ptr<QNetworkReply> reply(getManifest(&manager, manifestUrl(server->origin())));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(10000));
+        QCOMPARE(reply->error() != QNetworkReply::NoError, refused);
+        QCOMPARE(manifestRefusal(reply.get()).isEmpty(), !refused);
+        if (!refused)
+            QCOMPARE(reply->readAll().size(), generated);
     }
 
     void packageRequestIsAZipGet()

@@ -1,14 +1,21 @@
 #include "support/LogCapture.h"
 #include "support/MainWindowFixture.h"
+#include "support/OddFiles.h"
 
 #include "core/model/DeviceState.h"
 #include "gui/mainwindow/MainWindow.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMap>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -61,6 +68,95 @@ private slots:
     {
         Q_INIT_RESOURCE(resources);
         LogCapture::install();
+    }
+
+    // A settings or configuration file that is a FIFO, a device, a folder or
+    // a file of many megabytes neither holds the start nor is read without
+    // end: each is kept aside as it is, the start goes on with fresh files,
+    // and the status bar tells the user which were kept.
+    void oddFilesDoNotHoldTheStart_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("fifo") << int(OddFile::Fifo);
+        QTest::newRow("folder") << int(OddFile::Folder);
+        QTest::newRow("device") << int(OddFile::Device);
+        QTest::newRow("20 MB") << int(OddFile::Large);
+    }
+    void oddFilesDoNotHoldTheStart()
+    {
+        QFETCH(int, kind);
+        // FIFOs and links to devices too, which the usual clearing skips.
+        const auto clearAll = [] {
+            QDirIterator it(QStringLiteral("."),
+                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            QStringList found;
+            while (it.hasNext())
+                found << it.next();
+            std::sort(found.begin(), found.end(),
+                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
+            for (const QString& path : found)
+                if (::unlink(QFile::encodeName(path).constData()) != 0)
+                    ::rmdir(QFile::encodeName(path).constData());
+        };
+        clearAll();
+        const auto clearAfter = qScopeGuard(clearAll);
+        // The user's files from an earlier start; then the settings and the
+        // left configuration are replaced by the odd thing.
+        prepareWorkingFolder();
+        startAndClose();
+        const QStringList odd{
+            QDir::current().absoluteFilePath(QStringLiteral("EQ_systemsetting_file.KVconfig")),
+            QDir::current().absoluteFilePath(QStringLiteral("Workspace_Config/EQ_config.KVconfig"))};
+        for (const QString& path : odd) {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(makeOddFile(path, OddFile(kind)));
+        }
+        DeviceState::resetAll();
+        FifoRelease release(odd, 5000);
+        auto w = std::make_unique<MainWindow>();
+        w->show();
+        QCoreApplication::processEvents();
+        release.dismiss();
+        QVERIFY2(!release.hadToRelease(), "the start waited on a FIFO");
+
+        for (const QString& path : odd) {
+            const QString kept = path + QStringLiteral(".bak");
+            struct stat st
+            {
+            };
+            QVERIFY2(::lstat(QFile::encodeName(kept).constData(), &st) == 0, qPrintable(kept));
+            switch (OddFile(kind)) {
+            case OddFile::Fifo:
+                QVERIFY(S_ISFIFO(st.st_mode));
+                break;
+            case OddFile::Folder:
+                QVERIFY(S_ISDIR(st.st_mode));
+                break;
+            case OddFile::Device:
+                QVERIFY(S_ISLNK(st.st_mode));
+                break;
+            case OddFile::Large:
+                QCOMPARE(qint64(st.st_size), qint64(20) << 20);
+                break;
+            }
+            // A regular file of the program's own in its place.
+            QVERIFY2(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink(), qPrintable(path));
+        }
+        QVERIFY(QJsonDocument::fromJson(bytesOf(odd[0])).isObject());
+        // The left configurations made anew from the right file's entries.
+        const QJsonArray configs = QJsonDocument::fromJson(bytesOf(odd[1])).array();
+        QCOMPARE(configs.size(), 1);
+        QCOMPARE(configs[0].toObject().value(QStringLiteral("config_name")).toString(),
+                 QStringLiteral("Default"));
+
+        auto* notice = w->statusBar()->findChild<QLabel*>(QStringLiteral("saveNoticeLabel"));
+        QVERIFY(notice);
+        QVERIFY(notice->isVisible());
+        for (const QString& name :
+             {QStringLiteral("EQ_systemsetting_file.KVconfig"), QStringLiteral("EQ_config.KVconfig")})
+            QVERIFY2(notice->text().contains(name + QStringLiteral(" → ") + name + QStringLiteral(".bak")),
+                     qPrintable(notice->text()));
     }
 
     void firstStartCreatesExactlyTheNamedFiles()

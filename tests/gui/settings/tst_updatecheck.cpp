@@ -222,6 +222,26 @@ private slots:
         QVERIFY(!updateWindow()->isVisible());
     }
 
+    // An answer that does not end is refused once past its cap, in the
+    // failure state, and the log says why.
+    void endlessAnswerIsRefused()
+    {
+        server->handler = [](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.endless = true;
+            return r;
+        };
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^update answer refused: more than")));
+        ModalAnswers answers;
+        QVERIFY(check(true));
+        QCOMPARE(answers.asked.size(), 0);
+        QVERIFY(updateWindow()->isVisible());
+        QCOMPARE(updateWindow()->ui->label_UpVersion->text(),
+                 QStringLiteral("Connection failed, please try again or manually update"));
+        QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("UpdateProgram"))));
+    }
+
     // The manual flag is consumed only by a manifest read to the end.
     void manualFlagWaitsForAReadManifest()
     {

@@ -10,15 +10,21 @@
 #include "support/UpdatePackages.h"
 #include "support/UpdateTestKit.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
+#include <QTimer>
 #include <QtTest>
 
 #include <climits>
 #include <memory>
+
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -76,6 +82,65 @@ QString freshFolder()
         QDir(downloadFolder()).entryList({QStringLiteral("download-*")}, QDir::Dirs | QDir::NoSymLinks);
     return found.size() == 1 ? downloadFolder() + QLatin1Char('/') + found.first() : QString();
 }
+
+// The process's resident memory, bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * 4096;
+}
+
+// Processor time of the calling thread, milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// Ticks in the window's event loop: the longest stretch the thread worked
+// without coming back to it (processor time, so a busy machine that merely
+// schedules the test late does not count), and the highest memory seen.
+struct EventLoopWatch
+{
+    QTimer timer;
+    double lastCpu = threadCpuMs();
+    QElapsedTimer wall;
+    qint64 lastWall = 0;
+    double longestCpuGap = 0;
+    double longestCpuGapDownloading = 0; // while the window says it downloads
+    qint64 longestWallGap = 0;
+    qint64 peakMemory = residentBytes();
+    int ticks = 0;
+
+    explicit EventLoopWatch(std::function<bool()> downloading)
+    {
+        wall.start();
+        QObject::connect(&timer, &QTimer::timeout, [this, downloading] {
+            const double cpu = threadCpuMs();
+            longestCpuGap = qMax(longestCpuGap, cpu - lastCpu);
+            if (downloading())
+                longestCpuGapDownloading = qMax(longestCpuGapDownloading, cpu - lastCpu);
+            lastCpu = cpu;
+            longestWallGap = qMax(longestWallGap, wall.elapsed() - lastWall);
+            lastWall = wall.elapsed();
+            peakMemory = qMax(peakMemory, residentBytes());
+            ++ticks;
+        });
+        timer.start(5);
+    }
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+// The sanitizer keeps freed memory for a while.
+constexpr bool memoryMeasurable = !sanitized;
 
 const QString folderText = QStringLiteral(
     "The folder \"UpdateProgram\" is a link or not a folder; the update cannot be saved there");
@@ -672,6 +737,108 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return !server->held.isEmpty(); }, 10000));
         server->releaseHeld();
         QVERIFY(QTest::qWaitFor([this] { return quitCalled; }, 10000));
+    }
+
+    // A large package streams to its file beside the window: the window's
+    // thread is never held for long, memory stays near its idle size, and the
+    // progress shows on the way, not only at the end.
+    void largeDownloadLeavesTheWindowAnswering()
+    {
+        const qint64 size = qint64(300) << 20;
+        LocalHttpsServerThread remote(pki.certificate("server"), pki.key("server"));
+        remote.setHandler([size](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.generated = size;
+            return r;
+        });
+        QVERIFY(remote.start());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(50);
+        const qint64 idle = residentBytes();
+        EventLoopWatch watch(
+            [this] { return window->ui->label_Version->text() == QStringLiteral("Downloading"); });
+        QSet<QString> progressShown;
+        update(remote.url(QStringLiteral("/big.zip")), false);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (window->ui->label_Progress->isVisibleTo(window.get()) &&
+                    window->ui->label_Version->text() == QStringLiteral("Downloading"))
+                    progressShown.insert(window->ui->label_Progress->text());
+                return window->ui->pushButton_Update->isVisibleTo(window.get());
+            },
+            240000));
+        // Made-up bytes are no zip: all of them arrived and the unpacking refused them.
+        expectFailure(QStringLiteral("The update package cannot be unpacked"));
+        const QString seen =
+            QStringLiteral("longest busy stretch %1 ms, %6 ms while downloading (wall %2 ms), %3 ticks, "
+                           "memory +%4 MB, %5 progress texts")
+                .arg(watch.longestCpuGap)
+                .arg(watch.longestWallGap)
+                .arg(watch.ticks)
+                .arg((watch.peakMemory - idle) >> 20)
+                .arg(progressShown.size())
+                .arg(watch.longestCpuGapDownloading);
+        qInfo().noquote() << seen;
+        // From the press of Update through unpacking and removing the refused
+        // package, the window's thread is never busy for long. The sanitizer
+        // slows everything down several times; a window that waits for the
+        // whole package stays busy for seconds in either build.
+        const double bound = sanitized ? 500 : 100;
+        QVERIFY2(watch.longestCpuGapDownloading < bound, qPrintable(seen));
+        QVERIFY2(watch.longestCpuGap < bound, qPrintable(seen));
+        QVERIFY2(progressShown.size() >= 3, qPrintable(seen));
+        if (memoryMeasurable)
+            QVERIFY2(watch.peakMemory - idle < (qint64(40) << 20), qPrintable(seen));
+    }
+
+    // A package beyond the cap, or one that does not end in time, is stopped;
+    // nothing of it is left and the window says why.
+    void downloadPastItsBoundsStops_data()
+    {
+        QTest::addColumn<qint64>("generated"); // -1: no end
+        QTest::addColumn<int>("paceMs");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<QString>("text");
+        const QString tooLarge =
+            QStringLiteral("The update package is larger than allowed; the download was stopped");
+        // Sent without end as fast as it goes.
+        QTest::newRow("endless body") << qint64(-1) << 0 << 600000 << tooLarge;
+        // Sent slowly: only the announced length can stop it within the wait.
+        QTest::newRow("announced too large") << qint64(64) << 50 << 600000 << tooLarge;
+        // A piece now and then keeps the idle time-out away, not the deadline.
+        QTest::newRow("never done") << qint64(2) << 50 << 800
+                                    << QStringLiteral("The download took too long and was stopped");
+    }
+    void downloadPastItsBoundsStops()
+    {
+        QFETCH(qint64, generated);
+        QFETCH(int, paceMs);
+        QFETCH(int, deadlineMs);
+        QFETCH(QString, text);
+        const qint64 savedCap = UpdateSettings::maxPackageBytes;
+        const int savedDeadline = UpdateSettings::downloadDeadlineMs;
+        const auto restore = qScopeGuard([&] {
+            UpdateSettings::maxPackageBytes = savedCap;
+            UpdateSettings::downloadDeadlineMs = savedDeadline;
+        });
+        UpdateSettings::maxPackageBytes = qint64(4) << 20;
+        UpdateSettings::downloadDeadlineMs = deadlineMs;
+        LocalHttpsServerThread remote(pki.certificate("server"), pki.key("server"));
+        remote.setHandler([generated, paceMs](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.generated = generated < 0 ? -1 : generated << 20;
+            r.endless = generated < 0;
+            r.paceMs = paceMs;
+            if (paceMs > 0)
+                r.pieceBytes = 1024;
+            return r;
+        });
+        QVERIFY(remote.start());
+        update(remote.url(QStringLiteral("/p.zip")));
+        expectFailure(text);
+        QVERIFY(!QFileInfo::exists(downloadFolder()));
+        QVERIFY(events.isEmpty()); // nothing verified, nothing started
     }
 
     // The bar counts in int; bigger packages and unknown totals still show.
