@@ -57,6 +57,31 @@ private slots:
         QCOMPARE(quitting.count(), 1);
     }
 
+    // A signal that comes before the window exists (while the start waits for
+    // the instance lock, say) is not lost and does not end the program where it
+    // stands: it quits through the event loop once that runs.
+    void signalBeforeTheEventLoopQuitsItOnceItRuns()
+    {
+        QVERIFY(QuitSignalHandler::catchEarly());
+        std::raise(SIGTERM); // still alive: caught, not yet handled
+        QuitSignalHandler handler;
+        QVERIFY(handler.install());
+        QSignalSpy requested(&handler, &QuitSignalHandler::quitRequested);
+        bool timedOut = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(10000);
+        const int code = QCoreApplication::exec();
+        QVERIFY(!timedOut);
+        QCOMPARE(code, 0);
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(requested.at(0).at(0).toInt(), int(SIGTERM));
+    }
+
     // The handlers that were there before come back with the handler's end.
     void previousHandlersComeBack()
     {
