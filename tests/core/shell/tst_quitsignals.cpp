@@ -15,6 +15,19 @@ extern "C" void previousHandler(int)
     previousHandlerRan = 1;
 }
 
+// Runs the event loop until it quits, or fails it after 10 s instead of hanging.
+int execGuarded(bool* timedOut)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [timedOut] {
+        *timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(10000);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 // Logging out, Ctrl+C and a closed terminal end the program through its
@@ -39,16 +52,8 @@ private slots:
         QSignalSpy quitting(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
 
         bool timedOut = false;
-        // A loop that does not quit must not hang the test.
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, [&timedOut] {
-            timedOut = true;
-            QCoreApplication::exit(1);
-        });
-        guard.start(10000);
         QTimer::singleShot(0, [signal] { std::raise(signal); });
-        const int code = QCoreApplication::exec();
+        const int code = execGuarded(&timedOut);
 
         QVERIFY(!timedOut);
         QCOMPARE(code, 0);
@@ -68,14 +73,7 @@ private slots:
         QVERIFY(handler.install());
         QSignalSpy requested(&handler, &QuitSignalHandler::quitRequested);
         bool timedOut = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, [&timedOut] {
-            timedOut = true;
-            QCoreApplication::exit(1);
-        });
-        guard.start(10000);
-        const int code = QCoreApplication::exec();
+        const int code = execGuarded(&timedOut);
         QVERIFY(!timedOut);
         QCOMPARE(code, 0);
         QCOMPARE(requested.count(), 1);

@@ -8,6 +8,7 @@
 #include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/PanelAndDevice.h"
+#include "support/StoredSideText.h"
 #include "support/TestFiles.h"
 
 #include <QCheckBox>
@@ -20,48 +21,14 @@ using namespace kvemu;
 
 namespace {
 
-// A stored side as the device keeps it: preamp, then bands 1..11 (an off band
-// counts by its switch alone, it plays nothing).
 QString sideText(const ConfigBlock& c, int ch)
 {
-    QStringList parts{QStringLiteral("p%1/%2").arg(c.preampStatus[ch]).arg(c.preampCode[ch], 0, 16)};
-    for (int k = 0; k < 11; ++k) {
-        const BlockBand& b = c.bands[ch][k];
-        if (b.status == 0) {
-            parts << QStringLiteral("off");
-            continue;
-        }
-        parts << QStringLiteral("%1/%2/%3/%4/%5")
-                     .arg(b.status)
-                     .arg(b.type)
-                     .arg(b.frequency)
-                     .arg(b.gainCode)
-                     .arg(b.qCode);
-    }
-    return parts.join(QLatin1Char(' '));
+    return storedside::blockText(c, ch, 11);
 }
 
-// Channel-2 registers in the same form (codes as in heardRight()).
 QString registersText(const std::map<uint16_t, uint32_t>& regs, int ch)
 {
-    auto v = [&regs](uint16_t code) { return regs.count(code) ? regs.at(code) : 0xDEADu; };
-    QStringList parts{QStringLiteral("p%1/%2")
-                          .arg(v(uint16_t(code::PreampStatus1 + 2 * ch)))
-                          .arg(v(uint16_t(code::PreampGain1 + 2 * ch)), 0, 16)};
-    for (int k = 1; k <= 11; ++k) {
-        const int p = 5 * ch;
-        if (v(code::bandRegister(k, p + 5)) == 0) {
-            parts << QStringLiteral("off");
-            continue;
-        }
-        parts << QStringLiteral("%1/%2/%3/%4/%5")
-                     .arg(v(code::bandRegister(k, p + 5)))
-                     .arg(v(code::bandRegister(k, p + 1)))
-                     .arg(int32_t(v(code::bandRegister(k, p + 2))))
-                     .arg(int32_t(v(code::bandRegister(k, p + 3))))
-                     .arg(int32_t(v(code::bandRegister(k, p + 4))));
-    }
-    return parts.join(QLatin1Char(' '));
+    return storedside::registersText(regs, ch, 11);
 }
 
 // The register a channel-2 frame writes, as the side's value it must carry.

@@ -8,6 +8,7 @@
 #include "support/MainWindowTestAccess.h"
 #include "support/ModalAnswers.h"
 #include "support/PanelAndDevice.h"
+#include "support/StoredSideText.h"
 #include "support/TestFiles.h"
 
 #include <QCheckBox>
@@ -37,48 +38,16 @@ ConfigBlock splitBlock(const std::string& name)
     return c;
 }
 
-// The stored right channel as the device would play it on channel 2.
+// The stored channel as the device would play it.
 QString channelText(const ConfigBlock& c, int ch)
 {
-    QStringList parts{QStringLiteral("p%1/%2").arg(c.preampStatus[ch]).arg(c.preampCode[ch], 0, 16)};
-    for (int k = 0; k < 10; ++k) {
-        const BlockBand& b = c.bands[ch][k];
-        if (b.status == 0) {
-            parts << QStringLiteral("off"); // an off band plays nothing
-            continue;
-        }
-        parts << QStringLiteral("%1/%2/%3/%4/%5")
-                     .arg(b.status)
-                     .arg(b.type)
-                     .arg(b.frequency)
-                     .arg(b.gainCode)
-                     .arg(b.qCode);
-    }
-    return parts.join(QLatin1Char(' '));
+    return storedside::blockText(c, ch, 10);
 }
 
 // What the device plays on channel `ch` (0 or 1), in the same form.
 QString playedText(int ch)
 {
-    const auto played = EmulatedDevice::instance().played();
-    auto v = [&played](uint16_t code) { return played.count(code) ? played.at(code) : 0xDEADu; };
-    QStringList parts{QStringLiteral("p%1/%2")
-                          .arg(v(uint16_t(code::PreampStatus1 + 2 * ch)))
-                          .arg(v(uint16_t(code::PreampGain1 + 2 * ch)), 0, 16)};
-    for (int k = 1; k <= 10; ++k) {
-        const int p = 5 * ch;
-        if (v(code::bandRegister(k, p + 5)) == 0) {
-            parts << QStringLiteral("off");
-            continue;
-        }
-        parts << QStringLiteral("%1/%2/%3/%4/%5")
-                     .arg(v(code::bandRegister(k, p + 5)))
-                     .arg(v(code::bandRegister(k, p + 1)))
-                     .arg(int32_t(v(code::bandRegister(k, p + 2))))
-                     .arg(int32_t(v(code::bandRegister(k, p + 3))))
-                     .arg(int32_t(v(code::bandRegister(k, p + 4))));
-    }
-    return parts.join(QLatin1Char(' '));
+    return storedside::registersText(EmulatedDevice::instance().played(), ch, 10);
 }
 
 ConfigBlock storedSlot(int slot)
