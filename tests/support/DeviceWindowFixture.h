@@ -126,6 +126,20 @@ public:
         deviceConnected = 0;
     }
 
+    // The program quits as it does at the end (saving everything) and a new
+    // window starts on the same folder; the device stays as it is.
+    void quitAndRestart()
+    {
+        w->onAboutToQuit();
+        w.reset();
+        endDeviceThreads(connectThread, hidReceiver);
+        sendEnabled = 0;
+        deviceConnected = 0;
+        resetProcessState(1);
+        w = std::make_unique<MainWindow>();
+        w->show();
+    }
+
     Workspace* sidebar() const { return MainWindowTestAccess::ui(*w)->widget; }
 
     CustomRadioButtonDevice* deviceRadio(int slot) const

@@ -109,15 +109,8 @@ class tst_replug : public QObject
 
     bool quitAndStartAgain()
     {
-        f.w->onAboutToQuit();
-        f.w.reset();
-        endDeviceThreads(connectThread, hidReceiver);
-        sendEnabled = 0;
-        deviceConnected = 0;
-        DeviceWindowFixture::resetProcessState(1);
         mark = f.emu().writtenFrames().size();
-        f.w = std::make_unique<MainWindow>();
-        f.w->show();
+        f.quitAndRestart();
         return f.plugIn() && settleLateReports();
     }
 

@@ -187,14 +187,7 @@ class tst_roundtrip : public QObject
     // window starts on the same folder with the same device present.
     bool quitAndStartAgain()
     {
-        f.w->onAboutToQuit();
-        f.w.reset();
-        endDeviceThreads(connectThread, hidReceiver);
-        sendEnabled = 0;
-        deviceConnected = 0;
-        DeviceWindowFixture::resetProcessState(1);
-        f.w = std::make_unique<MainWindow>();
-        f.w->show();
+        f.quitAndRestart();
         return f.plugIn();
     }
 
