@@ -14,7 +14,7 @@
 
 QPointer<CustomRadioButton> CustomRadioButton::currentRightClickedRadioButton;
 
-CustomRadioButton::CustomRadioButton(QWidget* parent) : QRadioButton(parent) {}
+CustomRadioButton::CustomRadioButton(QWidget* parent) : SidebarRadio(parent) {}
 
 void CustomRadioButton::ensureMenu()
 {
@@ -40,15 +40,6 @@ void CustomRadioButton::ensureMenu()
 }
 
 CustomRadioButton::~CustomRadioButton() = default;
-
-int CustomRadioButton::numberOf(const QObject* radio)
-{
-    if (!radio)
-        return -1;
-    bool ok = false;
-    const int number = radio->objectName().split(QLatin1Char('_')).last().toInt(&ok);
-    return ok ? number : -1;
-}
 
 void CustomRadioButton::importActionTriggered()
 {
@@ -81,29 +72,10 @@ void CustomRadioButton::openDialog()
     delete dialog.data();
 }
 
-void CustomRadioButton::receiveDialogInput(QString name)
-{
-    qDebug() << "Received text from dialog: " << name;
-    receivedText = name;
-}
-
 void CustomRadioButton::deleteActionTriggered()
 {
     if (currentRightClickedRadioButton)
         emit radio_remove(numberOf(currentRightClickedRadioButton));
-}
-
-// A click selects; it never unselects the row already selected, also when
-// the row is alone in its list (where Qt lets a lone radio be unchecked).
-void CustomRadioButton::nextCheckState()
-{
-    if (!isChecked())
-        setChecked(true);
-}
-
-void CustomRadioButton::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
 }
 
 void CustomRadioButton::contextMenuEvent(QContextMenuEvent* event)

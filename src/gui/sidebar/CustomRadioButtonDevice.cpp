@@ -18,7 +18,7 @@
 
 QPointer<CustomRadioButtonDevice> CustomRadioButtonDevice::currentRightClickedRadioButton;
 
-CustomRadioButtonDevice::CustomRadioButtonDevice(QWidget* parent) : QRadioButton(parent)
+CustomRadioButtonDevice::CustomRadioButtonDevice(QWidget* parent) : SidebarRadio(parent)
 {
     QFont pixelFont = font();
     pixelFont.setPixelSize(16);
@@ -107,12 +107,6 @@ void CustomRadioButtonDevice::openDialog()
     delete dialog.data();
 }
 
-void CustomRadioButtonDevice::receiveDialogInput(QString name)
-{
-    qDebug() << "Received text from dialog: " << name;
-    receivedText = name;
-}
-
 void CustomRadioButtonDevice::deleteActionTriggered()
 {
     if (!currentRightClickedRadioButton)
@@ -121,19 +115,6 @@ void CustomRadioButtonDevice::deleteActionTriggered()
     setDeviceConfigCounts(device_config_count - 1, device_config_count_R - 1);
     qDebug() << "****************************************************************delete config:" << slot;
     emit radio_remove(slot);
-}
-
-// A click selects; it never unselects the row already selected, also when
-// the row is alone in its list (where Qt lets a lone radio be unchecked).
-void CustomRadioButtonDevice::nextCheckState()
-{
-    if (!isChecked())
-        setChecked(true);
-}
-
-void CustomRadioButtonDevice::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
 }
 
 void CustomRadioButtonDevice::contextMenuEvent(QContextMenuEvent* event)

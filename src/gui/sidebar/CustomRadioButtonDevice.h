@@ -1,15 +1,15 @@
 #pragma once
 
+#include "gui/sidebar/SidebarRadio.h"
+
 #include <QPointer>
-#include <QRadioButton>
 
 class QAction;
-class QMenu;
 
 // The radio of one device configuration in the "User Config" list. Its number
 // (100 + the device slot) is the last "_" part of its object name; its menu
 // opens only while it is the checked radio.
-class CustomRadioButtonDevice : public QRadioButton
+class CustomRadioButtonDevice : public SidebarRadio
 {
     Q_OBJECT
 public:
@@ -30,11 +30,9 @@ public:
     // The device slot of a radio (its number minus 100); -1 when it has none.
     static int slotOf(const QObject* radio);
 
-    // The context menu and its actions, made when it is first opened.
-    QMenu* menu = nullptr;
+    // The context menu's actions, made with it.
     QAction* renameAction = nullptr;
     QAction* deleteAction = nullptr;
-    QString receivedText;
 
     Road road = Road::Listed;
     // Made while the device keeps named configurations: its text is "EQ<n>:<name>".
@@ -64,11 +62,8 @@ public slots:
     void deleteActionTriggered();
     // The rename dialog, run modally; its name arrives in receivedText.
     void openDialog();
-    void receiveDialogInput(QString name);
 
 protected:
     void ensureMenu();
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void nextCheckState() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 };
