@@ -8,6 +8,7 @@ KeptItemPicture::KeptItemPicture(QObject* parent) : QGraphicsEffect(parent) {}
 void KeptItemPicture::dropPicture()
 {
     stale = true;
+    changedSinceDrawn = true;
 }
 
 void KeptItemPicture::sourceChanged(ChangeFlags flags)
@@ -23,6 +24,16 @@ void KeptItemPicture::draw(QPainter* painter)
     const QTransform device = painter->deviceTransform();
     const QPaintEngine* engine = painter->paintEngine();
     if (device.type() > QTransform::TxScale || !engine || engine->type() != QPaintEngine::Raster) {
+        drawSource(painter);
+        return;
+    }
+    // An item that changed again since the last paint (a curve following a
+    // knob being turned) is drawn directly: a picture of it would be made for
+    // one copy only.
+    const bool changing = changedSinceDrawn && changedBeforeThat;
+    changedBeforeThat = changedSinceDrawn;
+    changedSinceDrawn = false;
+    if (changing) {
         drawSource(painter);
         return;
     }

@@ -10,7 +10,8 @@
 //
 // The picture is made again when the item is updated, its bounds or opacity
 // change, or it is drawn with another transform; dropPicture() does it at
-// once, for a change a paint may follow before the scene has seen it.
+// once, for a change a paint may follow before the scene has seen it. An item
+// that changes between every two paints is drawn directly until it rests.
 
 #include <QGraphicsEffect>
 #include <QImage>
@@ -38,4 +39,6 @@ private:
     QRect keptArea;
     qreal keptOpacity = -1.0;
     bool stale = true;
+    bool changedSinceDrawn = false;
+    bool changedBeforeThat = false;
 };

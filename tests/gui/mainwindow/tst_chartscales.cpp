@@ -2,7 +2,7 @@
 // this test's runs at 1, 1.25 and 1.0008): the window painted with curves and
 // grid lines kept as pictures looks as it does with everything drawn
 // directly, within a small tolerance, and a knob notch makes only the
-// pictures of the curves it changes again.
+// pictures of the curves it changes again, and none while the knob turns on.
 #include "support/BandWindowFixture.h"
 #include "support/MainWindowTestAccess.h"
 #include "support/Restore.h"
@@ -223,35 +223,59 @@ private slots:
                                 .arg(d.firstBeyond.y())));
     }
 
-    // A notch on band 3's gain makes the pictures of the combined, filtered
-    // and band 3 curves again and copies every other one.
+    // A notch on band 3's gain after a rest makes the pictures of the
+    // combined, filtered and band 3 curves again and copies every other one;
+    // the notches that follow at once draw those three directly and make no
+    // picture.
     void aNotchRemakesOnlyTheChangedCurves()
     {
-        // Every picture made for the window's own painting (a grab paints
-        // elsewhere in device pixels, so it has pictures of its own made).
-        view()->viewport()->update();
-        paintNow();
+        // At rest, every picture made for the window's own painting (a grab
+        // paints elsewhere in device pixels, so it has pictures of its own).
+        for (int i = 0; i < 2; ++i) {
+            view()->viewport()->update();
+            paintNow();
+        }
         const QList<PictureOf> pictures = keptPictures(view()->chart());
-        QHash<KeptItemPicture*, qint64> before;
-        for (const PictureOf& p : pictures)
-            before[p.picture] = p.picture->picture().cacheKey();
+        const auto keys = [&pictures] {
+            QHash<KeptItemPicture*, qint64> out;
+            for (const PictureOf& p : pictures)
+                out[p.picture] = p.picture->picture().cacheKey();
+            return out;
+        };
+        struct Made
+        {
+            int curves = 0, lines = 0, curvesKept = 0;
+        };
+        const auto madeSince = [&pictures](const QHash<KeptItemPicture*, qint64>& before) {
+            Made made;
+            for (const PictureOf& p : pictures) {
+                const bool line = p.item->type() == QGraphicsLineItem::Type;
+                if (p.picture->picture().isNull())
+                    continue;
+                if (p.picture->picture().cacheKey() != before[p.picture])
+                    ++(line ? made.lines : made.curves);
+                else if (!line)
+                    ++made.curvesKept;
+            }
+            return made;
+        };
+
+        const QHash<KeptItemPicture*, qint64> atRest = keys();
         bandwindow::notch(f.row(3).gainKnob, 1);
         paintNow();
-        int curvesMade = 0;
-        int linesMade = 0;
-        int curvesKept = 0;
-        for (const PictureOf& p : pictures) {
-            const bool line = p.item->type() == QGraphicsLineItem::Type;
-            if (p.picture->picture().isNull())
-                continue;
-            if (p.picture->picture().cacheKey() != before[p.picture])
-                ++(line ? linesMade : curvesMade);
-            else if (!line)
-                ++curvesKept;
+        const Made first = madeSince(atRest);
+        QCOMPARE(first.curves, 3);
+        QCOMPARE(first.lines, 0);
+        QVERIFY2(first.curvesKept >= 7, qPrintable(QString::number(first.curvesKept)));
+
+        const QHash<KeptItemPicture*, qint64> afterFirst = keys();
+        for (int n = 0; n < 3; ++n) {
+            bandwindow::notch(f.row(3).gainKnob, -1);
+            paintNow();
         }
-        QCOMPARE(curvesMade, 3);
-        QCOMPARE(linesMade, 0);
-        QVERIFY2(curvesKept >= 7, qPrintable(QString::number(curvesKept)));
+        const Made turning = madeSince(afterFirst);
+        QCOMPARE(turning.curves, 0);
+        QCOMPARE(turning.lines, 0);
     }
 };
 
