@@ -13,6 +13,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsLineItem>
 #include <QImage>
+#include <QScreen>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QValueAxis>
@@ -91,18 +92,20 @@ class tst_chartscales : public QObject
     MainWindow* w() const { return f.w.get(); }
     QtCharts::QChartView* view() const { return MainWindowTestAccess::chartView(*w()); }
 
-    // The chart with the row above it, as painted, in device pixels: the
-    // chart's view lies below the row's top, where a fractional scale puts it
-    // at a fraction of a device pixel. And where the chart lies in it.
-    QWidget* host() const { return view()->parentWidget(); }
-    QImage windowPicture() const { return host()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The window as it was painted into its backing store, in device pixels
+    // (the chart's view lies inside the window where a fractional scale puts
+    // it at a fraction of a device pixel), and where the chart lies in it.
+    QImage windowPicture() const
+    {
+        return w()->screen()->grabWindow(w()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
     QRect chartArea() const
     {
-        const qreal scale = host()->devicePixelRatioF();
-        const QRectF logical(view()->mapTo(host(), QPoint(0, 0)), view()->size());
+        const qreal scale = w()->devicePixelRatioF();
+        const QRectF logical(view()->mapTo(w(), QPoint(0, 0)), view()->size());
         return QRectF(logical.topLeft() * scale, logical.size() * scale)
             .toAlignedRect()
-            .intersected(QRect(QPoint(0, 0), (QSizeF(host()->size()) * scale).toSize()));
+            .intersected(QRect(QPoint(0, 0), (QSizeF(w()->size()) * scale).toSize()));
     }
 
     static void paintNow()
@@ -229,8 +232,7 @@ private slots:
     // picture.
     void aNotchRemakesOnlyTheChangedCurves()
     {
-        // At rest, every picture made for the window's own painting (a grab
-        // paints elsewhere in device pixels, so it has pictures of its own).
+        // At rest, every picture made.
         for (int i = 0; i < 2; ++i) {
             view()->viewport()->update();
             paintNow();
