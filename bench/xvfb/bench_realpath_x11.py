@@ -26,9 +26,9 @@ no notch is printed beside it.
   with no curve shown, the minimal wheel window; the ratios of the medians of
   the same run. Prints each run and then, per screen, min / median / max over
   the runs. The screens by default: scale 1 (1440x960 at 96 dpi), 1.0008
-  (1600x1000 at 96 dpi: the size rounds to whole millimetres), about 0.96
-  (1440x960 at 92 dpi), 1.25, 1.5 and 2 (120, 144 and 192 dpi at 381 mm
-  wide). Each run goes through every screen in turn.
+  (1600x1000 at 96 dpi: the size rounds to whole millimetres), 0.96
+  (QT_SCALE_FACTOR on the first screen), 1.25, 1.5 and 2 (120, 144 and 192
+  dpi at 381 mm wide). Each run goes through every screen in turn.
 
   soak: the program alone with --configs local configurations for --minutes
   minutes of notches and switches of local configuration (a click on a row of
@@ -81,14 +81,17 @@ def loadavg():
 # 1440 x 960 at 96 dpi is 381 x 254 mm, so the DPI Qt derives from the
 # screen's size is 96 exactly and the screen scale 1, as on a desktop that sets
 # Xft.dpi. At 1600 x 1000 the size rounds to whole millimetres and the scale
-# comes out 1.0008; at 92 dpi 1440 pixels are 398 mm (scale 0.957, as a 24"
-# 1920 x 1080 panel of 527 mm gives 0.96); 1800, 2160 and 2880 pixels at 120,
-# 144 and 192 dpi are 381 mm again (1.25, 1.5, 2).
-SCREENS = "1440x960@96,1600x1000@96,1440x960@92,1800x1200@120,2160x1440@144,2880x1920@192"
+# comes out 1.0008; 1800, 2160 and 2880 pixels at 120, 144 and 192 dpi are
+# 381 mm again (1.25, 1.5, 2). Qt takes no scale below 1 from a screen's DPI
+# (a 24" 1920 x 1080 panel of 527 mm gives 1, not 0.96), so a scale below 1 is
+# asked for with QT_SCALE_FACTOR: "*0.96" after a screen sets it for every
+# window on that screen.
+SCREENS = "1440x960@96,1600x1000@96,1440x960@96*0.96,1800x1200@120,2160x1440@144,2880x1920@192"
 
 
 class Xvfb:
     def __init__(self, screen="1440x960@96"):
+        screen, _, self.factor = screen.partition("*")
         self.size, _, dpi = screen.partition("@")
         self.dpi = dpi or "96"
         self.display = None
@@ -110,6 +113,8 @@ class Xvfb:
                 if os.path.exists(f"/tmp/.X11-unix/X{n}"):
                     self.display = f":{n}"
                     os.environ["DISPLAY"] = self.display
+                    if self.factor:
+                        os.environ["QT_SCALE_FACTOR"] = self.factor
                     time.sleep(0.2)
                     return self
                 if self.proc.poll() is not None:
@@ -121,6 +126,7 @@ class Xvfb:
         sys.exit("no Xvfb could be started")
 
     def __exit__(self, *exc):
+        os.environ.pop("QT_SCALE_FACTOR", None)
         self.proc.terminate()
         self.proc.wait()
         os.unlink(self.claim)
@@ -333,19 +339,20 @@ def run_screen(args, screen, g, run):
             p = Program([ref, case, str(size[0]), str(size[1]), "600"], folder)
             seen = p.printed_scale()
             point = device((size[0] // 2, size[1] // 2), scale)
-        # The program's scale from its window's width (whole pixels), a
-        # reference's as it prints it.
-        if seen is None or abs(seen - scale) > (1.5 / g["window"][0] if case in ("every", "none") else 1e-4):
+        try:
+            # The program's scale from its window's width (whole pixels), a
+            # reference's as it prints it.
+            if seen is None or abs(seen - scale) > (1.5 / g["window"][0] if case in ("every", "none") else 1e-4):
+                print(f"  !! {case} at scale {seen}, the screen's is {scale:.4f}: not what this run names",
+                      flush=True)
+                return None
+            time.sleep(args.settle if case in ("every", "none") else 1.0)
+            frames0 = written_frames(p) if case in ("every", "none") else 0
+            cpu, idle = measure(p, point, args)
+            frames = (written_frames(p) - frames0) / (args.rounds * args.notches + 16) \
+                if case in ("every", "none") else None
+        finally:
             p.end()
-            print(f"  !! {case} at scale {seen}, the screen's is {scale:.4f}: not what this run names",
-                  flush=True)
-            return None
-        time.sleep(args.settle if case in ("every", "none") else 1.0)
-        frames0 = written_frames(p) if case in ("every", "none") else 0
-        cpu, idle = measure(p, point, args)
-        frames = (written_frames(p) - frames0) / (args.rounds * args.notches + 16) if case in ("every", "none") \
-            else None
-        p.end()
         figures[case] = (cpu, idle, frames)
     return figures
 
@@ -550,8 +557,11 @@ def main():
     ap.add_argument("--screen", default="1440x960@96",
                     help="(soak) the Xvfb screen: size and dpi (96 if not given), as in --screens")
     ap.add_argument("--screens", default=SCREENS,
-                    help="(notch) the Xvfb screens, each as WxH@DPI, each run going through them in turn")
+                    help="(notch) the Xvfb screens, each as WxH@DPI[*QT_SCALE_FACTOR], each run going "
+                         "through them in turn")
     args = ap.parse_args()
+    # Ended from outside, the Xvfb and the windows started are ended too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended"))
     for path in (args.program, args.emulator, args.bench_dir):
         if not os.path.exists(path):
             sys.exit(f"missing: {path} (make bench)")
