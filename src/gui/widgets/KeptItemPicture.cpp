@@ -15,6 +15,10 @@ void KeptItemPicture::sourceChanged(ChangeFlags flags)
 {
     if (flags & (SourceInvalidated | SourceBoundingRectChanged | SourceDetached))
         dropPicture();
+    // An emptied item (a series cleared) is not drawn again: its picture goes now.
+    if (flags & (SourceBoundingRectChanged | SourceDetached) &&
+        (flags & SourceDetached || sourceBoundingRect(Qt::LogicalCoordinates).isNull()))
+        kept = QImage();
 }
 
 void KeptItemPicture::draw(QPainter* painter)
