@@ -26,7 +26,8 @@ namespace {
 
 // Largest difference of any colour channel a kept picture may show against
 // the same pixel drawn directly: the picture is blended onto the chart as a
-// whole, the direct drawing stroke by stroke, and the two round differently.
+// whole, the direct drawing stroke by stroke, and another processor's blend
+// routines may round the two differently (here they come out the same).
 constexpr int kChannelTolerance = 2;
 
 struct PictureOf
