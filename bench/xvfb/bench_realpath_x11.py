@@ -217,7 +217,11 @@ class Program:
         self.pid = self.proc.pid
         if wrapped:  # the program runs under a tool (heaptrack): find its own process
             self.pid = self.program_pid(os.path.realpath(argv[-1]))
-        self.wid, self.x, self.y, self.width = window_of(self.pid)
+        try:
+            self.wid, self.x, self.y, self.width = window_of(self.pid)
+        except RuntimeError:
+            self.end()
+            raise
 
     def printed_scale(self, timeout=5.0):
         """The scale a reference prints once shown."""
@@ -377,7 +381,11 @@ def run_notch(args):
                               f"chart {g['chart'][2]}x{g['chart'][3]}", flush=True)
                     g = geometries[screen]
                     load = loadavg()
-                    figures = run_screen(args, screen, g, run)
+                    try:
+                        figures = run_screen(args, screen, g, run)
+                    except RuntimeError as e:  # a window that never mapped: the run is left out
+                        print(f"  !! run {run + 1} {screen}: {e}; the run is left out", flush=True)
+                        figures = None
                 if figures is None:
                     continue
                 if len(figures) < 4:
