@@ -15,9 +15,9 @@ void KeptItemPicture::sourceChanged(ChangeFlags flags)
 {
     if (flags & (SourceInvalidated | SourceBoundingRectChanged | SourceDetached))
         dropPicture();
-    // An emptied item (a series cleared) is not drawn again: its picture goes now.
-    if (flags & (SourceBoundingRectChanged | SourceDetached) &&
-        (flags & SourceDetached || sourceBoundingRect(Qt::LogicalCoordinates).isNull()))
+    // Not the item's bounds here: this is also called while the item is
+    // being destroyed.
+    if (flags & SourceDetached)
         kept = QImage();
 }
 
