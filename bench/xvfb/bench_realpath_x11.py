@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """The program as a user runs it, driven from outside on an X screen.
 
-Starts its own Xvfb (96 dpi, so the screen scale is 1), and in it, one after
-the other, each as a process of its own:
+Starts its own Xvfb for each screen asked for (--screens: size and dpi; Qt
+takes the screen scale from the screen's size in millimetres, as on a desktop
+that does not set Xft.dpi), and in it, one after the other, each as a process
+of its own:
   * the program binary as built, with its own main() and logging as shipped
     (standard error to a file), on the emulated device (libkvemu.so preloaded,
     ten bands in use, keep-alive every 2 s as a device sends it), in a working
     folder of its own with the chart layers set in its settings file;
   * the references (bench_reference_window): the reference chart at the
     program's chart size, one notch per wheel event, and a minimal window that
-    shows the count of wheel events it got.
+    shows the count of wheel events it got; both with the program's high-DPI
+    settings, so at the program's scale (checked: a run whose windows are not
+    all at the screen's scale stops).
 Wheel notches go through the X server (xdotool, XTest) to band 3's gain knob
 (its place from bench_realpath_geometry) or to the middle of a reference,
 eight up and eight down, one every --interval seconds. The figure is the CPU
@@ -17,10 +21,14 @@ time of all the process's threads (utime + stime of /proc/PID/stat) per notch,
 the idle work between notches included; the idle CPU over as long a time with
 no notch is printed beside it.
 
-  notch (default): per run, the reference chart, the program with every
-  computed layer shown (combined, each band, filtered), the program with no
-  curve shown, the minimal wheel window; the ratios of the medians of the
-  same run. Prints each run and then min / median / max over the runs.
+  notch (default): per run and screen, the reference chart, the program with
+  every computed layer shown (combined, each band, filtered), the program
+  with no curve shown, the minimal wheel window; the ratios of the medians of
+  the same run. Prints each run and then, per screen, min / median / max over
+  the runs. The screens by default: scale 1 (1440x960 at 96 dpi), 1.0008
+  (1600x1000 at 96 dpi: the size rounds to whole millimetres), 0.96
+  (QT_SCALE_FACTOR on the first screen), 1.25, 1.5 and 2 (120, 144 and 192
+  dpi at 381 mm wide). Each run goes through every screen in turn.
 
   soak: the program alone with --configs local configurations for --minutes
   minutes of notches and switches of local configuration (a click on a row of
@@ -31,7 +39,7 @@ no notch is printed beside it.
   use and free in it, the pixmap cache and the widgets every 15 s to FILE.
 
 Usage (from build-release/bench after `make bench`):
-  python3 ../../bench/xvfb/bench_realpath_x11.py [--runs 5] [--notches 240]
+  python3 ../../bench/xvfb/bench_realpath_x11.py [--runs 5] [--notches 240] [--screens 1600x1000@96,...]
   python3 ../../bench/xvfb/bench_realpath_x11.py soak --configs 100 --minutes 30 --csv soak.csv
 """
 
@@ -70,14 +78,22 @@ def loadavg():
         return " ".join(f.read().split()[:3])
 
 
-class Xvfb:
-    # 1440 x 960 at 96 dpi is 381 x 254 mm, so the DPI Qt derives from the
-    # screen's size is 96 exactly and the screen scale 1, as on a desktop
-    # that sets Xft.dpi. At 1600 x 1000 the size rounds to whole millimetres
-    # and the scale comes out 1.0008: a fractional scale (--screen 1600x1000).
-    screen = "1440x960"
+# 1440 x 960 at 96 dpi is 381 x 254 mm, so the DPI Qt derives from the
+# screen's size is 96 exactly and the screen scale 1, as on a desktop that sets
+# Xft.dpi. At 1600 x 1000 the size rounds to whole millimetres and the scale
+# comes out 1.0008; 1800, 2160 and 2880 pixels at 120, 144 and 192 dpi are
+# 381 mm again (1.25, 1.5, 2). Qt takes no scale below 1 from a screen's DPI
+# (a 24" 1920 x 1080 panel of 527 mm gives 1, not 0.96), so a scale below 1 is
+# asked for with QT_SCALE_FACTOR: "*0.96" after a screen sets it for every
+# window on that screen.
+SCREENS = "1440x960@96,1600x1000@96,1440x960@96*0.96,1800x1200@120,2160x1440@144,2880x1920@192"
 
-    def __init__(self):
+
+class Xvfb:
+    def __init__(self, screen="1440x960@96"):
+        screen, _, self.factor = screen.partition("*")
+        self.size, _, dpi = screen.partition("@")
+        self.dpi = dpi or "96"
         self.display = None
         self.proc = None
 
@@ -91,12 +107,14 @@ class Xvfb:
             except FileExistsError:
                 continue
             self.proc = subprocess.Popen(
-                ["Xvfb", f":{n}", "-screen", "0", f"{Xvfb.screen}x24", "-dpi", "96", "-nolisten", "tcp"],
+                ["Xvfb", f":{n}", "-screen", "0", f"{self.size}x24", "-dpi", self.dpi, "-nolisten", "tcp"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             for _ in range(100):
                 if os.path.exists(f"/tmp/.X11-unix/X{n}"):
                     self.display = f":{n}"
                     os.environ["DISPLAY"] = self.display
+                    if self.factor:
+                        os.environ["QT_SCALE_FACTOR"] = self.factor
                     time.sleep(0.2)
                     return self
                 if self.proc.poll() is not None:
@@ -108,6 +126,7 @@ class Xvfb:
         sys.exit("no Xvfb could be started")
 
     def __exit__(self, *exc):
+        os.environ.pop("QT_SCALE_FACTOR", None)
         self.proc.terminate()
         self.proc.wait()
         os.unlink(self.claim)
@@ -118,7 +137,8 @@ def xdotool(*args):
 
 
 def window_of(pid, timeout=40.0):
-    """The mapped top-level window of the process and its place on the screen."""
+    """The mapped top-level window of the process, its place on the screen and
+    its width (in the screen's pixels)."""
     end = time.time() + timeout
     while time.time() < end:
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
@@ -126,7 +146,7 @@ def window_of(pid, timeout=40.0):
         for wid in out:
             geo = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", wid).split())
             if int(geo["WIDTH"]) > 200:
-                return int(wid), int(geo["X"]), int(geo["Y"])
+                return int(wid), int(geo["X"]), int(geo["Y"]), int(geo["WIDTH"])
         time.sleep(0.1)
     raise RuntimeError(f"process {pid} mapped no window")
 
@@ -172,9 +192,13 @@ def geometry(bench_dir, folder):
     g = {"rows": []}
     for line in out.splitlines():
         parts = line.split()
+        if not parts:
+            continue
         if parts[0] == "row":
             g["rows"].append((int(parts[2]), int(parts[3])))
-        elif parts:
+        elif parts[0] == "scale":
+            g["scale"] = float(parts[1])
+        else:
             g[parts[0]] = tuple(int(p) for p in parts[1:])
     if "knob" not in g:
         sys.exit("bench_realpath_geometry printed no knob place:\n" + out)
@@ -193,7 +217,22 @@ class Program:
         self.pid = self.proc.pid
         if wrapped:  # the program runs under a tool (heaptrack): find its own process
             self.pid = self.program_pid(os.path.realpath(argv[-1]))
-        self.wid, self.x, self.y = window_of(self.pid)
+        try:
+            self.wid, self.x, self.y, self.width = window_of(self.pid)
+        except RuntimeError:
+            self.end()
+            raise
+
+    def printed_scale(self, timeout=5.0):
+        """The scale a reference prints once shown."""
+        end = time.time() + timeout
+        while time.time() < end:
+            with open(os.path.join(self.folder, "stderr.log")) as f:
+                for line in f:
+                    if line.startswith("scale "):
+                        return float(line.split()[1])
+            time.sleep(0.1)
+        return None
 
     def program_pid(self, exe, timeout=30.0):
         end = time.time() + timeout
@@ -278,47 +317,85 @@ def measure(p, point, args):
     return statistics.median(rounds), idle
 
 
-def run_notch(args):
+def device(point, scale):
+    """A point in window coordinates in the screen's pixels."""
+    return tuple(int(round(v * scale)) for v in point)
+
+
+def run_screen(args, screen, g, run):
+    """One run of every case on one screen; None if a window was not at the
+    screen's scale."""
     bench_dir = args.bench_dir
     ref = os.path.join(bench_dir, "xvfb", "bench_reference_window")
-    results = []
-    with Xvfb():
-        base = tempfile.mkdtemp(prefix="ko-realpath-")
+    scale = g["scale"]
+    cx, cy, cw, ch = g["chart"]
+    figures = {}
+    for case in args.cases.split(","):
+        folder = os.path.join(args.base, f"run{run}-{screen}-{case}")
+        os.makedirs(folder)
+        if case in ("every", "none"):
+            make_folder(folder, (True, True, True) if case == "every" else (False, False, False), 0)
+            p = start_program(args, folder, f"realpath{os.getpid()}{run}{case}")
+            seen = p.width / g["window"][0]
+            point = device(g["knob"], scale)
+        else:
+            size = (cw, ch) if case == "chart" else g["window"]
+            p = Program([ref, case, str(size[0]), str(size[1]), "600"], folder)
+            seen = p.printed_scale()
+            point = device((size[0] // 2, size[1] // 2), scale)
         try:
-            probe = os.path.join(base, "probe")
-            make_folder(probe, (True, True, True), 1)  # its ten bands show band 3's row
-            g = geometry(bench_dir, probe)
-            cx, cy, cw, ch = g["chart"]
-            print(f"# window {g['window']}, knob at {g['knob']}, chart {cw}x{ch}; "
-                  f"{args.rounds} rounds of {args.notches} notches, one every {args.interval * 1000:.0f} ms")
-            for run in range(args.runs):
-                load = loadavg()
-                figures = {}
-                for case in args.cases.split(","):
-                    folder = os.path.join(base, f"run{run}-{case}")
-                    os.makedirs(folder)
-                    if case in ("every", "none"):
-                        make_folder(folder, (True, True, True) if case == "every" else (False, False, False), 0)
-                        p = start_program(args, folder, f"realpath{os.getpid()}{run}{case}")
-                        time.sleep(args.settle)
-                        frames0 = written_frames(p)
-                        cpu, idle = measure(p, g["knob"], args)
-                        frames = (written_frames(p) - frames0) / (args.rounds * args.notches + 16)
-                    else:
-                        size = (cw, ch) if case == "chart" else g["window"]
-                        p = Program([ref, case, str(size[0]), str(size[1]), "600"], folder)
-                        time.sleep(1.0)
-                        cpu, idle = measure(p, (size[0] // 2, size[1] // 2), args)
-                        frames = None
-                    p.end()
-                    figures[case] = (cpu, idle, frames)
+            # The program's scale from its window's width (whole pixels), a
+            # reference's as it prints it.
+            if seen is None or abs(seen - scale) > (1.5 / g["window"][0] if case in ("every", "none") else 1e-4):
+                print(f"  !! {case} at scale {seen}, the screen's is {scale:.4f}: not what this run names",
+                      flush=True)
+                return None
+            time.sleep(args.settle if case in ("every", "none") else 1.0)
+            frames0 = written_frames(p) if case in ("every", "none") else 0
+            cpu, idle = measure(p, point, args)
+            frames = (written_frames(p) - frames0) / (args.rounds * args.notches + 16) \
+                if case in ("every", "none") else None
+        finally:
+            p.end()
+        figures[case] = (cpu, idle, frames)
+    return figures
+
+
+def run_notch(args):
+    screens = args.screens.split(",")
+    results = {screen: [] for screen in screens}
+    geometries = {}
+    args.base = tempfile.mkdtemp(prefix="ko-realpath-")
+    try:
+        print(f"# {args.rounds} rounds of {args.notches} notches, one every {args.interval * 1000:.0f} ms; "
+              f"screens {', '.join(screens)}", flush=True)
+        for run in range(args.runs):
+            for screen in screens:
+                with Xvfb(screen):
+                    if screen not in geometries:
+                        probe = os.path.join(args.base, f"probe-{screen}")
+                        make_folder(probe, (True, True, True), 1)  # its ten bands show band 3's row
+                        geometries[screen] = geometry(args.bench_dir, probe)
+                        g = geometries[screen]
+                        print(f"# {screen}: scale {g['scale']:.4f}, window {g['window']}, knob at {g['knob']}, "
+                              f"chart {g['chart'][2]}x{g['chart'][3]}", flush=True)
+                    g = geometries[screen]
+                    load = loadavg()
+                    try:
+                        figures = run_screen(args, screen, g, run)
+                    except RuntimeError as e:  # a window that never mapped: the run is left out
+                        print(f"  !! run {run + 1} {screen}: {e}; the run is left out", flush=True)
+                        figures = None
+                if figures is None:
+                    continue
                 if len(figures) < 4:
-                    print(f"run {run + 1} (load {load}): " + "  ".join(f"{k} {v[0]:.2f} ms" for k, v in figures.items()), flush=True)
+                    print(f"run {run + 1} {screen} (load {load}): " +
+                          "  ".join(f"{k} {v[0]:.2f} ms" for k, v in figures.items()), flush=True)
                     continue
                 every, none = figures["every"][0], figures["none"][0]
                 r1, r2 = every / figures["chart"][0], none / figures["wheel"][0]
                 missed = [case for case in ("every", "none") if figures[case][2] < 5.5]
-                print(f"run {run + 1} (load {load}): " + "  ".join(
+                print(f"run {run + 1} {screen} scale {g['scale']:.4f} (load {load}): " + "  ".join(
                     f"{k} {v[0]:.2f} ms (idle {v[1]:.2f})" + (f" {v[2]:.1f} frames" if v[2] is not None else "")
                     for k, v in figures.items()) + f"  every/chart {r1:.2f} x  none/wheel {r2:.2f} x", flush=True)
                 if missed:
@@ -326,28 +403,42 @@ def run_notch(args):
                     print(f"  !! {', '.join(missed)}: fewer than six frames per notch: "
                           "notches missed the knob; the run is left out")
                 else:
-                    results.append((figures, r1, r2, load))
-        finally:
-            if not args.keep:
-                shutil.rmtree(base, ignore_errors=True)
-            else:
-                print(f"# folders kept in {base}")
-
-    if not results:
-        return
+                    results[screen].append((figures, r1, r2, load))
+    finally:
+        if not args.keep:
+            shutil.rmtree(args.base, ignore_errors=True)
+        else:
+            print(f"# folders kept in {args.base}")
 
     def mmm(values):
         v = sorted(values)
         return f"{v[0]:.2f} / {statistics.median(v):.2f} / {v[-1]:.2f}"
 
-    print(f"\nover {len(results)} runs, min / median / max (load at the runs' starts: "
-          f"{'; '.join(r[3] for r in results)})")
-    for case, name in (("chart", "reference chart notch"), ("every", "program, every layer shown"),
-                       ("none", "program, no curve shown"), ("wheel", "minimal wheel window")):
-        print(f"{name:34s} CPU per notch {mmm([r[0][case][0] for r in results])} ms;"
-              f" idle per notch period {mmm([r[0][case][1] for r in results])} ms")
-    print(f"{'every layer / reference chart':34s} {mmm([r[1] for r in results])} x   (goal <= 0.70)")
-    print(f"{'no curve / minimal wheel window':34s} {mmm([r[2] for r in results])} x   (goal <= 1.30)")
+    table = []
+    for screen in screens:
+        rs = results[screen]
+        if not rs:
+            continue
+        scale = geometries[screen]["scale"]
+        loads = [float(r[3].split()[0]) for r in rs]
+        print(f"\n{screen}, scale {scale:.4f}: over {len(rs)} runs, min / median / max (load at the runs' "
+              f"starts: {'; '.join(r[3] for r in rs)})")
+        for case, name in (("chart", "reference chart notch"), ("every", "program, every layer shown"),
+                           ("none", "program, no curve shown"), ("wheel", "minimal wheel window")):
+            print(f"{name:34s} CPU per notch {mmm([r[0][case][0] for r in rs])} ms;"
+                  f" idle per notch period {mmm([r[0][case][1] for r in rs])} ms")
+        print(f"{'every layer / reference chart':34s} {mmm([r[1] for r in rs])} x   (goal <= 0.70)")
+        print(f"{'no curve / minimal wheel window':34s} {mmm([r[2] for r in rs])} x   (goal <= 1.30)")
+        table.append(f"| {scale:.4f} | {screen.replace('@', ' at ')} dpi | {len(rs)} "
+                     f"| {mmm([r[0]['chart'][0] for r in rs])} | {mmm([r[0]['every'][0] for r in rs])} "
+                     f"| **{mmm([r[1] for r in rs])}** | {mmm([r[0]['wheel'][0] for r in rs])} "
+                     f"| {mmm([r[0]['none'][0] for r in rs])} | **{mmm([r[2] for r in rs])}** "
+                     f"| {min(loads):.1f}-{max(loads):.1f} |")
+    if table:
+        print("\n| scale | screen | runs | reference chart, ms | every layer, ms | every / chart (<= 0.7) "
+              "| wheel window, ms | no curve, ms | no curve / wheel (<= 1.3) | load (1 min) |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
+        print("\n".join(table))
 
 
 FILTERS = """Filter Settings file
@@ -383,7 +474,7 @@ def import_filters(p, g, folder, n):
 
 
 def run_soak(args):
-    with Xvfb():
+    with Xvfb(args.screen):
         base = tempfile.mkdtemp(prefix="ko-soak-")
         folder = os.path.join(base, "work")
         make_folder(folder, (True, True, True), args.configs)
@@ -471,9 +562,14 @@ def main():
     ap.add_argument("--record", action="store_true",
                     help="the emulated device keeps every report in memory (KVEMU_RECORD=1)")
     ap.add_argument("--cases", default="chart,every,none,wheel", help="(notch) the windows driven, in turn")
-    ap.add_argument("--screen", default=Xvfb.screen, help="Xvfb screen size at 96 dpi")
+    ap.add_argument("--screen", default="1440x960@96",
+                    help="(soak) the Xvfb screen: size and dpi (96 if not given), as in --screens")
+    ap.add_argument("--screens", default=SCREENS,
+                    help="(notch) the Xvfb screens, each as WxH@DPI[*QT_SCALE_FACTOR], each run going "
+                         "through them in turn")
     args = ap.parse_args()
-    Xvfb.screen = args.screen
+    # Ended from outside, the Xvfb and the windows started are ended too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended"))
     for path in (args.program, args.emulator, args.bench_dir):
         if not os.path.exists(path):
             sys.exit(f"missing: {path} (make bench)")

@@ -1,6 +1,7 @@
 // Where the real-path benchmark points the mouse: run under the same X screen
 // as the program, in a copy of the program's working folder, it builds the
 // main window as the program does and prints, in window coordinates:
+//   scale S           the screen scale (device pixels per window coordinate)
 //   window W H
 //   knob X Y          the centre of band 3's gain knob
 //   chart X Y W H     the chart view
@@ -65,6 +66,7 @@ int main(int argc, char* argv[])
     connectThread->setRunning(false);
     connectThread->wait();
 
+    std::printf("scale %.6f\n", w.devicePixelRatioF());
     std::printf("window %d %d\n", w.width(), w.height());
     QWidget* knob = MainWindowTestAccess::ui(w)->bandRow(3).gainKnob;
     const QPoint k = knob->mapTo(&w, knob->rect().center());

@@ -9,7 +9,10 @@
 //   bench_reference_window wheel W H      a minimal window that answers a wheel
 //                                         event by showing the count of them
 // Each stays up until it is told to end (SIGTERM, SIGINT) or after `seconds`
-// (a fourth argument; a minute by default).
+// (a fourth argument; a minute by default). The chart and wheel windows take
+// the program's high-DPI settings, so they run at the program's screen scale,
+// and print it ("scale S") once shown; the start-up reference keeps Qt's
+// defaults.
 #include "ReferenceChart.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -49,10 +53,22 @@ private:
 
 int main(int argc, char* argv[])
 {
+    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    if (!mode.isEmpty()) {
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "1.0");
+        qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1.0");
+        QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+        QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+        QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+            Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    }
     QApplication app(argc, argv);
     std::signal(SIGTERM, [](int) { std::_Exit(0); });
     std::signal(SIGINT, [](int) { std::_Exit(0); });
-    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    const auto printScale = [](QWidget* shown) {
+        std::printf("scale %.6f\n", shown->devicePixelRatioF());
+        std::fflush(stdout);
+    };
     const QSize size =
         argc > 3 ? QSize(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt()) : QSize(1162, 721);
     const int seconds = argc > 4 ? QByteArray(argv[4]).toInt() : 60;
@@ -69,6 +85,7 @@ int main(int argc, char* argv[])
         label->installEventFilter(&notches);
         window.resize(size);
         window.show();
+        printScale(&window);
         return app.exec();
     }
 
@@ -78,5 +95,7 @@ int main(int argc, char* argv[])
         reference.view->viewport()->installEventFilter(&notches);
     reference.view->resize(size);
     reference.view->show();
+    if (!mode.isEmpty())
+        printScale(reference.view);
     return app.exec();
 }

@@ -149,9 +149,8 @@ private:
     static void clearSeries(QtCharts::QSplineSeries* series);
     // Unchanged curves are not drawn again when another one changes.
     void cacheSeriesDrawings();
-    // Curves and grid lines kept as pictures at a whole-number screen scale
-    // only, where they are the same pixels as those drawn directly; at scale 1
-    // the grid's pens are cosmetic.
+    // Grid and axis lines kept as pictures like the curves; at scale 1 the
+    // grid's pens are cosmetic.
     void keepSeriesPictures();
     // The chart's drawing of each series, by series index; empty if not found.
     QVector<QGraphicsObject*> seriesDrawings;

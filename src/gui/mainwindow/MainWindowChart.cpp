@@ -6,6 +6,7 @@
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/widgets/CustomCheckBox.h"
 #include "gui/widgets/CustomComboBox.h"
+#include "gui/widgets/KeptItemPicture.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -183,11 +184,9 @@ void MainWindow::cacheSeriesDrawings()
 {
     // A change to one curve repaints the plot area and every curve in it, each
     // antialiased (most of them dashed) curve stroked again though unchanged.
-    // Kept as a picture per curve, an unchanged one is only copied. The
-    // picture is dropped whenever the curve's drawing may change: its points,
-    // the plot area, an axis range. A series' drawing is the chart's line item
-    // that hides with it; if that does not single out one item per series,
-    // every curve is drawn directly as before.
+    // Kept as a picture per curve, an unchanged one is only copied. A series'
+    // drawing is the chart's line item that hides with it; if that does not
+    // single out one item per series, every curve is drawn directly as before.
     QList<QGraphicsItem*> drawings;
     QList<QGraphicsItem*> pending = chart->childItems();
     while (!pending.isEmpty()) {
@@ -216,49 +215,32 @@ void MainWindow::cacheSeriesDrawings()
     }
     seriesDrawings = drawingOf;
     for (int i = 0; i < ChartSeriesCount; ++i) {
-        QGraphicsObject* drawing = drawingOf[i];
-        // The picture is dropped whole: a curve reaching far outside the plot
-        // is kept in part, and a mere update() would refresh only some of it.
-        // The drawing is the receiver: the connections go with it.
-        const auto repaint = [drawing] {
-            if (drawing->cacheMode() != QGraphicsItem::NoCache) {
-                drawing->setCacheMode(QGraphicsItem::NoCache);
-                drawing->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-            }
-            drawing->update();
-        };
+        // The item owns its picture keeper. The picture also notices the
+        // item's own updates, but only once the scene has gathered them; a
+        // paint may come first, so a change to what is drawn drops it now.
+        auto* picture = new KeptItemPicture;
+        seriesDrawings[i]->setGraphicsEffect(picture);
+        const auto drop = [picture] { picture->dropPicture(); };
         QSplineSeries* series = chartSeries(i);
-        connect(series, &QXYSeries::pointsReplaced, drawing, repaint);
-        connect(series, &QXYSeries::pointsRemoved, drawing, repaint);
-        connect(series, &QXYSeries::pointRemoved, drawing, repaint);
-        connect(series, &QXYSeries::pointAdded, drawing, repaint);
-        connect(series, &QXYSeries::pointReplaced, drawing, repaint);
-        connect(series, &QXYSeries::penChanged, drawing, repaint);
-        connect(chart, &QChart::plotAreaChanged, drawing, repaint);
-        connect(axisX, &QLogValueAxis::rangeChanged, drawing, repaint);
-        connect(axisY, &QValueAxis::rangeChanged, drawing, repaint);
+        connect(series, &QXYSeries::pointsReplaced, picture, drop);
+        connect(series, &QXYSeries::pointsRemoved, picture, drop);
+        connect(series, &QXYSeries::pointRemoved, picture, drop);
+        connect(series, &QXYSeries::pointAdded, picture, drop);
+        connect(series, &QXYSeries::pointReplaced, picture, drop);
+        connect(series, &QXYSeries::penChanged, picture, drop);
+        connect(chart, &QChart::plotAreaChanged, picture, drop);
+        connect(axisX, &QLogValueAxis::rangeChanged, picture, drop);
+        connect(axisY, &QValueAxis::rangeChanged, picture, drop);
     }
     keepSeriesPictures();
 }
 
 void MainWindow::keepSeriesPictures()
 {
-    // At a fractional screen scale a kept picture lands on other pixels than
-    // the curve drawn directly; there every curve is drawn directly.
-    const qreal scale = chartView->devicePixelRatioF();
-    const bool keep = qFuzzyCompare(scale, qreal(qRound(scale)));
-    const QGraphicsItem::CacheMode mode =
-        keep ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
-    for (QGraphicsObject* drawing : qAsConst(seriesDrawings)) {
-        if (drawing->cacheMode() != mode) {
-            drawing->setCacheMode(mode);
-            drawing->update();
-        }
-    }
     // At scale 1 a cosmetic grid pen draws the very pixels of the theme's
     // 1 px pen, and a cosmetic line's bounds (asked for several times on each
     // repaint) need no stroked outline. At other scales the two differ.
-    const qreal gridWidth = scale == 1.0 ? 0.0 : 1.0;
+    const qreal gridWidth = chartView->devicePixelRatioF() == 1.0 ? 0.0 : 1.0;
     for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX), static_cast<QAbstractAxis*>(axisY)}) {
         QPen grid = axis->gridLinePen();
         if (grid.widthF() != gridWidth) {
@@ -272,14 +254,14 @@ void MainWindow::keepSeriesPictures()
         }
     }
     // The grid and axis lines under a changed curve are drawn again with it;
-    // kept as pictures they are copied. A line item refreshes its picture
-    // itself when it is moved or its pen changes.
+    // kept as pictures they are copied. A line item's picture is made again
+    // when the line moves or its pen changes.
     QList<QGraphicsItem*> pending = chart->childItems();
     while (!pending.isEmpty()) {
         QGraphicsItem* item = pending.takeLast();
         pending += item->childItems();
-        if (item->type() == QGraphicsLineItem::Type && item->cacheMode() != mode)
-            item->setCacheMode(mode);
+        if (item->type() == QGraphicsLineItem::Type && !item->graphicsEffect())
+            item->setGraphicsEffect(new KeptItemPicture);
     }
 }
 

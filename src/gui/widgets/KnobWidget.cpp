@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 KnobWidget::KnobWidget(const KnobKind& kind, QWidget* parent) : QWidget(parent), core(kind)
 {
@@ -179,31 +180,55 @@ void KnobWidget::setOpaqueBackground(const QColor& colour)
     setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid() && colour.alpha() == 255);
 }
 
+namespace {
+
+quint64 bitsOf(qreal value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
 bool KnobWidget::paintKeptDisc(QPainter& painter)
 {
-    // A copy lands on the very pixels of the disc drawn directly only where
-    // the painter maps the widget to whole device pixels, unrotated; the
-    // scale is then drawn after the disc instead of before it, which leaves
-    // the same pixels only where the two touch no common pixel.
+    // The picture is made with the painter's own transform to the device
+    // (the screen scale and the knob's place in the window, fractions of a
+    // device pixel included) and copied back at whole device pixels, so it
+    // holds the very pixels of the disc drawn directly. The scale is then
+    // drawn after the disc instead of before it, which leaves the same pixels
+    // only where the two touch no common pixel.
     const QTransform device = painter.deviceTransform();
     const qreal scale = device.m11();
-    if (device.type() > QTransform::TxScale || scale != device.m22() || scale < 1 ||
-        scale != std::floor(scale) || device.dx() != std::floor(device.dx()) ||
-        device.dy() != std::floor(device.dy()) ||
+    if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0 ||
         qMin(width(), height()) * scale < KnobCore::discClearOfScale)
         return false;
-    const std::array<quint64, 6> key{quint64(opaqueBackground.rgba64()), quint64(core.borderColor.rgba64()),
-                                     quint64(core.bgColor.rgba64()),     quint64(quint32(width())),
-                                     quint64(quint32(height())),         quint64(scale)};
+    const QRect area = device.mapRect(QRectF(rect())).toAlignedRect();
+    const qreal fractionX = device.dx() - std::floor(device.dx());
+    const qreal fractionY = device.dy() - std::floor(device.dy());
+    const std::array<quint64, 8> key{quint64(opaqueBackground.rgba64()),
+                                     quint64(core.borderColor.rgba64()),
+                                     quint64(core.bgColor.rgba64()),
+                                     quint64(quint32(width())),
+                                     quint64(quint32(height())),
+                                     bitsOf(scale),
+                                     bitsOf(fractionX),
+                                     bitsOf(fractionY)};
     if (discPicture.isNull() || key != discPictureKey) {
-        discPicture = QPixmap(size() * scale);
-        discPicture.setDevicePixelRatio(scale);
-        discPicture.fill(opaqueBackground);
+        discPicture = QPixmap(area.size());
+        discPicture.fill(Qt::transparent);
         QPainter disc(&discPicture);
+        disc.setTransform(device * QTransform::fromTranslate(-area.x(), -area.y()));
+        disc.fillRect(rect(), opaqueBackground);
         core.paintDisc(disc, width(), height());
         discPictureKey = key;
     }
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(area.x(), area.y()) *
+                              (painter.worldTransform().inverted() * device).inverted());
     painter.drawPixmap(QPointF(0, 0), discPicture);
+    painter.restore();
     core.paintScale(painter, width(), height());
     return true;
 }

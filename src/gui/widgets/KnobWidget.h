@@ -71,8 +71,9 @@ private:
     // knob that paints its own opaque background; a turn copies it and paints
     // the scale, pointer and value.
     QPixmap discPicture;
-    // the background, border, disc, width, height and scale it was drawn for
-    std::array<quint64, 6> discPictureKey{};
+    // the background, border, disc, width, height, scale and the fractions of
+    // a device pixel at which the knob starts, it was drawn for
+    std::array<quint64, 8> discPictureKey{};
     bool paintKeptDisc(QPainter& painter);
     void apply(const KnobStep& step);
     void changed(bool repaint);

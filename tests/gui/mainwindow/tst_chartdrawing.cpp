@@ -7,6 +7,7 @@
 #include "support/Restore.h"
 
 #include "core/shell/SystemSettings.h"
+#include "gui/widgets/KeptItemPicture.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsLineItem>
@@ -82,7 +83,7 @@ QList<QGraphicsItem*> cachedItems(QGraphicsItem* root)
 {
     QList<QGraphicsItem*> found;
     for (QGraphicsItem* item : root->childItems()) {
-        if (item->cacheMode() != QGraphicsItem::NoCache)
+        if (qobject_cast<KeptItemPicture*>(item->graphicsEffect()) && item->graphicsEffect()->isEnabled())
             found << item;
         found += cachedItems(item);
     }
@@ -267,7 +268,7 @@ private slots:
         QVERIFY(std::any_of(cached.begin(), cached.end(),
                             [](QGraphicsItem* item) { return item->type() == QGraphicsLineItem::Type; }));
         for (QGraphicsItem* item : cached)
-            item->setCacheMode(QGraphicsItem::NoCache);
+            item->graphicsEffect()->setEnabled(false);
         QList<std::pair<QtCharts::QAbstractAxis*, std::pair<QPen, QPen>>> gridPens;
         for (QtCharts::QAbstractAxis* axis : chart->axes()) {
             gridPens << std::make_pair(axis, std::make_pair(axis->gridLinePen(), axis->minorGridLinePen()));
@@ -280,7 +281,7 @@ private slots:
         }
         auto restore = qScopeGuard([cached, gridPens] {
             for (QGraphicsItem* item : cached)
-                item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+                item->graphicsEffect()->setEnabled(true);
             for (const auto& p : gridPens) {
                 p.first->setGridLinePen(p.second.first);
                 p.first->setMinorGridLinePen(p.second.second);

@@ -540,6 +540,54 @@ private slots:
         QCOMPARE(same("resized"), QString());
     }
 
+    // At a fractional screen scale a knob starts at a fraction of a device
+    // pixel: its kept disc must still show the pixels of the knob drawn
+    // directly there, turned and turned back.
+    void keptDiscAtFractionalScales_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("1.25, band knob at 317,211") << 1.25 << QSize(40, 40) << QPoint(317, 211);
+        QTest::newRow("1.25, band knob at 3,1") << 1.25 << QSize(40, 40) << QPoint(3, 1);
+        QTest::newRow("1.0008, band knob at 901,405") << 1.0008 << QSize(40, 40) << QPoint(901, 405);
+        QTest::newRow("1.5, 41x57 at 7,5") << 1.5 << QSize(41, 57) << QPoint(7, 5);
+        QTest::newRow("0.957, 48x48 at 45,46") << 0.957 << QSize(48, 48) << QPoint(45, 46);
+    }
+    void keptDiscAtFractionalScales()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, offset);
+        Balance1 k;
+        k.resize(size);
+        k.setRange(-24, 24);
+        k.setPointerStyle(PointerStyle_Triangle);
+        k.setOpaqueBackground(QColor(0, 0, 0));
+        // The knob's device pixels but its edges, which it covers only in part.
+        const QRect inner =
+            QRectF(QPointF(offset) * scale, QSizeF(size) * scale).toAlignedRect().adjusted(1, 1, -1, -1);
+        // Drawn directly: the same knob on the same black, not filling it
+        // itself, which keeps no picture.
+        const auto picture = [&](bool kept) {
+            QImage image((QSizeF(size + QSize(offset.x() + 2, offset.y() + 2)) * scale).toSize(),
+                         QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::black);
+            k.setOpaqueBackground(kept ? QColor(0, 0, 0) : QColor());
+            k.render(&image, offset, QRegion(), QWidget::DrawChildren);
+            image.setDevicePixelRatio(1.0);
+            return image.copy(inner);
+        };
+        for (int v : {0, 120, 240, -90, -240, 0}) {
+            k.setValue(v);
+            const QImage direct = picture(false);
+            // Twice: the second showing copies the picture the first made.
+            for (int i = 0; i < 2; ++i)
+                QVERIFY2(picture(true) == direct, qPrintable(QStringLiteral("value %1").arg(v)));
+        }
+    }
+
     // Turned in a shown window, a knob on a plain background repaints from its
     // kept disc: what the window shows must be the knob drawn afresh at its
     // place after each paint, however many notches came between two paints.
