@@ -3,6 +3,7 @@
 // as a picture looks exactly as one drawn directly; the device hears the same
 // frames in the same order for a knob notch and a refresh.
 #include "support/BandWindowFixture.h"
+#include "support/LayerMarksRestored.h"
 #include "support/MainWindowTestAccess.h"
 #include "support/Restore.h"
 
@@ -97,16 +98,7 @@ class tst_chartdrawing : public QObject
     Q_OBJECT
 
     BandWindowFixture f;
-    const RestoreBySetter<bool, bool> keepRaw{SystemSettings::Raw_Mark, &SystemSettings::setRaw_Mark};
-    const RestoreBySetter<bool, bool> keepFiltered{SystemSettings::Filtered_Mark,
-                                                   &SystemSettings::setFiltered_Mark};
-    const RestoreBySetter<bool, bool> keepCombined{SystemSettings::Combined_Mark,
-                                                   &SystemSettings::setCombined_Mark};
-    const RestoreBySetter<bool, bool> keepEach{SystemSettings::Each_Mark, &SystemSettings::setEach_Mark};
-    const RestoreBySetter<bool, bool> keepSource{SystemSettings::Source_Mark,
-                                                 &SystemSettings::setSource_Mark};
-    const RestoreBySetter<bool, bool> keepTarget{SystemSettings::Target_Mark,
-                                                 &SystemSettings::setTarget_Mark};
+    const LayerMarksRestored keepLayers;
 
     // Six bands of different shapes on the left, five on the right.
     void fillBands()

@@ -4,6 +4,7 @@
 // directly, within a small tolerance, and a knob notch makes only the
 // pictures of the curves it changes again, and none while the knob turns on.
 #include "support/BandWindowFixture.h"
+#include "support/LayerMarksRestored.h"
 #include "support/MainWindowTestAccess.h"
 #include "support/Restore.h"
 
@@ -79,16 +80,7 @@ class tst_chartscales : public QObject
     Q_OBJECT
 
     BandWindowFixture f;
-    const RestoreBySetter<bool, bool> keepRaw{SystemSettings::Raw_Mark, &SystemSettings::setRaw_Mark};
-    const RestoreBySetter<bool, bool> keepFiltered{SystemSettings::Filtered_Mark,
-                                                   &SystemSettings::setFiltered_Mark};
-    const RestoreBySetter<bool, bool> keepCombined{SystemSettings::Combined_Mark,
-                                                   &SystemSettings::setCombined_Mark};
-    const RestoreBySetter<bool, bool> keepEach{SystemSettings::Each_Mark, &SystemSettings::setEach_Mark};
-    const RestoreBySetter<bool, bool> keepSource{SystemSettings::Source_Mark,
-                                                 &SystemSettings::setSource_Mark};
-    const RestoreBySetter<bool, bool> keepTarget{SystemSettings::Target_Mark,
-                                                 &SystemSettings::setTarget_Mark};
+    const LayerMarksRestored keepLayers;
 
     MainWindow* w() const { return f.w.get(); }
     QtCharts::QChartView* view() const { return MainWindowTestAccess::chartView(*w()); }
