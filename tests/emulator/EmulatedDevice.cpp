@@ -188,6 +188,15 @@ struct EmulatedDevice::State
 {
     mutable std::mutex m;
     mutable std::condition_variable cv;
+    // A read waits on its own condition: a device's read does not wake for
+    // the host's own writes, only for a report, a plug change or a timer.
+    std::condition_variable readable;
+
+    void wakeAll()
+    {
+        cv.notify_all();
+        readable.notify_all();
+    }
 
     bool plugged = false;
     uint64_t generation = 1;
@@ -242,7 +251,7 @@ struct EmulatedDevice::State
     std::vector<std::vector<uint8_t>> delivered;
     std::vector<WrittenReport> written;
 
-    int openAttempts = 0, opens = 0, blocked = 0, enumerations = 0;
+    int openAttempts = 0, opens = 0, blocked = 0, enumerations = 0, readWakeups = 0;
     std::set<Handle*> live;
     struct Scheduled
     {
@@ -275,7 +284,7 @@ struct EmulatedDevice::State
             queue.clear();
         }
         traceLine(on ? "plugged" : "unplugged");
-        cv.notify_all();
+        wakeAll();
     }
 
     void processTimers(Clock::time_point now)
@@ -323,7 +332,7 @@ struct EmulatedDevice::State
         if (!queue.empty())
             due = std::max(due, queue.back().due); // keep the order
         queue.push_back({std::move(bytes), due});
-        cv.notify_all();
+        wakeAll();
     }
 
     void queueFrame(uint16_t cmd, uint32_t data, uint8_t total = 1, uint8_t current = 1,
@@ -684,10 +693,10 @@ void EmulatedDevice::State::resetDefaults()
     saveSlot = renameSlot = -1;
     delivered.clear();
     written.clear();
-    openAttempts = opens = enumerations = 0;
+    openAttempts = opens = enumerations = readWakeups = 0;
     scheduled.clear();
     applyModel(Model::Rodel);
-    cv.notify_all();
+    wakeAll();
 }
 
 EmulatedDevice::EmulatedDevice() : d(new State)
@@ -740,7 +749,7 @@ void EmulatedDevice::schedulePlug(bool plugged, int afterMs)
 {
     LOCK;
     d->scheduled.push_back({Clock::now() + std::chrono::milliseconds(afterMs), plugged});
-    d->cv.notify_all();
+    d->wakeAll();
 }
 
 void EmulatedDevice::setVendorProduct(uint16_t vendorId, uint16_t productId)
@@ -893,7 +902,7 @@ void EmulatedDevice::setKeepAliveInterval(int ms)
     LOCK;
     d->keepAliveMs = std::max(0, ms);
     d->nextKeepAlive = Clock::now() + std::chrono::milliseconds(d->keepAliveMs);
-    d->cv.notify_all();
+    d->wakeAll();
 }
 
 void EmulatedDevice::setUnplugOnQuit(bool on)
@@ -1365,6 +1374,12 @@ int EmulatedDevice::blockedReaders() const
     return d->blocked;
 }
 
+int EmulatedDevice::readWakeups() const
+{
+    LOCK;
+    return d->readWakeups;
+}
+
 // ---- hidapi side -----------------------------------------------------------
 
 bool EmulatedDevice::matches(uint16_t vendorId, uint16_t productId) const
@@ -1417,7 +1432,7 @@ EmulatedDevice::Handle* EmulatedDevice::open(uint16_t vendorId, uint16_t product
     ++d->opens;
     d->nextKeepAlive = Clock::now() + std::chrono::milliseconds(d->keepAliveMs);
     d->traceLine("open");
-    d->cv.notify_all();
+    d->wakeAll();
     return h;
 }
 
@@ -1467,9 +1482,10 @@ int EmulatedDevice::read(Handle* h, uint8_t* data, size_t length, int timeoutMs)
         if (d->pollSliceMs > 0)
             wake = std::min(wake, now + std::chrono::milliseconds(d->pollSliceMs));
         if (wake == Clock::time_point::max())
-            d->cv.wait(lock);
+            d->readable.wait(lock);
         else
-            d->cv.wait_until(lock, wake);
+            d->readable.wait_until(lock, wake);
+        ++d->readWakeups;
     }
     --d->blocked;
     --h->users;
@@ -1502,7 +1518,7 @@ int EmulatedDevice::write(Handle* h, const uint8_t* data, size_t length)
         d->written.push_back(w);
     if (w.valid)
         d->handleHostFrame(w.frame);
-    d->cv.notify_all();
+    d->cv.notify_all(); // observers only: queued replies wake readers themselves
     return int(length);
 }
 
@@ -1529,7 +1545,7 @@ void EmulatedDevice::close(Handle* h)
     d->traceLine("close");
     if (h->users == 0)
         delete h;
-    d->cv.notify_all();
+    d->wakeAll();
 }
 
 // ---- Environment (preloaded library) -----------------------------------------

@@ -318,6 +318,8 @@ public:
     int successfulOpens() const;
     int openHandles() const; // opened and not yet closed
     int blockedReaders() const;
+    // Times a waiting read woke (a report, a plug change, a timer or its deadline).
+    int readWakeups() const;
 
     // ---- Behind the hidapi functions (EmulatedHid.cpp) -----------------------------
     struct Handle;

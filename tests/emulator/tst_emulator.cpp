@@ -381,6 +381,38 @@ private slots:
         QCOMPARE(again.send(code::AppQuit, 1), 16);
     }
 
+    // A device's read waits for its reports, not for the host's writes: a
+    // read woken by each write would charge a device's host a thread switch
+    // per frame that no device costs it.
+    void hostWritesDoNotWakeAWaitingRead()
+    {
+        HostSide host;
+        int result = 0;
+        std::thread reader([&] {
+            uint8_t r[16];
+            result = hid_read_timeout(host.dev, r, 16, 3000);
+        });
+        auto endReader = qScopeGuard([&] {
+            emu.unplug();
+            if (reader.joinable())
+                reader.join();
+        });
+        QVERIFY(emu.waitForBlockedReader(2000));
+        const int before = emu.readWakeups();
+        for (int i = 0; i < 60; ++i) { // spread as a knob's frames are
+            QCOMPARE(host.send(code::bandRegister(3, 3), uint32_t(i)), 16);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        QVERIFY(emu.waitForWritten(60, 2000));
+        QCOMPARE(emu.readWakeups(), before);
+        QCOMPARE(emu.blockedReaders(), 1);
+        // A report still wakes it at once.
+        QCOMPARE(host.send(code::ConnectState, 1), 16);
+        reader.join();
+        QCOMPARE(result, 16);
+        QVERIFY(emu.readWakeups() > before);
+    }
+
     // A device that resets when its host program quits: the quit command
     // wakes a blocked read with -1, as an unplug does.
     void unplugOnQuitDropsOffAtTheQuitCommand()
