@@ -1,7 +1,8 @@
 #include "core/device/DeviceConfigReports.h"
 
-#include "core/device/DeviceIdTable.h"
 #include "core/model/BandTables.h"
+#include "core/model/DeviceCaps.h"
+#include "core/model/DeviceIdTable.h"
 #include "core/model/DeviceState.h"
 #include "core/model/PresetLinks.h"
 #include "core/model/StoredSlots.h"
@@ -50,15 +51,7 @@ DeviceConfigReports::DeviceConfigReports(QObject* parent) : QObject(parent) {}
 
 DeviceConfigReports::Family DeviceConfigReports::familyOf(int deviceEqStatus)
 {
-    switch (deviceEqStatus) {
-    case 128:
-    case 129:
-    case 192:
-    case 193:
-        return Family::TwoChannel;
-    default:
-        return Family::OneChannel;
-    }
+    return DeviceCaps::familyOfEqState(deviceEqStatus);
 }
 
 quint8 DeviceConfigReports::readByte(const quint32* words, int byteOffset)

@@ -62,11 +62,7 @@ bool usable(const EqConfig* config)
 
 DeviceConfigBlock::Family DeviceConfigBlock::family()
 {
-    if (deviceFamilyTag == QLatin1String("QAZWS"))
-        return Family::OneChannel;
-    if (deviceFamilyTag == QLatin1String("ABCD"))
-        return Family::TwoChannel;
-    return Family::None;
+    return DeviceCaps::current().family();
 }
 
 int DeviceConfigBlock::wordCount(Family family)

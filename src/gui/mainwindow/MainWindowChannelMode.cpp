@@ -5,6 +5,7 @@
 
 #include "core/device/DeviceConversation.h"
 #include "core/model/ConfigStores.h"
+#include "core/model/DeviceCaps.h"
 #include "core/model/DeviceState.h"
 #include "core/presets/ChannelMode.h"
 #include "core/presets/UiConfigMap.h"
@@ -143,8 +144,7 @@ void MainWindow::recive_radio_name(int index, QString str)
         break;
     case ChannelMode::SeparateChannels: {
         showChannelMode(ChannelMode::SeparateChannels);
-        const int state = status_bar_value.device_eq_status;
-        if (sendEnabled.load() == 0 || state == 128 || state == 129 || gainInTenthDb) {
+        if (sendEnabled.load() == 0 || DeviceCaps::current().twoChannelsOrTenthDb()) {
             rightChannelButton->show();
         } else {
             // A one-channel device plays both channels alike.
