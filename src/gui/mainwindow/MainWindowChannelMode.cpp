@@ -5,7 +5,6 @@
 
 #include "core/device/DeviceConversation.h"
 #include "core/model/ConfigStores.h"
-#include "core/model/DeviceCaps.h"
 #include "core/model/DeviceState.h"
 #include "core/presets/ChannelMode.h"
 #include "core/presets/UiConfigMap.h"
@@ -144,7 +143,7 @@ void MainWindow::recive_radio_name(int index, QString str)
         break;
     case ChannelMode::SeparateChannels: {
         showChannelMode(ChannelMode::SeparateChannels);
-        if (sendEnabled.load() == 0 || DeviceCaps::current().twoChannelsOrTenthDb()) {
+        if (ChannelMode::twoChannelsForSeparate()) {
             rightChannelButton->show();
         } else {
             // A one-channel device plays both channels alike.
