@@ -25,7 +25,7 @@ public:
         connect(d, &ReportDispatcher::device_select_upload, this,
                 [=](int i) { add(QString("device_select_upload:%1").arg(i)); });
         connect(d, &ReportDispatcher::shifouzhichi, this,
-                [=](const QString& s) { add("shifouzhichi:" + s); });
+                [=](DeviceCaps::Family f) { add("shifouzhichi:" + DeviceCaps::familyTag(f)); });
         connect(d, &ReportDispatcher::mute_biaozhi, this,
                 [=](int v) { add(QString("mute_biaozhi:%1").arg(v)); });
         connect(d, &ReportDispatcher::Is_Language, this,

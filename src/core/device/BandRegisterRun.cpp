@@ -2,6 +2,7 @@
 
 #include "core/device/DeviceCommand.h"
 #include "core/model/DeviceState.h"
+#include "core/model/GainRegister.h"
 #include "core/model/ValueEncodings.h"
 
 namespace {
@@ -28,7 +29,7 @@ qint32 BandRegisterRun::registerValue(const BandRecord& record, int param)
     case DeviceCommand::Frequency1:
         return record.center_frequency;
     case DeviceCommand::Gain1:
-        return gainCode(record, gainInTenthDb ? GainUnit::TenthDb : GainUnit::HalfDb);
+        return gainCode(record, GainRegister::deviceUnit());
     case DeviceCommand::Q1:
         return encodeQRegister(record.q);
     default:
@@ -38,7 +39,7 @@ qint32 BandRegisterRun::registerValue(const BandRecord& record, int param)
 
 qint32 BandRegisterRun::gainCode(const BandRecord& record, GainUnit unit)
 {
-    return encodeGainRegister(record.gain, unit == GainUnit::TenthDb);
+    return GainRegister::encode(record.gain, unit);
 }
 
 void BandRegisterRun::appendBandChannel(RegisterRun& run, int band, const BandRecord& record, int channel,

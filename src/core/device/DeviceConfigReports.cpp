@@ -1,8 +1,10 @@
 #include "core/device/DeviceConfigReports.h"
 
-#include "core/device/DeviceIdTable.h"
 #include "core/model/BandTables.h"
+#include "core/model/DeviceCaps.h"
+#include "core/model/DeviceIdTable.h"
 #include "core/model/DeviceState.h"
+#include "core/model/GainRegister.h"
 #include "core/model/PresetLinks.h"
 #include "core/model/StoredSlots.h"
 #include "core/model/ValueEncodings.h"
@@ -50,15 +52,7 @@ DeviceConfigReports::DeviceConfigReports(QObject* parent) : QObject(parent) {}
 
 DeviceConfigReports::Family DeviceConfigReports::familyOf(int deviceEqStatus)
 {
-    switch (deviceEqStatus) {
-    case 128:
-    case 129:
-    case 192:
-    case 193:
-        return Family::TwoChannel;
-    default:
-        return Family::OneChannel;
-    }
+    return DeviceCaps::familyOfEqState(deviceEqStatus);
 }
 
 quint8 DeviceConfigReports::readByte(const quint32* words, int byteOffset)
@@ -102,7 +96,7 @@ BandRecord DeviceConfigReports::bandFromRaw(quint8 status, int type, double freq
     band.status = status;
     band.type = type;
     band.center_frequency = int(frequency);
-    band.gain = halfDbGain ? gainUnits * 0.5 : gainUnits / 10.0;
+    band.gain = GainRegister::decode(gainUnits, halfDbGain ? GainUnit::HalfDb : GainUnit::TenthDb);
     band.q = decodeQRegister(std::int32_t(q));
     sanitizeExternalBand(band);
     return band;
@@ -183,7 +177,7 @@ void DeviceConfigReports::Sa_peqconfig_upload(const kv_hid_new::CustomHidFrameIn
 void DeviceConfigReports::completeOneChannel()
 {
     // A one-channel device that counts in 0.1 dB stores its gains that way.
-    const bool halfDb = !gainInTenthDb;
+    const bool halfDb = GainRegister::deviceUnit() == GainUnit::HalfDb;
     for (int r = 0; r < OneChannelBlocks; ++r)
         writeStore(false, r,
                    decodeOneChannel(oneChannelConfigBuffer.data() + r * OneChannelBlockWords, halfDb));
@@ -205,7 +199,7 @@ void DeviceConfigReports::completeTwoChannelChunk()
     }
     const int slot = n - 1;
     const quint32* words = twoChannelConfigBuffer.data();
-    const bool halfDb = !gainInTenthDb;
+    const bool halfDb = GainRegister::deviceUnit() == GainUnit::HalfDb;
 
     Decoded left, right;
     left.name = right.name = readName(words);

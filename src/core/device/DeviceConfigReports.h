@@ -2,6 +2,7 @@
 
 #include "core/device/kv_hid_new.h"
 #include "core/model/BandRecord.h"
+#include "core/model/DeviceCaps.h"
 
 #include <QObject>
 #include <QString>
@@ -25,11 +26,7 @@ public:
         std::array<BandRecord, 12> bands{}; // the preamp, bands 1..11
     };
 
-    enum class Family
-    {
-        OneChannel,
-        TwoChannel
-    };
+    using Family = DeviceCaps::Family;
 
     explicit DeviceConfigReports(QObject* parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "core/device/DeviceCommand.h"
 #include "core/device/kv_hid_new_recv.h"
 #include "core/model/BandTables.h"
+#include "core/model/DeviceCaps.h"
 #include "core/model/DeviceState.h"
 #include "core/model/PresetLinks.h"
 #include "core/shell/SystemSettings.h"
@@ -78,8 +79,7 @@ void DeviceConversation::showChannelWidgetsAtReconnect(int state)
 {
     ReportDispatcher* d = m_dispatcher;
     const bool zh = SystemSettings::Language == 0;
-    const bool twoChannels = state == 128 || state == 192 || state == 129 || state == 193;
-    if (!twoChannels) {
+    if (!DeviceCaps::eqStateTwoChannels(state)) {
         m_labels->setText(StatusLabelModel::DeviceEqLabel, deviceEqText(state != 0));
         emit d->rightChannelButtonChecked(false);
         emit d->rightChannelButtonVisible(false);
@@ -88,7 +88,7 @@ void DeviceConversation::showChannelWidgetsAtReconnect(int state)
         emit d->channelModeLabelVisible(false);
         return;
     }
-    const bool on = state == 129 || state == 193;
+    const bool on = DeviceCaps::eqStateTwoChannelsOn(state);
     if (on)
         qDebug() << "status_bar_value.device_eq_status == 129";
     m_labels->setText(StatusLabelModel::DeviceEqLabel, deviceEqText(on));

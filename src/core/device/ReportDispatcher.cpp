@@ -1,7 +1,9 @@
 #include "core/device/ReportDispatcher.h"
 
 #include "core/device/DeviceCommand.h"
-#include "core/device/DeviceIdTable.h"
+#include "core/model/ConfigStores.h"
+#include "core/model/DeviceCaps.h"
+#include "core/model/DeviceIdTable.h"
 #include "core/model/DeviceState.h"
 #include "core/model/PresetLinks.h"
 #include "core/shell/SystemSettings.h"
@@ -238,8 +240,8 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
         // is taken as a known model of that family, whose stored
         // configurations wait for this report.
         DeviceState::setDeviceName(DeviceIdTable::unknownModelName());
-        const int state = status_bar_value.device_eq_status;
-        if (gainInTenthDb || state == 128 || state == 129 || state == 192 || state == 193) {
+        const DeviceCaps caps = DeviceCaps::current();
+        if (caps.gainInTenthDb() || caps.twoChannels()) {
             qDebug() << "unknown two-channel model: handled as a known one";
             DeviceState::setDeviceConfigSupported(true);
             if (configUploadPending)
@@ -247,7 +249,7 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
         }
     } else {
         DeviceState::setDeviceName(QString::fromUtf8(row->name));
-        if (row->threeSlotModel)
+        if (row->localConfigsInactive)
             setLocalConfigInactive(true);
         using S = DeviceIdTable::Support;
         auto supported = [&] {
@@ -255,7 +257,7 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
             if (row->announce == DeviceIdTable::Announce::Always) {
                 announceStored();
             } else if (configUploadPending || deviceConfigUploaded != 1) {
-                if (row->threeSlotModel) {
+                if (row->uploadsInTenthDb) {
                     DeviceState::setGainInTenthDb(true);
                     if (QLatin1String(row->name) == QLatin1String("Lunet"))
                         DeviceState::setModelIsLunet(true);
@@ -387,7 +389,7 @@ void ReportDispatcher::Sa_MCU_EQ_Enable_State(const kv_hid_new::CustomHidFrameIn
 {
     const int state = int(qint32(chfi.data));
     DeviceState::setDeviceEqStatus(state);
-    if (state >= 192) {
+    if (DeviceCaps::eqStateGivesTenthDb(state)) {
         DeviceState::setGainInTenthDb(true);
         if (tenthDbRederivePending) {
             DeviceConfigReports::rederiveTenthDb();
@@ -398,27 +400,19 @@ void ReportDispatcher::Sa_MCU_EQ_Enable_State(const kv_hid_new::CustomHidFrameIn
         DeviceState::setGainInTenthDb(false);
     }
 
-    switch (state) {
-    case 128:
-    case 192:
-        m_labels->setText(StatusLabelModel::DeviceEqLabel, deviceEqText(false));
-        showChannelWidgetsForTwoChannels(false);
-        emit shifouzhichi(QStringLiteral("ABCD"));
-        break;
-    case 129:
-    case 193:
-        m_labels->setText(StatusLabelModel::DeviceEqLabel, deviceEqText(true));
-        showChannelWidgetsForTwoChannels(status_bar_value.device_name == DeviceIdTable::tovraName());
-        emit shifouzhichi(QStringLiteral("ABCD"));
-        break;
-    default:
-        m_labels->setText(StatusLabelModel::DeviceEqLabel, deviceEqText(state != 0));
+    const bool on = DeviceCaps::eqStateIsOn(state);
+    m_labels->setText(StatusLabelModel::DeviceEqLabel, deviceEqText(on));
+    const DeviceCaps::Family family = DeviceCaps::familyOfEqState(state);
+    if (family == DeviceCaps::Family::TwoChannel) {
+        showChannelWidgetsForTwoChannels(on && status_bar_value.device_name == DeviceIdTable::tovraName());
+    } else {
         emit channelModeComboVisible(false);
         emit rightChannelButtonVisible(false);
         emit channelModeLabelVisible(false);
-        emit shifouzhichi(QStringLiteral("QAZWS"));
-        break;
     }
+    // The core keeps the family; the announcement is for whoever listens.
+    setDeviceFamily(family);
+    emit shifouzhichi(family);
 }
 
 void ReportDispatcher::showEqMax(int value)

@@ -55,7 +55,8 @@ signals:
     void device_config_upload();
     void moren_device_config_upload();
     void device_select_upload(int index);
-    void shifouzhichi(QString str);
+    // The family an EQ state report announced; the core has recorded it already.
+    void shifouzhichi(DeviceCaps::Family family);
     void mute_biaozhi(int xxx);
     void Is_Language(bool enabled);
     // The device's L/R slot mask (Sa_eq_ui), for its owner, the channel-mode code.

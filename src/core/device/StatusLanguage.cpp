@@ -2,6 +2,7 @@
 
 #include "core/device/ReportDispatcher.h"
 #include "core/device/StatusLabelModel.h"
+#include "core/model/DeviceCaps.h"
 #include "core/model/DeviceState.h"
 #include "core/shell/SystemSettings.h"
 
@@ -22,7 +23,7 @@ QString pick(const Text& text, int language)
 
 const Text kEqMaxPrefix = {"   EQ Max NUM:", "   EQ最大支持段数:"};
 const Text kDeviceEqOff = {"   DeviceEQ:OFF   ", "   设备EQ:关   "};
-// States 128 and 192 (two channels, EQ off) carry a fourth leading blank in English.
+// The two-channel states with the EQ off carry a fourth leading blank in English.
 const Text kDeviceEqOffTwoChannels = {"    DeviceEQ:OFF   ", "   设备EQ:关   "};
 const Text kDeviceEqOn = {"   DeviceEQ:ON   ", "   设备EQ:开   "};
 const Text kLocalConfigNotice = {"Local config is inactive. Right-click to import to User Config",
@@ -53,30 +54,25 @@ void showChannelWidgets(ReportDispatcher* d)
 void applyDeviceEqState(ReportDispatcher* d, int language)
 {
     StatusLabelModel* labels = d->labels();
-    const int state = status_bar_value.device_eq_status;
-    switch (state) {
-    case 0:
+    const DeviceCaps caps = DeviceCaps::current();
+    if (caps.twoChannels()) {
+        if (caps.eqOn()) {
+            qDebug() << "status_bar_value.device_eq_status == 129";
+            labels->setText(StatusLabelModel::DeviceEqLabel, pick(kDeviceEqOn, language));
+        } else {
+            labels->setText(StatusLabelModel::DeviceEqLabel, pick(kDeviceEqOffTwoChannels, language));
+        }
+        showChannelWidgets(d);
+    } else if (!caps.eqOn()) {
         labels->setText(StatusLabelModel::DeviceEqLabel, pick(kDeviceEqOff, language));
         emit d->channelModeComboVisible(false);
         emit d->rightChannelButtonVisible(false);
         emit d->channelModeLabelVisible(false);
-        break;
-    case 128:
-    case 192:
-        labels->setText(StatusLabelModel::DeviceEqLabel, pick(kDeviceEqOffTwoChannels, language));
-        showChannelWidgets(d);
-        break;
-    case 129:
-    case 193:
-        qDebug() << "status_bar_value.device_eq_status == 129";
-        labels->setText(StatusLabelModel::DeviceEqLabel, pick(kDeviceEqOn, language));
-        showChannelWidgets(d);
-        break;
-    default:
+    } else {
+        // The selector itself is left as it stands.
         labels->setText(StatusLabelModel::DeviceEqLabel, pick(kDeviceEqOn, language));
         emit d->rightChannelButtonVisible(false);
         emit d->channelModeLabelVisible(false);
-        break;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/eq/BandFieldText.h"
 
+#include "core/model/GainRegister.h"
 #include "core/model/ValueEncodings.h"
 
 #include <QRegularExpression>
@@ -134,9 +135,7 @@ double BandFieldText::roundedGain(double db)
 
 double BandFieldText::deviceStepGain(double db, bool tenthDb)
 {
-    if (tenthDb)
-        return roundedGain(db);
-    return std::round(db * 2.0) / 2.0 + 0.0; // + 0.0 turns -0.0 into 0.0
+    return GainRegister::deviceStep(db, GainRegister::unitOf(tenthDb));
 }
 
 int BandFieldText::gainKnobValue(double db)

@@ -2,6 +2,7 @@
 
 #include "core/device/DeviceCommand.h"
 #include "core/model/ConfigStores.h"
+#include "core/model/DeviceCaps.h"
 #include "core/model/DeviceState.h"
 
 #include <QDebug>
@@ -48,7 +49,7 @@ void appendOther(RegisterRun& run, int item, const BandRecord& record, int chann
 
 bool EqUpload::twoChannelEqOn()
 {
-    return status_bar_value.device_eq_status == 129 || status_bar_value.device_eq_status == 193;
+    return DeviceCaps::current().twoChannelsOn();
 }
 
 RegisterRun EqUpload::frames(EditChannels channels, const BandTable& left, const BandTable& right,

@@ -16,7 +16,7 @@ public:
         All,      // the clear-all push: every register of the side, whatever the status
     };
 
-    // The device runs a two-channel equalizer that is switched on (EQ state 129 or 193).
+    // The device runs a two-channel equalizer that is switched on.
     static bool twoChannelEqOn();
 
     // The frames of one upload, brackets included. In "L+R" both channels carry

@@ -1,6 +1,7 @@
 #include "core/model/BandTables.h"
 
 #include "core/model/DeviceState.h"
+#include "core/model/GainRegister.h"
 
 #include <QString>
 
@@ -66,7 +67,7 @@ void bindBandTables(const BandTable& left, const BandTable& right)
 
 ActiveBandTable activeBandTable(bool bothChannelsMode, bool rightChannelChecked)
 {
-    const GainUnit unit = gainInTenthDb ? GainUnit::TenthDb : GainUnit::HalfDb;
+    const GainUnit unit = GainRegister::deviceUnit();
     if (bothChannelsMode)
         return {&EQ_L, EditChannels::Both, unit};
     if (rightChannelChecked)

@@ -20,7 +20,6 @@ int selectedConfigIndex = 0;
 int preselectedRadioIndex = 0;
 QString biaozhi_name = QStringLiteral("xxxx");
 bool autoSaveEnabled = true;
-QString deviceFamilyTag;
 QString selectedDeviceConfigName;
 
 namespace {
@@ -120,9 +119,28 @@ void setActiveConfigurationKind(const QString& kind)
     biaozhi_name = kind;
 }
 
+namespace {
+DeviceCaps::Family announcedFamily = DeviceCaps::Family::None;
+} // namespace
+
+DeviceCaps::Family deviceFamily()
+{
+    return announcedFamily;
+}
+
+void setDeviceFamily(DeviceCaps::Family family)
+{
+    announcedFamily = family;
+}
+
+QString deviceFamilyTag()
+{
+    return DeviceCaps::familyTag(announcedFamily);
+}
+
 void setDeviceFamilyTag(const QString& tag)
 {
-    deviceFamilyTag = tag;
+    announcedFamily = DeviceCaps::familyFromTag(tag);
 }
 
 void setSelectedDeviceConfigName(const QString& name)

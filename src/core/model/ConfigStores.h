@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/DeviceCaps.h"
 #include "core/model/EqConfig.h"
 
 #include <QString>
@@ -30,8 +31,6 @@ extern int preselectedRadioIndex;
 // "xxxx" while a local configuration is active, "yyyy" while a device one is.
 extern QString biaozhi_name;
 extern bool autoSaveEnabled;
-// "QAZWS" (one channel per configuration) or "ABCD" (left and right); empty while unknown.
-extern QString deviceFamilyTag;
 extern QString selectedDeviceConfigName;
 
 // Points the current band tables at their start records and allocates the 100
@@ -67,6 +66,12 @@ bool isDeviceSelection(int index);
 
 // "xxxx" (a local configuration is active) or "yyyy" (a device one is).
 void setActiveConfigurationKind(const QString& kind);
+// The family the device announced (None while unknown); the dispatcher
+// records it, a disconnection forgets it.
+DeviceCaps::Family deviceFamily();
+void setDeviceFamily(DeviceCaps::Family family);
+// The same by the words files store it as.
+QString deviceFamilyTag();
 void setDeviceFamilyTag(const QString& tag);
 void setSelectedDeviceConfigName(const QString& name);
 

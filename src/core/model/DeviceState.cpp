@@ -1,5 +1,6 @@
 #include "core/model/DeviceState.h"
 
+#include "core/model/DeviceCaps.h"
 #include "core/model/StoredSlots.h"
 
 std::atomic<int> sendEnabled{0};
@@ -131,8 +132,7 @@ bool lrMaskReported()
 
 bool twoChannelDevice()
 {
-    const int state = status_bar_value.device_eq_status;
-    return state == 128 || state == 129 || state == 192 || state == 193;
+    return DeviceCaps::current().twoChannels();
 }
 
 void setLinkReady()

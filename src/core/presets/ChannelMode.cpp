@@ -4,6 +4,7 @@
 #include "core/device/kv_hid_new.h"
 #include "core/model/BandTables.h"
 #include "core/model/ConfigStores.h"
+#include "core/model/DeviceCaps.h"
 #include "core/model/DeviceState.h"
 #include "core/presets/UiConfigMap.h"
 
@@ -61,8 +62,7 @@ bool sending()
 
 bool twoChannelState()
 {
-    const int state = status_bar_value.device_eq_status;
-    return gainInTenthDb || state == 128 || state == 129;
+    return DeviceCaps::current().twoChannelsOrTenthDb();
 }
 
 } // namespace

@@ -31,12 +31,12 @@ QStringList deviceNames(EqConfig* const* store, int count, int skip = -1)
 
 bool oneChannel()
 {
-    return deviceFamilyTag == QLatin1String("QAZWS");
+    return DeviceCaps::current().oneChannelFamily();
 }
 
 bool twoChannels()
 {
-    return deviceFamilyTag == QLatin1String("ABCD");
+    return DeviceCaps::current().twoChannelFamily();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/device/DeviceCommand.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/model/GainRegister.h"
 #include "core/model/PresetLinks.h"
 #include "core/model/StoredSlots.h"
 #include "core/model/ValueEncodings.h"
@@ -37,14 +38,14 @@ void putLe32(quint8* at, quint32 value)
     at[3] = quint8(value >> 24);
 }
 
-void packChannel(quint8* block, int statusAt, int codeAt, int bandsAt, const EqConfig& config, bool tenthDb)
+void packChannel(quint8* block, int statusAt, int codeAt, int bandsAt, const EqConfig& config, GainUnit unit)
 {
     const BandRecord& preamp = *config.bands[0];
     block[statusAt] = preamp.status;
     putLe32(block + codeAt, encodePreampRegister(preamp.gain));
     for (int band = 1; band <= BandCount; ++band)
         DeviceConfigBlock::packBand(block + bandsAt + DeviceConfigBlock::BandRecordBytes * (band - 1),
-                                    *config.bands[band], tenthDb);
+                                    *config.bands[band], unit == GainUnit::TenthDb);
 }
 
 bool usable(const EqConfig* config)
@@ -62,11 +63,7 @@ bool usable(const EqConfig* config)
 
 DeviceConfigBlock::Family DeviceConfigBlock::family()
 {
-    if (deviceFamilyTag == QLatin1String("QAZWS"))
-        return Family::OneChannel;
-    if (deviceFamilyTag == QLatin1String("ABCD"))
-        return Family::TwoChannel;
-    return Family::None;
+    return DeviceCaps::current().family();
 }
 
 int DeviceConfigBlock::wordCount(Family family)
@@ -87,7 +84,8 @@ void DeviceConfigBlock::packBand(quint8* record, const BandRecord& band, bool te
     record[0] = band.status;
     record[1] = quint8(band.type & 0xFF);
     const double gain = std::clamp(band.gain, -kBandGainLimitDb, kBandGainLimitDb);
-    const qint32 code = std::clamp<qint32>(encodeGainRegister(gain, tenthDb), -128, 127);
+    const qint32 code =
+        std::clamp<qint32>(GainRegister::encode(gain, GainRegister::unitOf(tenthDb)), -128, 127);
     record[2] = quint8(qint8(code));
     putLe32(record + 4, quint32(band.center_frequency));
     putLe32(record + 8, quint32(encodeQRegister(band.q)));
@@ -103,18 +101,17 @@ void DeviceConfigBlock::packName(quint8* field, const QString& name, int cut)
 
 bool DeviceConfigBlock::build(const QString& name, int nameCut, const EqConfig& left, const EqConfig& right)
 {
+    const GainUnit unit = GainRegister::deviceUnit();
     switch (family()) {
     case Family::OneChannel:
         packName(deviceConfigBlock.bytes.data(), name, nameCut);
-        packChannel(deviceConfigBlock.bytes.data(), kPreampStatus, kPreampCode, kOneChannelBands, left,
-                    gainInTenthDb);
+        packChannel(deviceConfigBlock.bytes.data(), kPreampStatus, kPreampCode, kOneChannelBands, left, unit);
         return true;
     case Family::TwoChannel:
         packName(deviceConfigBlock2.bytes.data(), name, nameCut);
-        packChannel(deviceConfigBlock2.bytes.data(), kPreampStatus, kPreampCode, kLeftBands, left,
-                    gainInTenthDb);
+        packChannel(deviceConfigBlock2.bytes.data(), kPreampStatus, kPreampCode, kLeftBands, left, unit);
         packChannel(deviceConfigBlock2.bytes.data(), kRightPreampStatus, kRightPreampCode, kRightBands, right,
-                    gainInTenthDb);
+                    unit);
         return true;
     case Family::None:
         break;

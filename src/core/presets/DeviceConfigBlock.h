@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/kv_hid_new.h"
+#include "core/model/DeviceCaps.h"
 #include "core/model/EqConfig.h"
 
 #include <QByteArray>
@@ -10,7 +11,7 @@
 #include <array>
 #include <functional>
 
-// The configuration block of the one-channel family "QAZWS": name, preamp and
+// The configuration block of the one-channel family: name, preamp and
 // eleven band records, 156 bytes (39 words), little-endian.
 struct EQConfigArray_t
 {
@@ -19,7 +20,7 @@ struct EQConfigArray_t
     std::array<quint8, Bytes> bytes{};
 };
 
-// The block of the two-channel family "ABCD": name, left and right preamps,
+// The block of the two-channel family: name, left and right preamps,
 // left and right band records, 296 bytes (74 words), little-endian.
 struct EQConfigArray_t2
 {
@@ -39,12 +40,7 @@ extern EQConfigArray_t2 deviceConfigBlock2;
 class DeviceConfigBlock
 {
 public:
-    enum class Family
-    {
-        None,
-        OneChannel,
-        TwoChannel
-    };
+    using Family = DeviceCaps::Family;
 
     static constexpr int NameFieldBytes = 16;
     static constexpr int NewNameBytes = 15;  // a new configuration and a name change
@@ -52,7 +48,7 @@ public:
     static constexpr int BandRecordBytes = 12;
     static constexpr int NameWords = 4;
 
-    // "QAZWS" one channel, "ABCD" two channels, anything else none (exact text).
+    // The layout of the announced family; none before it is announced.
     static Family family();
     static int wordCount(Family family);
 

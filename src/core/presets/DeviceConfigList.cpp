@@ -15,12 +15,12 @@ constexpr int OneChannelListed = 5;
 
 bool oneChannel()
 {
-    return deviceFamilyTag == QLatin1String("QAZWS");
+    return DeviceCaps::current().oneChannelFamily();
 }
 
 bool twoChannels()
 {
-    return deviceFamilyTag == QLatin1String("ABCD");
+    return DeviceCaps::current().twoChannelFamily();
 }
 
 } // namespace
@@ -97,8 +97,7 @@ QString DeviceConfigList::radioName(int slot)
 
 bool DeviceConfigList::threeSlotModel()
 {
-    const QString& model = status_bar_value.device_name;
-    return model == QLatin1String("Lunet") || model == QLatin1String("Pavis");
+    return DeviceCaps::current().modelSlotLimit() > 0;
 }
 
 bool DeviceConfigList::limitReached()
@@ -108,8 +107,9 @@ bool DeviceConfigList::limitReached()
 
 int DeviceConfigList::slotLimit()
 {
-    if (deviceConfigSupported && threeSlotModel())
-        return 3;
+    const int modelSlots = DeviceCaps::current().modelSlotLimit();
+    if (deviceConfigSupported && modelSlots > 0)
+        return modelSlots;
     if (twoChannels())
         return deviceConfigSupported ? DeviceConfigCapacity : FactoryFirstSlot;
     if (oneChannel())

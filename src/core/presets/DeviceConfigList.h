@@ -51,7 +51,8 @@ public:
     // No room for another device configuration: as many are listed as the
     // device keeps (also when several editors were opened below the limit).
     static bool limitReached();
-    // "Lunet" and "Pavis": three user slots, overwritten through the chooser.
+    // A model that keeps its own number of user slots (three), overwritten
+    // through the chooser.
     static bool threeSlotModel();
 
     // Gives device slot `slot` the name as typed, made unique among the

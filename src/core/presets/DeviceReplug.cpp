@@ -31,12 +31,13 @@ void DeviceReplug::deviceGone()
     m_maskWait->stop();
     const int slot = selectedConfigIndex - DeviceSelectionBase;
     if (isDeviceSelection(selectedConfigIndex) && slot < DeviceConfigCapacity && deviceConfigs[slot] &&
-        deviceConfigs_R[slot] && !deviceFamilyTag.isEmpty()) {
+        deviceConfigs_R[slot] && DeviceCaps::current().familyKnown()) {
         SlotSides stored;
         const bool known = StoredSlots::sidesOf(slot, &stored);
         const bool separate =
-            deviceFamilyTag == QLatin1String("ABCD") && ChannelMode::slotShownSeparate(slot);
-        UnpluggedEdits::keep(slot, deviceFamilyTag, deviceConfigs[slot]->config_name, separate,
+            DeviceCaps::current().twoChannelFamily() && ChannelMode::slotShownSeparate(slot);
+        // The family is kept in a file by its words.
+        UnpluggedEdits::keep(slot, deviceFamilyTag(), deviceConfigs[slot]->config_name, separate,
                              StoredSlots::ofStores(slot), known ? &stored : nullptr);
     }
     StoredSlots::forgetAll();
@@ -52,7 +53,7 @@ void DeviceReplug::listKnown()
     SlotSides stored;
     const bool known = listed && StoredSlots::sidesOf(slot, &stored);
     const QString name = listed ? deviceConfigs[slot]->config_name : QString();
-    if (UnpluggedEdits::destination(deviceFamilyTag, name, known ? &stored : nullptr) ==
+    if (UnpluggedEdits::destination(deviceFamilyTag(), name, known ? &stored : nullptr) ==
         UnpluggedEdits::Destination::LocalConfiguration) {
         makeLocal();
         return;

@@ -318,7 +318,7 @@ bool writeRows(const Channel& c, int first, int end)
     }
     // The values are taken now; the file's text is made (and logged) when it
     // is written, after the window shows when the start holds its writes.
-    const QString familyTag = deviceFamilyTag;
+    const QString familyTag = deviceFamilyTag();
     return SafeFile::writeMade(*c.path, [c, familyTag] {
         if (c.left)
             qDebug() << "test_str123" << familyTag;
@@ -438,7 +438,7 @@ void loadEqConfigFiles()
         return;
     }
     qDebug() << "已经创建 配置文件AAAAAA";
-    qDebug() << "test_str123" << deviceFamilyTag;
+    qDebug() << "test_str123" << deviceFamilyTag();
     const FileState leftState = loadChannel(left);
     const FileState rightState = loadChannel(right);
     if (leftState == FileState::Loaded && rightState != FileState::Loaded)

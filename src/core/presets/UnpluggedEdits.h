@@ -16,7 +16,7 @@ namespace UnpluggedEdits {
 struct Kept
 {
     int slot = -1;
-    QString family;        // "QAZWS" or "ABCD"
+    QString family;        // as DeviceCaps::familyTag writes it
     QString name;          // the slot's configuration name
     bool separate = false; // the slot played "L/R" (or its mode was not known)
     SlotSides edited;

@@ -321,7 +321,7 @@ void MainWindow::connectBandSignals()
 ActiveBandTable MainWindow::activeTable() const
 {
     // A one-channel device has no channel 2 registers: the left table goes to channel 1 only.
-    if (deviceFamilyTag == QLatin1String("QAZWS")) {
+    if (DeviceCaps::current().oneChannelFamily()) {
         ActiveBandTable left = activeBandTable(true, false);
         left.channels = EditChannels::First;
         return left;

@@ -161,7 +161,6 @@ signals:
     void updata_version();
     void close_device_save_config(int index);
     void device_select_upload(int index);
-    void shifouzhichi(QString str);
     void send_tianjia(int id);
     void send_tianjia2(int id);
     void moren_device_config_upload();

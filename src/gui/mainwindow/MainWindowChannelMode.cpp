@@ -143,8 +143,7 @@ void MainWindow::recive_radio_name(int index, QString str)
         break;
     case ChannelMode::SeparateChannels: {
         showChannelMode(ChannelMode::SeparateChannels);
-        const int state = status_bar_value.device_eq_status;
-        if (sendEnabled.load() == 0 || state == 128 || state == 129 || gainInTenthDb) {
+        if (ChannelMode::twoChannelsForSeparate()) {
             rightChannelButton->show();
         } else {
             // A one-channel device plays both channels alike.

@@ -77,7 +77,6 @@ void MainWindow::connectDeviceConversation()
     connect(d, &ReportDispatcher::device_config_upload, this, &MainWindow::device_config_upload);
     connect(d, &ReportDispatcher::moren_device_config_upload, this, &MainWindow::moren_device_config_upload);
     connect(d, &ReportDispatcher::device_select_upload, this, &MainWindow::device_select_upload);
-    connect(d, &ReportDispatcher::shifouzhichi, this, &MainWindow::shifouzhichi);
     connect(d, &ReportDispatcher::mute_biaozhi, this, &MainWindow::mute_biaozhi);
     connect(d, &ReportDispatcher::Is_Language, this, &MainWindow::Is_Language);
     connect(d, &ReportDispatcher::lrModeMaskReported, this,

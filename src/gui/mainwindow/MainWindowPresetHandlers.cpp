@@ -46,7 +46,6 @@ void MainWindow::connectSidebar()
     connect(this, &MainWindow::moren_device_config_upload, sidebar, &Workspace::Device_Radio_Default_Init);
     connect(this, &MainWindow::device_config_clear, sidebar, &Workspace::Device_Config_Clear);
     connect(this, &MainWindow::close_device_save_config, sidebar, &Workspace::Device_Config_Save);
-    connect(this, &MainWindow::shifouzhichi, sidebar, &Workspace::Device_Family_Set);
     connect(this, &MainWindow::device_select_upload, sidebar, &Workspace::Device_select_Init);
     connect(sidebar, &Workspace::send_ui_biaozhi, this, &MainWindow::recive_ui_biaozhi);
     connect(sidebar, &Workspace::send_ui_biaozhi2, this, &MainWindow::recive_ui_biaozhi2);

@@ -156,11 +156,6 @@ void Workspace::Language_Change_WorkSpaceUi()
         userSlotChooser->Language_Change_CustomDialog(SystemSettings::Language);
 }
 
-void Workspace::Device_Family_Set(QString str)
-{
-    setDeviceFamilyTag(str);
-}
-
 bool Workspace::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && localNameEditor && watched != localNameEditor) {

@@ -86,7 +86,6 @@ signals:
 
 public slots:
     void Language_Change_WorkSpaceUi();
-    void Device_Family_Set(QString str);
 
     // The "+" buttons: a name editor for a new local or device configuration,
     // a copy of the current bands. The device's needs a device with room for

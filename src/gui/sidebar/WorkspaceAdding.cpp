@@ -132,7 +132,7 @@ bool Workspace::takeName(CustomLineEdit* editor, const QString& fallback, const 
 
 bool Workspace::deviceFamilyKnown() const
 {
-    return deviceFamilyTag == QLatin1String("QAZWS") || deviceFamilyTag == QLatin1String("ABCD");
+    return DeviceCaps::current().familyKnown();
 }
 
 void Workspace::on_PButton_Add_clicked()
@@ -270,7 +270,7 @@ bool Workspace::commitDeviceName(const QString& typed, bool imported)
             qDebug() << "ABCD12345:" << (deviceConfigs[slot] ? deviceConfigs[slot]->config_name : QString());
     }
     qDebug() << "device_config_count:" << s;
-    if (deviceFamilyTag != QLatin1String("QAZWS"))
+    if (!DeviceCaps::current().oneChannelFamily())
         emit send_ui_biaozhi2(s);
     else if (!imported)
         emit send_biaozhi_name(QStringLiteral("yyyy"));
@@ -358,7 +358,7 @@ void Workspace::onImportedDeviceConfigNamed(CustomLineEdit* editor, int row)
     // The device configuration is the active kind from now on (not while the
     // editor is open: it may still be cancelled).
     emit send_biaozhi_name(QStringLiteral("yyyy"));
-    if (deviceFamilyTag == QLatin1String("ABCD"))
+    if (DeviceCaps::current().twoChannelFamily())
         emit send_ui_biaozhi2(s);
     // Here the block reaches the device before the switch to its slot.
     if (!Device_Radio_Import_Add(row, name))

@@ -25,12 +25,12 @@ namespace {
 
 bool oneChannelFamily()
 {
-    return deviceFamilyTag == QLatin1String("QAZWS");
+    return DeviceCaps::current().oneChannelFamily();
 }
 
 bool twoChannelFamily()
 {
-    return deviceFamilyTag == QLatin1String("ABCD");
+    return DeviceCaps::current().twoChannelFamily();
 }
 
 void sendCommand(quint32 cmd, quint32 data)
@@ -246,7 +246,7 @@ void Workspace::Device_Config_Clear()
     // The list is empty whatever the family was.
     setDeviceConfigCounts(0, 0);
 
-    setDeviceFamilyTag(QString());
+    setDeviceFamily(DeviceCaps::Family::None);
     ChannelMode::forgetDeviceNames();
     for (int slot = 0; slot < DeviceConfigCapacity; ++slot) {
         for (EqConfig* config : {deviceConfigs[slot], deviceConfigs_R[slot]}) {

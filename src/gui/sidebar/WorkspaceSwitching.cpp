@@ -70,10 +70,11 @@ void Workspace::onLocalRadioToggled(bool checked)
 
     sendSwitch(-1);
 
-    if (deviceFamilyTag == QLatin1String("QAZWS")) {
+    const DeviceCaps caps = DeviceCaps::current();
+    if (caps.oneChannelFamily()) {
         ChannelMode::oneChannelRowSelected(row);
         emit send_biaozhi_name(kLocalKind);
-    } else if (deviceFamilyTag == QLatin1String("ABCD") || sendEnabled.load() == 0) {
+    } else if (caps.twoChannelFamily() || sendEnabled.load() == 0) {
         emit send_radio_name(row, localConfigs[row]->config_name);
         emit send_radio_name2();
         emit send_ui_biaozhi3(row);
@@ -103,8 +104,9 @@ void Workspace::onDeviceRadioToggled(bool checked)
     sendSwitch(slot);
 
     using Road = CustomRadioButtonDevice::Road;
-    const bool one = deviceFamilyTag == QLatin1String("QAZWS");
-    const bool two = deviceFamilyTag == QLatin1String("ABCD");
+    const DeviceCaps caps = DeviceCaps::current();
+    const bool one = caps.oneChannelFamily();
+    const bool two = caps.twoChannelFamily();
     const bool byCreation =
         radio->road == Road::New || radio->road == Road::Copied || radio->road == Road::CopiedNamed;
     const QString name = byCreation ? radio->creationName : storedName(slot);
@@ -165,9 +167,10 @@ void Workspace::qiehuan_EQ_config_Device_Update(int index)
         sendSwitch(slot);
     setDeviceSelectFlag(false);
     const QString name = storedName(slot);
-    if (deviceFamilyTag == QLatin1String("QAZWS")) {
+    const DeviceCaps caps = DeviceCaps::current();
+    if (caps.oneChannelFamily()) {
         emit send_device_name_2(kDeviceKind);
-    } else if (deviceFamilyTag == QLatin1String("ABCD")) {
+    } else if (caps.twoChannelFamily()) {
         emit send_device_name(name);
         emit send_ui_biaozhi(slot, name);
     }

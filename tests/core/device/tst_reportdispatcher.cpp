@@ -1,7 +1,7 @@
 #include "support/DispatcherTestKit.h"
 
-#include "core/device/DeviceIdTable.h"
 #include "core/device/ReportDispatcher.h"
+#include "core/model/DeviceIdTable.h"
 
 #include <QtTest>
 

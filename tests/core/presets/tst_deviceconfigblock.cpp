@@ -54,7 +54,7 @@ private slots:
         allocateDeviceConfigStores();
         device_config_count = 0;
         device_config_count_R = 0;
-        deviceFamilyTag.clear();
+        setDeviceFamilyTag(QString());
         deviceConfigBlock = EQConfigArray_t{};
         deviceConfigBlock2 = EQConfigArray_t2{};
     }
@@ -99,7 +99,7 @@ private slots:
 
     void oneChannelDefaultBlock()
     {
-        deviceFamilyTag = "QAZWS";
+        setDeviceFamilyTag("QAZWS");
         setDefaultConfig(*deviceConfigs[0], "Default");
         QVERIFY(DeviceConfigBlock::buildNew("Default"));
         QVector<quint32> expected{0x61666544, 0x00746C75, 0,    0,    0x00000001,
@@ -123,7 +123,7 @@ private slots:
     void preampCodes()
     {
         QFETCH(double, gain);
-        deviceFamilyTag = "QAZWS";
+        setDeviceFamilyTag("QAZWS");
         setDefaultConfig(*deviceConfigs[0], "p");
         deviceConfigs[0]->bands[0]->gain = gain;
         QVERIFY(DeviceConfigBlock::buildNew("p"));
@@ -132,7 +132,7 @@ private slots:
 
     void twoChannelBlockCarriesBothSides()
     {
-        deviceFamilyTag = "ABCD";
+        setDeviceFamilyTag("ABCD");
         device_config_count = device_config_count_R = 2;
         setDefaultConfig(*deviceConfigs[2], "LR");
         setDefaultConfig(*deviceConfigs_R[2], "LR");
@@ -171,7 +171,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, save);
-        deviceFamilyTag = "QAZWS";
+        setDeviceFamilyTag("QAZWS");
         // A longer name first: the shorter one must clear its bytes.
         setDefaultConfig(*deviceConfigs[0], "ZZZZZZZZZZZZZZZZZZZZ");
         QVERIFY(DeviceConfigBlock::buildForSave(100));
@@ -190,7 +190,7 @@ private slots:
     void unknownFamilyBuildsAndSendsNothing()
     {
         QFETCH(QString, tag);
-        deviceFamilyTag = tag;
+        setDeviceFamilyTag(tag);
         setDefaultConfig(*deviceConfigs[0], "x");
         QVERIFY(!DeviceConfigBlock::buildNew("x"));
         QVERIFY(!DeviceConfigBlock::buildName("x"));
@@ -213,7 +213,7 @@ private slots:
     {
         QFETCH(QString, tag);
         QFETCH(int, total);
-        deviceFamilyTag = tag;
+        setDeviceFamilyTag(tag);
         setDefaultConfig(*deviceConfigs[0], "Default");
         setDefaultConfig(*deviceConfigs_R[0], "Default");
         QVERIFY(DeviceConfigBlock::buildNew("Default"));
@@ -278,7 +278,7 @@ private slots:
         sendEnabled = 1;
         gainInTenthDb = true;
 
-        deviceFamilyTag = twoChannel ? "ABCD" : "QAZWS";
+        setDeviceFamilyTag(twoChannel ? "ABCD" : "QAZWS");
         setDefaultConfig(*deviceConfigs[0], "Warm");
         setDefaultConfig(*deviceConfigs_R[0], "Warm");
         *deviceConfigs[0]->bands[2] = BandRecord{1, 4, 120, -4.5, 0.9};
@@ -304,7 +304,7 @@ private slots:
 
     void storeLimitsAreKept()
     {
-        deviceFamilyTag = "QAZWS";
+        setDeviceFamilyTag("QAZWS");
         device_config_count = DeviceConfigCapacity;
         QVERIFY(!DeviceConfigBlock::buildNew("x"));
         device_config_count = 0;

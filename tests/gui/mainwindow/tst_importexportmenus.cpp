@@ -936,7 +936,7 @@ private slots:
         QVERIFY(f.attach());
         const int selected = selectedConfigIndex;
         const QString kind = biaozhi_name;
-        const QString family = deviceFamilyTag;
+        const QString family = deviceFamilyTag();
         const bool supported = deviceConfigSupported;
         auto restore = qScopeGuard([=] {
             selectedConfigIndex = selected;

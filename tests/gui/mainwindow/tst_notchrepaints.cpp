@@ -181,8 +181,8 @@ private slots:
     // configuration asks for.
     void presetSwitchesKeepTheStyleSheets()
     {
-        const Restore<QString> keepFamily(deviceFamilyTag);
-        deviceFamilyTag = QStringLiteral("ABCD");
+        const RestoreBySetter<QString, const QString&> keepFamily(deviceFamilyTag(), setDeviceFamilyTag);
+        setDeviceFamilyTag(QStringLiteral("ABCD"));
         Workspace* sidebar = MainWindowTestAccess::ui(*w())->widget;
         QVERIFY(addLocalConfiguration(QStringLiteral("Second")));
         QVERIFY(writeEqConfig(localConfigCount - 1));

@@ -128,7 +128,7 @@ private slots:
             QCOMPARE(factory->contextMenuPolicy(), Qt::NoContextMenu);
 
         QCOMPARE(device_config_count, leftCount);
-        if (deviceFamilyTag == QLatin1String("ABCD"))
+        if (deviceFamilyTag() == QLatin1String("ABCD"))
             QCOMPARE(device_config_count_R, leftCount);
         // The device's current configuration is the selected one.
         QVERIFY(f.deviceRadio(current));
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(f.userConfigRows(), QStringList());
         QCOMPARE(device_config_count, 0);
         QCOMPARE(device_config_count_R, 0);
-        QCOMPARE(deviceFamilyTag, QString());
+        QCOMPARE(deviceFamilyTag(), QString());
         // The device's configurations went with it: the local configuration
         // used last is selected instead, so no save can reach the device's.
         QCOMPARE(selectedConfigIndex, 0);

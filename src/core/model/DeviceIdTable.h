@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The models the program knows by the identifier in their identification
-// report, with what each can do with stored configurations.
+// report, with what each can do. A new model is one row here; code asks its
+// capabilities through DeviceCaps.
 class DeviceIdTable
 {
 public:
@@ -34,11 +35,15 @@ public:
         Support support;
         double threshold; // firmware version, for AtLeast and Above
         Announce announce;
-        bool threeSlotModel; // local configurations inactive; tenth-dB uploads
+        int slotLimit;             // stored configurations it keeps; 0: as many as its family
+        bool uploadsInTenthDb;     // a pending upload comes in 0.1 dB units
+        bool localConfigsInactive; // the device plays only its stored configurations
     };
 
     // The row of an identifier, or nullptr for an identifier not in the table.
     static const Row* find(std::uint32_t id);
+    // The row of a model name as the status bar shows it, or nullptr.
+    static const Row* findByName(const QString& name);
     static const Row* rows(int* count);
 
     // The model that identifies by its own report rather than by identifier.
