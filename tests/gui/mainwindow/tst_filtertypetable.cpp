@@ -9,7 +9,6 @@
 
 #include <QMenu>
 
-#include <algorithm>
 #include <cmath>
 
 // Every filter type against the paths that use it: the words a filter file
@@ -30,17 +29,18 @@ struct TypeCase
     const char* chinese;
     bool gain;
     bool q;
-    int caption; // 0 centre frequency, 1 corner frequency
+    int caption;     // 0 centre frequency, 1 corner frequency
+    bool lastRowSet; // the last row's own slot sets its caption and gain widgets
 };
 
 const QList<TypeCase>& typeCases()
 {
     static const QList<TypeCase> cases = {
-        {"peaking", 1, "PK", {"PK", "Modal"}, "Peaking filter", "峰值滤波", true, true, 0},
-        {"low-pass", 2, "LP", {"LP", "LPQ"}, "Low-pass filter", "低通滤波", false, true, 1},
-        {"high-pass", 3, "HP", {"HP", "HPQ"}, "High-pass filter", "高通滤波", false, true, 1},
-        {"low shelf", 4, "LSC", {"LSC", "LS"}, "Low-shelf filter", "低滤搁架", true, true, 1},
-        {"high shelf", 5, "HSC", {"HSC", "HS"}, "High-shelf filter", "高滤搁架", true, true, 1},
+        {"peaking", 1, "PK", {"PK", "Modal"}, "Peaking filter", "峰值滤波", true, true, 0, true},
+        {"low-pass", 2, "LP", {"LP", "LPQ"}, "Low-pass filter", "低通滤波", false, true, 1, true},
+        {"high-pass", 3, "HP", {"HP", "HPQ"}, "High-pass filter", "高通滤波", false, true, 1, true},
+        {"low shelf", 4, "LSC", {"LSC", "LS"}, "Low-shelf filter", "低滤搁架", true, true, 1, false},
+        {"high shelf", 5, "HSC", {"HSC", "HS"}, "High-shelf filter", "高滤搁架", true, true, 1, false},
     };
     return cases;
 }
@@ -259,6 +259,49 @@ private slots:
         QCOMPARE(qEditable(row), q);
         QCOMPARE(EQ_L[2]->gain, gain ? 3.0 : 0.0);
         QCOMPARE(playedValue(2, DeviceCommand::Gain1), qint64(gain ? 6 : 0));
+    }
+
+    // The last row's reduced slot: it sets the caption and the gain widgets
+    // for peaking and the pass types only, and never resets the gain; the
+    // type's frames go out all the same.
+    void chosenInTheLastRow_data()
+    {
+        addTypeColumns();
+        QTest::addColumn<bool>("sets");
+        for (int i = 0; i < typeCases().size(); ++i) {
+            const TypeCase& c = typeCases().at(i);
+            QTest::newRow(c.tag) << i << c.code << c.gain << c.q << c.caption << c.lastRowSet;
+        }
+    }
+    void chosenInTheLastRow()
+    {
+        QFETCH(int, index);
+        QFETCH(int, code);
+        QFETCH(bool, gain);
+        QFETCH(int, caption);
+        QFETCH(bool, sets);
+        startWindow(1);
+        if (QTest::currentTestFailed())
+            return;
+        *EQ_L[11] =
+            BandRecord{1, code == FilterPeaking ? int(FilterHighPass) : int(FilterPeaking), 2000, 3.0, 1.0};
+        w()->refreshBandWidgets();
+        const BandRowWidgets row = f.row(11);
+        // a state no choice leaves: centre frequency with the gain switched off
+        row.captionCombo->setCurrentIndex(0);
+        row.gainKnob->setDisabled(true);
+        row.gainEdit->setEnabled(false);
+        EmulatedLink::device().clearWritten();
+
+        row.typeCombo->setCurrentIndex(index);
+
+        QCOMPARE(EQ_L[11]->type, code);
+        QCOMPARE(EQ_L[11]->gain, 3.0);
+        QCOMPARE(playedValue(11, DeviceCommand::Type1), qint64(code));
+        QCOMPARE(playedValue(11, DeviceCommand::Type1 + 5), qint64(code));
+        QCOMPARE(playedValue(11, DeviceCommand::Gain1), qint64(6));
+        QCOMPARE(row.captionCombo->currentIndex(), sets ? caption : 0);
+        QCOMPARE(gainEditable(row), sets && gain);
     }
 
     // The curve the chart draws follows the gain and the Q a type uses, and
