@@ -1,5 +1,6 @@
 #include "core/curves/FilterTextFile.h"
 
+#include "core/model/FilterTypeTable.h"
 #include "core/shell/SafeFile.h"
 
 #include <QDebug>
@@ -13,18 +14,8 @@ namespace {
 
 int typeFromWord(const QString& word)
 {
-    const QString w = word.toUpper();
-    if (w == QLatin1String("PK") || w == QLatin1String("MODAL"))
-        return FilterPeaking;
-    if (w == QLatin1String("LP") || w == QLatin1String("LPQ"))
-        return FilterLowPass;
-    if (w == QLatin1String("HP") || w == QLatin1String("HPQ"))
-        return FilterHighPass;
-    if (w == QLatin1String("LS") || w == QLatin1String("LSC"))
-        return FilterLowShelf;
-    if (w == QLatin1String("HS") || w == QLatin1String("HSC"))
-        return FilterHighShelf;
-    return 0; // not known: the line is not understood
+    const FilterTypeTable::Row* type = FilterTypeTable::fromFileWord(word);
+    return type ? type->code : 0; // not known: the line is not understood
 }
 
 // A number from a capture, a decimal comma read as a point; 0 when it is not
@@ -68,9 +59,11 @@ const QRegularExpression& preampExpression()
 const QRegularExpression& filterExpression()
 {
     static const QRegularExpression e(
-        QStringLiteral("^\\s*(?:Filter\\s*\\d*\\s*:\\s*)?(ON|OFF)\\s+(PK|Modal|LPQ?|HPQ?|LSC?|HSC?)\\s+"
-                       "Fc\\s+" KO_FREQUENCY "\\s*(?:Hz)?(?:\\s+Gain\\s+" KO_SIGNED
-                       "\\s*dB)?(?:\\s+Q\\s+" KO_NUMBER ")?(?:\\s+T60 target\\s+(\\d+)\\s*ms)?\\s*$"),
+        QStringLiteral("^\\s*(?:Filter\\s*\\d*\\s*:\\s*)?(ON|OFF)\\s+(") +
+            FilterTypeTable::fileWordAlternatives() +
+            QStringLiteral(")\\s+"
+                           "Fc\\s+" KO_FREQUENCY "\\s*(?:Hz)?(?:\\s+Gain\\s+" KO_SIGNED
+                           "\\s*dB)?(?:\\s+Q\\s+" KO_NUMBER ")?(?:\\s+T60 target\\s+(\\d+)\\s*ms)?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     return e;
 }
@@ -353,8 +346,8 @@ QByteArray FilterTextFile::exportText(const BandTable& table)
     for (int band = 1; band <= 10; ++band) {
         const BandRecord& r = *table[band];
         qDebug() << "exportToTXT:" << r.status << r.type << r.center_frequency << r.gain << r.q;
-        static const char* const words[] = {"PK ", "LP ", "HP ", "LSC ", "HSC "};
-        const char* word = (r.type >= 1 && r.type <= 5) ? words[r.type - 1] : "";
+        const FilterTypeTable::Row* type = FilterTypeTable::find(r.type);
+        const QByteArray word = type ? QByteArray(type->fileWords[0]) + ' ' : QByteArray();
         text += "Filter " + QByteArray::number(band) + ": " + (r.status != 0 ? "ON " : "OFF ") + word +
                 "Fc " + QByteArray::number(r.center_frequency) + " Hz Gain " + number(r.gain) + " dB Q " +
                 number(r.q) + "\n";

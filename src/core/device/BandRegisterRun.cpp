@@ -2,6 +2,7 @@
 
 #include "core/device/DeviceCommand.h"
 #include "core/model/DeviceState.h"
+#include "core/model/FilterTypeTable.h"
 #include "core/model/GainRegister.h"
 #include "core/model/ValueEncodings.h"
 
@@ -11,7 +12,7 @@ constexpr int ChannelTwoOffset = 5;
 
 bool isSendableType(int type)
 {
-    return type >= FilterPeaking && type <= FilterHighShelf;
+    return FilterTypeTable::find(type) != nullptr;
 }
 
 } // namespace

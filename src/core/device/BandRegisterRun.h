@@ -26,8 +26,8 @@ public:
     // The frames of `order` (channel-1 parameter numbers) for the channels
     // chosen: in "L+R" channel 1 then channel 2 with the same values. The gain
     // register carries `gainData`, the code the edit worked out in its own
-    // unit. A type outside 1..5 is never sent: its type frame is left out of
-    // the run.
+    // unit. A type not in FilterTypeTable is never sent: its type frame is
+    // left out of the run.
     static void appendBand(RegisterRun& run, int band, const BandRecord& record, EditChannels channels,
                            const RegisterOrder& order, qint32 gainData);
     // One channel only (1 or 2).

@@ -3,6 +3,7 @@
 #include "core/eq/BandFieldText.h"
 #include "core/eq/EqUpload.h"
 #include "core/eq/PresetLock.h"
+#include "core/model/FilterTypeTable.h"
 #include "core/model/ValueEncodings.h"
 
 #include <cmath>
@@ -145,25 +146,27 @@ BandEditor::TypeRowStep BandEditor::chooseType(const ActiveBandTable& active, in
 {
     TypeRowStep step;
     const BandEditRow* row = BandEditRows::row(band);
-    if (!row || index < 0 || index > 4)
+    const FilterTypeTable::Row* type = FilterTypeTable::atIndex(index);
+    if (!row || !type)
         return step;
-    const int type = index + 1;
-    record(active, band).type = type;
+    record(active, band).type = type->code;
 
-    const bool pass = type == FilterLowPass || type == FilterHighPass;
+    const int captionIndex = type->centerFrequency ? 0 : 1;
     if (row->reducedTypeSlot) {
-        if (type != FilterPeaking && !pass)
+        // The last row's slot adapts its row to peaking and to the types
+        // without gain only; after any other type it stays as it was.
+        if (type->code != FilterPeaking && type->usesGain)
             return step;
         step.touchesRow = true;
-        step.captionIndex = pass ? 1 : 0;
-        step.gainKnobEnabled = !pass;
-        step.gainFieldEnabled = !pass;
+        step.captionIndex = captionIndex;
+        step.gainKnobEnabled = type->usesGain;
+        step.gainFieldEnabled = type->usesGain;
         return step;
     }
 
     step.touchesRow = true;
-    step.captionIndex = type == FilterPeaking ? 0 : 1;
-    if (pass) {
+    step.captionIndex = captionIndex;
+    if (!type->usesGain) {
         step.gainKnobEnabled = false;
         step.gainFieldEnabled = false;
         step.look = GainLook::Inactive;
@@ -178,7 +181,7 @@ BandEditor::TypeRowStep BandEditor::chooseType(const ActiveBandTable& active, in
 
 int BandEditor::sendType(const ActiveBandTable& active, int band, int index)
 {
-    if (!BandEditRows::row(band) || index < 0 || index > 4)
+    if (!BandEditRows::row(band) || !FilterTypeTable::atIndex(index))
         return 0;
     return sendBand(active, band, BandEditKind::Type);
 }

@@ -80,11 +80,12 @@ public:
     static QString qKnobChanged(const ActiveBandTable& active, int band, int position);
     static FieldResult qTextFinished(const ActiveBandTable& active, int band, const QString& text);
 
-    // Type combo at `index` (type - 1). Stores the type when the index is
-    // 0..4 (an index of -1, no entry, stores nothing) and says what the row
-    // shows. A pass type's gain knob reset runs before the type's frames.
+    // Type combo at `index` (the entry of FilterTypeTable). Stores the type
+    // when the index has an entry (an index of -1, no entry, stores nothing)
+    // and says what the row shows. The gain knob reset of a type without gain
+    // runs before the type's frames.
     static TypeRowStep chooseType(const ActiveBandTable& active, int band, int index);
-    // The type's five registers per side; nothing for an index outside 0..4.
+    // The type's five registers per side; nothing for an index without an entry.
     static int sendType(const ActiveBandTable& active, int band, int index);
 
     // Preamp knob notified `knobValue`. Returns the field text.

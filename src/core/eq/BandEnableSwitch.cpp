@@ -3,6 +3,7 @@
 #include "core/device/BandRegisterRun.h"
 #include "core/eq/BandEditor.h"
 #include "core/eq/EqBandList.h"
+#include "core/model/FilterTypeTable.h"
 
 BandEnableSwitch::BandResult BandEnableSwitch::bandClicked(const ActiveBandTable& active, int band,
                                                            bool checked, int typeIndex, int bandsInUse)
@@ -11,9 +12,9 @@ BandEnableSwitch::BandResult BandEnableSwitch::bandClicked(const ActiveBandTable
     int captionIndex = -1;
     if (checked) {
         record.status = 1;
-        if (typeIndex >= 0 && typeIndex <= 4) {
-            record.type = typeIndex + 1;
-            captionIndex = record.type == FilterPeaking ? 0 : 1;
+        if (const FilterTypeTable::Row* type = FilterTypeTable::atIndex(typeIndex)) {
+            record.type = type->code;
+            captionIndex = type->centerFrequency ? 0 : 1;
         }
     } else {
         record.status = 0;

@@ -17,8 +17,8 @@ public:
     };
 
     // Band 1..11 ticked (`checked`) or cleared; `typeIndex` is the band's type
-    // combo index. Switching on takes the shown type (an index outside 0..4
-    // leaves the type as stored). The enabled count is recounted over the rows
+    // combo index. Switching on takes the shown type (an index without an
+    // entry of FilterTypeTable leaves the type as stored). The enabled count is recounted over the rows
     // in use, so it never drifts below zero.
     static BandResult bandClicked(const ActiveBandTable& active, int band, bool checked, int typeIndex,
                                   int bandsInUse);

@@ -1,5 +1,7 @@
 #include "core/model/BandRecord.h"
 
+#include "core/model/FilterTypeTable.h"
+
 #include <cmath>
 
 void resetPreampRecord(BandRecord& preamp)
@@ -11,7 +13,7 @@ void resetPreampRecord(BandRecord& preamp)
 bool sanitizeExternalBand(BandRecord& band)
 {
     bool changed = false;
-    if (band.type < FilterPeaking || band.type > FilterHighShelf) {
+    if (!FilterTypeTable::find(band.type)) {
         band.type = FilterPeaking;
         changed = true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/FilterTypeTable.h"
+
 #include <cstdint>
 
 // One filter band, or the preamp when it sits at entry 0 of a table (there only
@@ -7,20 +9,10 @@
 struct BandRecord
 {
     std::uint8_t status = 0;  // 1 on, 0 off
-    int type = 0;             // 1 peaking, 2 low-pass, 3 high-pass, 4 low shelf, 5 high shelf
+    int type = 0;             // a FilterType code (FilterTypeTable)
     int center_frequency = 0; // Hz
     double gain = 0.0;        // dB
     double q = 0.0;
-};
-
-// Filter type codes as stored in a record and sent to the device.
-enum FilterType : int
-{
-    FilterPeaking = 1,
-    FilterLowPass = 2,
-    FilterHighPass = 3,
-    FilterLowShelf = 4,
-    FilterHighShelf = 5,
 };
 
 // Used by reset, removal and disconnection.
@@ -34,7 +26,7 @@ constexpr double DefaultPreampGain = 0.0;
 void resetPreampRecord(BandRecord& preamp);
 
 // The one input rule for a band taken from outside (a file, the device): a type
-// outside 1..5 becomes peaking (what the chart draws for it anyway), a Q that is
+// not in FilterTypeTable becomes peaking (what the chart draws for it anyway), a Q that is
 // not finite or not above 0 becomes 0.707, a gain that is not finite becomes
 // 0 dB. Everything else is left as it came. Returns true when something changed.
 bool sanitizeExternalBand(BandRecord& band);

@@ -1,5 +1,7 @@
 #include "core/model/FilterMath.h"
 
+#include "core/model/FilterTypeTable.h"
+
 #include <cmath>
 #include <limits>
 
@@ -106,19 +108,11 @@ BiquadCoeffs makeHighShelf(double frequency, double gainDb, double q)
 
 BiquadCoeffs bandFilter(const BandRecord& band)
 {
-    const double f = band.center_frequency;
-    switch (band.type) {
-    case FilterLowPass:
-        return makeLowPass(f, band.q);
-    case FilterHighPass:
-        return makeHighPass(f, band.q);
-    case FilterLowShelf:
-        return makeLowShelf(f, band.gain, band.q);
-    case FilterHighShelf:
-        return makeHighShelf(f, band.gain, band.q);
-    default:
-        return makePeaking(f, band.gain, band.q);
-    }
+    const FilterTypeTable::Row* type = FilterTypeTable::find(band.type);
+    if (!type)
+        type = FilterTypeTable::find(FilterPeaking);
+    return type->filter(band.center_frequency, type->usesGain ? band.gain : 0.0,
+                        type->usesQ ? band.q : DefaultBandQ);
 }
 
 GridResponse responseOnDisplayGrid(const BiquadCoeffs& coeffs)

@@ -28,8 +28,8 @@ BiquadCoeffs makeHighPass(double frequency, double q);
 BiquadCoeffs makeLowShelf(double frequency, double gainDb, double q);
 BiquadCoeffs makeHighShelf(double frequency, double gainDb, double q);
 
-// The filter of a band record chosen by its type; a type outside 1..5 is
-// drawn as peaking.
+// The filter of a band record chosen by its type (FilterTypeTable); a type
+// outside the table is drawn as peaking.
 BiquadCoeffs bandFilter(const BandRecord& band);
 
 // H(jw) at every grid frequency. A point whose denominator is not finite or is

@@ -7,6 +7,7 @@
 #include "core/eq/EqBandList.h"
 #include "core/eq/EqUpload.h"
 #include "core/model/DeviceState.h"
+#include "core/model/FilterTypeTable.h"
 #include "core/model/ValueEncodings.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
@@ -146,7 +147,7 @@ void MainWindow::fillEnableBoxes(const BandTable& table)
 void MainWindow::fillTypeCombos(const BandTable& table)
 {
     for (int band = 1; band <= BandCount; ++band)
-        ui->bandRow(band).typeCombo->setCurrentIndex(table[band]->type - 1);
+        ui->bandRow(band).typeCombo->setCurrentIndex(FilterTypeTable::indexOf(table[band]->type));
 }
 
 void MainWindow::fillPreampKnob(const BandTable& table)

@@ -12,6 +12,7 @@
 #include "core/eq/BandPanelRules.h"
 #include "core/eq/EqBandList.h"
 #include "core/model/DeviceState.h"
+#include "core/model/FilterTypeTable.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/widgets/Balance.h"
@@ -356,6 +357,6 @@ void MainWindow::callTypeSlots(const BandTable& table)
         if (!ui->bandRow(band).edit->typeSlotCalledByRefresh)
             continue;
         void (MainWindow::*typeSlot)(int) = rowSlots(band).type;
-        (this->*typeSlot)(int(table[band]->type) - 1);
+        (this->*typeSlot)(FilterTypeTable::indexOf(table[band]->type));
     }
 }

@@ -7,6 +7,7 @@
 #include "core/device/DeviceConversation.h"
 #include "core/device/StatusLanguage.h"
 #include "core/model/DeviceState.h"
+#include "core/model/FilterTypeTable.h"
 #include "core/shell/SystemSettings.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/settings/SystemSetting.h"
@@ -105,7 +106,6 @@ const WindowText kSaveTip = {KO_FORM(PButton_Set_2), "toolTip", "Save curren con
 
 enum class BandPart
 {
-    TypeItem,      // type combo item, index = filter type - 1
     FrequencyItem, // frequency-kind combo item
     GainCaption,
     QCaption,
@@ -119,12 +119,8 @@ struct BandRowText
     const char* chinese;
 };
 
+// The type combo's entries come from FilterTypeTable.
 const BandRowText kBandRowTexts[] = {
-    {BandPart::TypeItem, 0, "Peaking filter", "峰值滤波"},
-    {BandPart::TypeItem, 1, "Low-pass filter", "低通滤波"},
-    {BandPart::TypeItem, 2, "High-pass filter", "高通滤波"},
-    {BandPart::TypeItem, 3, "Low-shelf filter", "低滤搁架"},
-    {BandPart::TypeItem, 4, "High-shelf filter", "高滤搁架"},
     {BandPart::FrequencyItem, 0, "Center frequency", "中心频率"},
     {BandPart::FrequencyItem, 1, "Corner frequency", "拐点频率"},
     {BandPart::GainCaption, 0, "Gain:", "增益:"},
@@ -154,12 +150,13 @@ template <std::size_t N> void apply(const Ui_MainWindow* form, const WindowText 
 
 void applyBandRow(const BandRowWidgets& row, bool english)
 {
+    for (int i = 0; i < FilterTypeTable::count(); ++i) {
+        const FilterTypeTable::Row& type = FilterTypeTable::at(i);
+        row.typeCombo->setItemText(i, pick(type.english, type.chinese, english));
+    }
     for (const BandRowText& text : kBandRowTexts) {
         const QString value = pick(text.english, text.chinese, english);
         switch (text.part) {
-        case BandPart::TypeItem:
-            row.typeCombo->setItemText(text.item, value);
-            break;
         case BandPart::FrequencyItem:
             row.captionCombo->setItemText(text.item, value);
             break;

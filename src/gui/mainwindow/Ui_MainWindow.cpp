@@ -1,6 +1,7 @@
 #include "gui/mainwindow/Ui_MainWindow.h"
 
 #include "core/device/BandEditRows.h"
+#include "core/model/FilterTypeTable.h"
 #include "gui/sidebar/Workspace.h"
 #include "gui/widgets/Balance.h"
 #include "gui/widgets/Balance1.h"
@@ -290,7 +291,7 @@ void buildBandRow(int band, QWidget* parent, const BandRowMembers& s)
     *s.cb = cb;
     hlE->addWidget(cb);
     auto* type = new QComboBox(gb);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < FilterTypeTable::count(); ++i)
         type->addItem(QString());
     type->setObjectName(QString::fromLatin1(s.typeName));
     type->setMinimumSize(120, 25);
@@ -754,11 +755,8 @@ void Ui_MainWindow::retranslateUi(QMainWindow* MainWindow)
         r.row->setTitle(QString());
         r.numberLabel->setText(QStringLiteral(" %1 ").arg(band + 1));
         r.enableBox->setText(QString());
-        r.typeCombo->setItemText(0, tr("Peaking filter"));
-        r.typeCombo->setItemText(1, tr("Low-pass filter"));
-        r.typeCombo->setItemText(2, tr("High-pass filter"));
-        r.typeCombo->setItemText(3, tr("Low-shelf filter"));
-        r.typeCombo->setItemText(4, tr("High-shelf filter"));
+        for (int i = 0; i < FilterTypeTable::count(); ++i)
+            r.typeCombo->setItemText(i, tr(FilterTypeTable::at(i).english));
         r.captionCombo->setItemText(0, tr("Center frequency"));
         r.captionCombo->setItemText(1, tr("Corner frequency"));
         r.freqEdit->setText(tr("632Hz"));
