@@ -4,7 +4,8 @@
 # Every folder below has a place in FLOORS, lowest first. A file may include
 # its own folder and folders listed before it, never one listed after it, so
 # no include runs upward and no two folders include each other. A file in
-# src/core may include no header of Qt's widget, GUI or chart modules.
+# src/core may include no header of Qt's widget, GUI or chart modules. Only
+# platform files (<name>_unix.*, <name>_win.*) may branch on Q_OS_*.
 set(FLOORS
     core/shell
     core/model
@@ -31,6 +32,14 @@ foreach(dir IN LISTS FORBIDDEN_INCLUDE_DIRS)
 endforeach()
 
 foreach(source IN LISTS sources)
+    # What differs between platforms lives in <name>_unix.* and <name>_win.*,
+    # which the build chooses between.
+    if(NOT source MATCHES "_(unix|win)\\.(cpp|h)$")
+        file(STRINGS ${SRC_DIR}/${source} branches REGEX "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif)[ \t(].*Q_OS_")
+        foreach(line IN LISTS branches)
+            string(APPEND errors "  ${source}: platform branch in a shared file: ${line}\n")
+        endforeach()
+    endif()
     get_filename_component(folder ${source} DIRECTORY)
     list(FIND FLOORS ${folder} floor)
     if(floor EQUAL -1)
@@ -63,5 +72,5 @@ foreach(source IN LISTS sources)
 endforeach()
 
 if(errors)
-    message(FATAL_ERROR "Include floors broken:\n${errors}")
+    message(FATAL_ERROR "Include floors or platform files broken:\n${errors}")
 endif()

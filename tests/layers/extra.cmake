@@ -8,7 +8,8 @@ set(layers_fixture_cases
     "angle_bracket_upward|Base.h: includes upward into gui/widgets"
     "qtgui_in_core|Model.h: core includes a GUI header: #include <QtGui/QColor>"
     "qwidget_in_core|Model.h: core includes a GUI header: #include <QWidget>"
-    "unknown_folder|folder core/misc has no floor")
+    "unknown_folder|folder core/misc has no floor"
+    "platform_branch_in_shared_file|Paths.cpp: platform branch in a shared file: #  if defined.Q_OS_WIN")
 foreach(case IN LISTS layers_fixture_cases)
     string(REPLACE "|" ";" fields "${case}")
     list(GET fields 0 fixture)

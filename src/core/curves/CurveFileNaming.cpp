@@ -1,6 +1,7 @@
 #include "core/curves/CurveFileNaming.h"
 
 #include "core/curves/CurveListFile.h"
+#include "core/shell/PlatformFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,11 +60,7 @@ bool nameTaken(const QString& type, const QString& name)
 // systems that ignore it); a new copy must never replace a listed curve's data.
 bool pathTaken(const QString& path)
 {
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
+    const Qt::CaseSensitivity cs = PlatformFile::fileNameCase();
     const QString wanted = QDir::cleanPath(path);
     for (int i = 0; i < curveFileCount; ++i) {
         if (QDir::cleanPath(curveFileTable[i].path).compare(wanted, cs) == 0)

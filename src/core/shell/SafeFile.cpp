@@ -1,5 +1,7 @@
 #include "core/shell/SafeFile.h"
 
+#include "core/shell/PlatformFile.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -9,13 +11,6 @@
 #include <QVector>
 
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 constexpr int kOpenAttempts = 3;
@@ -102,58 +97,6 @@ bool heldBytes(const QString& path, QByteArray* bytes)
     return true;
 }
 
-enum class OpenResult
-{
-    Opened,
-    Failed,  // may work a moment later (locked, busy)
-    Refused, // no regular file, or far too large: trying again cannot help
-};
-
-// Opens the file for reading only when it is a regular file of a sane size.
-// The open itself never waits: a FIFO without a writer would hold it for ever.
-OpenResult openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *why = qt_error_string(errno);
-        return OpenResult::Failed;
-    }
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        *why = QStringLiteral("not a regular file");
-        return OpenResult::Refused;
-    }
-    if (st.st_size > SafeFile::maxReadBytes) {
-        ::close(fd);
-        *why = QStringLiteral("larger than %1 bytes").arg(SafeFile::maxReadBytes);
-        return OpenResult::Refused;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *why = file.errorString();
-        return OpenResult::Failed;
-    }
-    return OpenResult::Opened;
-#else
-    const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || info.size() > SafeFile::maxReadBytes)) {
-        *why = QStringLiteral("not a regular file or too large");
-        return OpenResult::Refused;
-    }
-    file.setFileName(path);
-    if (!file.open(mode)) {
-        *why = file.errorString();
-        return OpenResult::Failed;
-    }
-    return OpenResult::Opened;
-#endif
-}
-
 bool writeFailed(const QString& path, const QString& reason)
 {
     qWarning() << "cannot write file:" << path << reason;
@@ -215,8 +158,9 @@ bool SafeFile::readAll(const QString& path, QByteArray* bytes, bool textMode)
     QString why;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         QFile file;
-        const OpenResult opened = openRegularFile(file, path, mode, &why);
-        if (opened == OpenResult::Opened) {
+        const PlatformFile::OpenResult opened =
+            PlatformFile::openRegularFile(file, path, mode, maxReadBytes, &why);
+        if (opened == PlatformFile::OpenResult::Opened) {
             // Read in pieces up to one byte past the bound, which tells a file
             // that grew since it was looked at.
             QByteArray read;
@@ -235,7 +179,7 @@ bool SafeFile::readAll(const QString& path, QByteArray* bytes, bool textMode)
             *bytes = read;
             return true;
         }
-        if (opened == OpenResult::Refused || !QFile::exists(path))
+        if (opened == PlatformFile::OpenResult::Refused || !QFile::exists(path))
             break;
         QThread::msleep(kRetryPauseMs);
     }
@@ -265,10 +209,8 @@ bool SafeFile::writeAllNow(const QString& path, const QByteArray& bytes, bool te
     QString reason;
     if (file.write(bytes) != bytes.size() || !file.flush())
         reason = file.errorString();
-#ifdef Q_OS_UNIX
-    else if (::fsync(file.handle()) != 0)
-        reason = qt_error_string(errno);
-#endif
+    else
+        PlatformFile::syncToDisk(file, &reason);
     if (!reason.isEmpty()) {
         file.cancelWriting();
         return writeFailed(path, reason);

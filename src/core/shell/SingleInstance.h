@@ -7,9 +7,9 @@
 
 #include <memory>
 
+class InstanceLock;
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 
 // Keeps one instance of the program running per user session. The first start
 // takes a lock file in a folder of this user alone; the system drops the lock
@@ -70,11 +70,7 @@ private:
 
     QString lockPath;
     QString serverName;
-#ifdef Q_OS_UNIX
-    int lockFd = -1;
-#else
-    std::unique_ptr<QLockFile> lockFile;
-#endif
+    std::unique_ptr<InstanceLock> lock;
     QLocalServer* server = nullptr;
     QHash<QLocalSocket*, QByteArray> pending;
     int answerWaitMs = 30000;

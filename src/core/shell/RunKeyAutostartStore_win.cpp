@@ -1,6 +1,4 @@
-#include "core/shell/RunKeyAutostartStore.h"
-
-#ifdef Q_OS_WIN
+#include "core/shell/RunKeyAutostartStore_win.h"
 
 #include "core/shell/RunKeyRules.h"
 
@@ -31,5 +29,3 @@ bool RunKeyAutostartStore::isEnabled() const
     QSettings runKey(QString::fromLatin1(RunKeyRules::runKey), QSettings::NativeFormat);
     return runKey.contains(appName());
 }
-
-#endif

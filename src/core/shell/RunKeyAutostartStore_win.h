@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QtGlobal>
-
-#ifdef Q_OS_WIN
-
 #include "core/shell/AutostartStore.h"
 
 // The Windows form: a value named after the application under the current
@@ -16,5 +12,3 @@ public:
     bool setEnabled(bool on) override;
     bool isEnabled() const override;
 };
-
-#endif
