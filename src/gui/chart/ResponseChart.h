@@ -2,9 +2,10 @@
 
 // The response chart: the combined response of the band table the window
 // edits, the filtered response, each band's own curve and the source and
-// target curves, on a log frequency axis and a level axis the wheel zooms.
-// The window tells it what to show (the layer switches, the curves, the band
-// edited) and how to reach the table it draws; it asks nothing itself.
+// target curves, on a log frequency axis and a level axis the window's wheel
+// steps. The window tells it what to show (the layer switches, the curves,
+// the band edited) and where to find the table it draws; it decides nothing
+// about the device or the settings itself.
 //
 // A redraw touches only the curves that changed, and each curve, grid line
 // and axis line is kept as a picture, so a knob's notch repaints the chart
