@@ -135,7 +135,7 @@ inline QString checkSeries(MainWindow& w, const Layers& layers)
 {
     QStringList wrong;
     const auto expect = [&](int series, bool shown, const char* name) {
-        const int points = w.chartSeries(series)->count();
+        const int points = w.responseChart()->series(series)->count();
         const int wanted = shown ? DisplayGridSize : 0;
         if (points != wanted)
             wrong << QStringLiteral("%1: %2 points, not %3").arg(QLatin1String(name)).arg(points).arg(wanted);
@@ -144,12 +144,12 @@ inline QString checkSeries(MainWindow& w, const Layers& layers)
         MainWindowTestAccess::eachShown(w) != layers.each ||
         MainWindowTestAccess::filteredShown(w) != layers.filtered)
         wrong << QStringLiteral("the window's layer marks differ from the boxes");
-    expect(MainWindow::CombinedSeries, layers.combined, "combined");
-    expect(MainWindow::FilteredSeries, layers.filtered, "filtered");
+    expect(ResponseChart::CombinedSeries, layers.combined, "combined");
+    expect(ResponseChart::FilteredSeries, layers.filtered, "filtered");
     const BandTable& table = EQ_L;
     for (int band = 1; band <= BandCount; ++band) {
         const QByteArray name = QByteArray("band ") + QByteArray::number(band);
-        expect(MainWindow::FirstBandSeries + band - 1, layers.each && table[band]->status == 1,
+        expect(ResponseChart::FirstBandSeries + band - 1, layers.each && table[band]->status == 1,
                name.constData());
     }
     return wrong.join(QStringLiteral("; "));

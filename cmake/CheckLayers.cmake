@@ -15,6 +15,7 @@ set(FLOORS
     core/eq
     core/update
     gui/widgets
+    gui/chart
     gui/sidebar
     gui/update
     gui/settings

@@ -60,13 +60,13 @@ int main(int argc, char* argv[])
     const benchkit::Figures refresh = benchkit::timeRounds(rounds, perRound, [&] { w.config_update_ui(); });
     const benchkit::Figures redraw = benchkit::timeRounds(rounds, perRound * 5, [&] {
         flipGain();
-        w.refreshResponseCurves();
+        w.responseChart()->refreshResponseCurves();
     });
     benchkit::PaintCounter painted(w);
     int missed = 0;
     const benchkit::Figures repainted = benchkit::timeRounds(rounds, perRound, [&] {
         flipGain();
-        w.refreshResponseCurves();
+        w.responseChart()->refreshResponseCurves();
         missed += painted.waitForPaint() ? 0 : 1;
     });
 

@@ -73,7 +73,7 @@ inline void selectMode(MainWindow* w, const QString& mode)
 
 inline QVector<QPointF> points(MainWindow* w, int series)
 {
-    return w->chartSeries(series)->pointsVector();
+    return w->responseChart()->series(series)->pointsVector();
 }
 
 } // namespace bandwindow

@@ -1,13 +1,15 @@
 #pragma once
 
 // The main window's inner state for tests and benchmarks: the form, the
-// channel widgets, timers, chart parts, curves, menus and layer marks. The
-// window keeps them private; this class is its friend, so tests read (and,
-// where a test sets up a case, write) them here instead of through public
-// members. Each accessor hands out the member itself.
+// channel widgets, timers, the chart's parts, curves and layer marks, menus.
+// The window keeps them private; this class is its friend, so tests read
+// (and, where a test sets up a case, write) them here instead of through
+// public members. Each accessor hands out the member itself (the chart's
+// through ResponseChartTestAccess).
 
 #include "core/curves/ResponseComputation.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "support/ResponseChartTestAccess.h"
 
 class MainWindowTestAccess
 {
@@ -24,8 +26,8 @@ public:
     static QCheckBox*& rightChannelButton(MainWindow& w) { return w.rightChannelButton; }
     static QLabel*& channelModeLabel(MainWindow& w) { return w.channelModeLabel; }
 
-    // Band rows in use.
-    static int& each_EQ_num(MainWindow& w) { return w.each_EQ_num; }
+    // The band last edited, whose curve a refresh redraws.
+    static int& each_EQ_num(MainWindow& w) { return ResponseChartTestAccess::editedBand(*w.chart); }
 
     // Idle save and the format check.
     static QTimer*& idleTimer(MainWindow& w) { return w.idleTimer; }
@@ -34,16 +36,19 @@ public:
     static bool& localConfigInactive(MainWindow& w) { return w.localConfigInactive; }
 
     // Chart and its layers.
-    static QtCharts::QChartView*& chartView(MainWindow& w) { return w.chartView; }
-    static QtCharts::QValueAxis*& axisY(MainWindow& w) { return w.axisY; }
-    static bool& combinedShown(MainWindow& w) { return w.combinedShown; }
-    static bool& filteredShown(MainWindow& w) { return w.filteredShown; }
-    static bool& eachShown(MainWindow& w) { return w.eachShown; }
-    static bool& compensatedView(MainWindow& w) { return w.compensatedView; }
+    static QtCharts::QChartView* chartView(MainWindow& w) { return w.chart; }
+    static QtCharts::QValueAxis*& axisY(MainWindow& w) { return ResponseChartTestAccess::axisY(*w.chart); }
+    static bool& combinedShown(MainWindow& w) { return ResponseChartTestAccess::combinedShown(*w.chart); }
+    static bool& filteredShown(MainWindow& w) { return ResponseChartTestAccess::filteredShown(*w.chart); }
+    static bool& eachShown(MainWindow& w) { return ResponseChartTestAccess::eachShown(*w.chart); }
+    static bool& compensatedView(MainWindow& w) { return ResponseChartTestAccess::compensatedView(*w.chart); }
 
     // Source and target curves and their drop-down lists.
-    static CurveRows& sourceFrPoints(MainWindow& w) { return w.sourceFrPoints; }
-    static CurveRows& targetPoints(MainWindow& w) { return w.targetPoints; }
+    static CurveRows& sourceFrPoints(MainWindow& w)
+    {
+        return ResponseChartTestAccess::sourcePoints(*w.chart);
+    }
+    static CurveRows& targetPoints(MainWindow& w) { return ResponseChartTestAccess::targetPoints(*w.chart); }
     static QListWidget*& frePopupList(MainWindow& w) { return w.frePopupList; }
     static QListWidget*& tarPopupList(MainWindow& w) { return w.tarPopupList; }
 

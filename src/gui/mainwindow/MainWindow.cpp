@@ -15,6 +15,7 @@
 #include "core/presets/UiConfigMap.h"
 #include "core/shell/SafeFile.h"
 #include "core/shell/SystemSettings.h"
+#include "gui/chart/ResponseChart.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/sidebar/Workspace.h"
@@ -37,13 +38,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
-#include <QtCharts/QLogValueAxis>
-#include <QtCharts/QSplineSeries>
-#include <QtCharts/QValueAxis>
-
-using namespace QtCharts;
 
 int mainWindowReady = 0;
 
@@ -208,19 +202,10 @@ void MainWindow::initMainWindowRuntime()
     kv_hid_new::registerFrameType();
     createDeviceConversation();
 
-    // The view takes the chart at construction: a view made without one
-    // creates its own, which setChart() would later orphan.
-    chart = new QChart();
-    chartView = new QChartView(chart, this);
-    axisX = new QLogValueAxis(this);
-    axisY = new QValueAxis(this);
-
-    sourceFrPoints.clear();
-    targetPoints.clear();
-    for (double f : DisplayFrequencyGrid) {
-        sourceFrPoints.append(QPointF(f, 0.0));
-        targetPoints.append(QPointF(f, 0.0));
-    }
+    chart = new ResponseChart(this);
+    chart->setBandSource([this] { return activeTable(); });
+    // Every response asked for is the user's activity.
+    connect(chart, &ResponseChart::responseAsked, this, &MainWindow::restartIdleTimer);
 
     DeviceState::setEqNum(0);
     DeviceState::setEqMaxNum(10);

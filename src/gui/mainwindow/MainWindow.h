@@ -3,27 +3,20 @@
 #include "core/curves/CurveChoice.h"
 #include "core/curves/CurveCsvFile.h"
 #include "core/curves/FilterTextFile.h"
-#include "core/curves/ResponseComputation.h"
 #include "core/device/kv_hid_new.h"
 #include "core/model/BandTables.h"
-#include "core/model/FilterMath.h"
 
 #include <QIcon>
 #include <QMainWindow>
-#include <QPen>
-#include <QPointF>
 #include <QSystemTrayIcon>
-#include <QVector>
 
 #include <array>
 
 class DeviceEventSource;
 class QAction;
-class QGraphicsObject;
 class QCheckBox;
 class QCloseEvent;
 class QKeyEvent;
-class QWheelEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -36,15 +29,8 @@ class ConnectThread;
 class DeviceReplug;
 class DeviceConversation;
 class kv_hid_new_recv;
+class ResponseChart;
 class Ui_MainWindow;
-
-namespace QtCharts {
-class QChart;
-class QChartView;
-class QLogValueAxis;
-class QSplineSeries;
-class QValueAxis;
-} // namespace QtCharts
 
 // 0 until the main window has selected the stored channel mode, then raised by one.
 extern int mainWindowReady;
@@ -60,21 +46,10 @@ public:
     explicit MainWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~MainWindow() override;
 
-    // The chart's fifteen curves by position: 0 combined, 1 source, 2 target,
-    // 3 filtered, band b at b + 3.
-    enum ChartSeriesIndex
-    {
-        CombinedSeries = 0,
-        SourceSeries = 1,
-        TargetSeries = 2,
-        FilteredSeries = 3,
-        FirstBandSeries = 4,
-        ChartSeriesCount = 15,
-    };
-
     // The table the channel mode selects, and whether the right side is edited.
     ActiveBandTable activeTable() const;
-    QtCharts::QSplineSeries* chartSeries(int index) const;
+    // The response chart the window feeds.
+    ResponseChart* responseChart() const { return chart; }
 
 private:
     // Tests and benchmarks reach the private state through it (tests/support).
@@ -84,14 +59,9 @@ private:
     CustomComboBox* channelModeCombo = nullptr;
     QCheckBox* rightChannelButton = nullptr;
     QLabel* channelModeLabel = nullptr;
-    int each_EQ_num = 0;
     QTimer* idleTimer = nullptr;
     QTimer* formatCheckTimer = nullptr;
     int idleSaved = 0;
-    QtCharts::QChartView* chartView = nullptr;
-    QtCharts::QValueAxis* axisY = nullptr;
-    CurveRows sourceFrPoints;
-    CurveRows targetPoints;
     QPushButton* saveButton = nullptr;
     FramelessHelper* frameless = nullptr;
     bool localConfigInactive = false;
@@ -102,58 +72,16 @@ private:
     QMenu* helpMenu = nullptr;
     QMessageBox* importQuestion = nullptr;
 
-    // Chart layers.
-    bool combinedShown = true;
-    bool filteredShown = false;
-    bool eachShown = false;
-    bool compensatedView = false;
-    bool sourceShown = false;
-    bool targetShown = false;
-
     QTimer* spareTimer = nullptr;
     // Tells the polling thread of plug-ins (a child of the window).
     DeviceEventSource* deviceEvents = nullptr;
-    QtCharts::QChart* chart = nullptr;
-    QtCharts::QLogValueAxis* axisX = nullptr;
+    // The response chart, told by the window what to draw.
+    ResponseChart* chart = nullptr;
     // The conversation with the device: connection handling, frame routing,
     // report dispatcher and format check. The slots below forward to it.
     DeviceConversation* deviceConversation = nullptr;
     DeviceReplug* deviceReplug = nullptr;
     QString lastCurveDir;
-
-    // The combined response in dB of the table drawn last, the preamp not added.
-    GridLevels combinedLevels{};
-
-    // Drawing held while a refresh fills the widgets (whose slots would each
-    // redraw); the layers are drawn once when the outermost batch ends.
-    class ChartBatch
-    {
-    public:
-        explicit ChartBatch(MainWindow& window);
-        ~ChartBatch();
-        ChartBatch(const ChartBatch&) = delete;
-        ChartBatch& operator=(const ChartBatch&) = delete;
-
-    private:
-        MainWindow& w;
-    };
-    int chartHold = 0;
-    bool chartStale = false;
-    // True (and the chart marked for the batch's end) while drawing is held.
-    bool chartHeld();
-    // Every computed layer from the tables and the layer marks.
-    void redrawLayers();
-    // Points and pens go to a series only when they differ from what it has.
-    static void setSeriesPen(QtCharts::QSplineSeries* series, const QPen& pen);
-    static void setSeriesPoints(QtCharts::QSplineSeries* series, const QVector<QPointF>& points);
-    static void clearSeries(QtCharts::QSplineSeries* series);
-    // Unchanged curves are not drawn again when another one changes.
-    void cacheSeriesDrawings();
-    // Grid and axis lines kept as pictures like the curves; at scale 1 the
-    // grid's pens are cosmetic.
-    void keepSeriesPictures();
-    // The chart's drawing of each series, by series index; empty if not found.
-    QVector<QGraphicsObject*> seriesDrawings;
 
 signals:
     void device_config_upload();
@@ -184,12 +112,9 @@ public slots:
     void hideBandRow(int band);
     bool Is_Show_EQ_ui(int band);
 
-    // Response chart.
-    void refreshResponseCurves();
-    void drawCombinedResponse();
-    void drawBandResponse(int band);
-    void clearEachFilterCurves();
+    // Response chart layer switch.
     void on_checkBox_each_clicked(bool checked);
+    // The idle save waits anew after each edit.
     void restartIdleTimer();
 
     // Preset switching.
@@ -216,11 +141,7 @@ private slots:
     void setBandEnabled(int band);
     void checkclicked();
 
-    // Response chart.
-    void drawFilteredFr();
-    void drawEachFilterCurves();
-    // Per-band curves of the bands switched on in `table`.
-    void redrawEachFilterCurves(const BandTable& table);
+    // Response chart layer switches; the stored ones all at once.
     void CheckBox_Change_UI();
     void on_checkBox_target_clicked(bool checked);
     void on_checkBox_frequency_clicked(bool checked);
@@ -480,8 +401,6 @@ private:
     void addFreItem(int index, const QString& name);
     void addTarItem(int index, const QString& name);
     void rebuildCurveLists();
-    void fre_csv_draw(CurveRows points);
-    void tar_csv_draw(CurveRows points);
     // Each curve combo's placeholder text and look while no curve of its kind
     // is chosen, in the interface language (also after a language change).
     void refreshCurveComboTexts();
@@ -520,8 +439,6 @@ private:
     // A row without the stored-selection check (registration selects itself).
     void appendCurveRow(const QString& kind, int index, const QString& name);
     void showCurveComboLook(bool source, bool selected);
-    // Redraws the source, target and filtered curves as the layers show them.
-    void redrawCurveLayers();
     // A failure the user must hear of: a critical box, "Error" or "错误".
     void showFileError(const QString& english, const QString& chinese);
     // Why no filter was taken from a file (its encoding, when that is why).
@@ -582,7 +499,6 @@ private:
     bool isTypeCombo(const QObject* watched) const;
     bool isCurvePopupList(const QObject* watched) const;
     void showBandMenu(int band, const QPoint& globalPos);
-    void zoomLevelAxis(const QWheelEvent* wheel);
     // ---- end of window chrome ----
 
 private:

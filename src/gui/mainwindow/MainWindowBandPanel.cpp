@@ -9,6 +9,7 @@
 #include "core/model/DeviceState.h"
 #include "core/model/FilterTypeTable.h"
 #include "core/model/ValueEncodings.h"
+#include "gui/chart/ResponseChart.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/widgets/Balance.h"
@@ -44,7 +45,7 @@ QString gainText(double gain)
 
 void MainWindow::config_update_ui()
 {
-    const ChartBatch batch(*this);
+    const ResponseChart::Hold held(*chart);
     qDebug() << "123config_update_ui";
     const ActiveBandTable active = activeTable();
     const bool rightPath = active.channels == EditChannels::Second;
@@ -64,7 +65,7 @@ void MainWindow::config_update_ui()
 
 void MainWindow::config_update_ui2()
 {
-    const ChartBatch batch(*this);
+    const ResponseChart::Hold held(*chart);
     qDebug() << "123config_update_ui2";
     qDebug() << "qiehuan_EQ_config_Device_Update:1" << EQ_R[1]->q;
     const ActiveBandTable active = activeTable();
@@ -84,8 +85,7 @@ void MainWindow::relayoutBandPanel(const BandTable& table, bool rightPath)
     if (rightPath)
         qDebug() << "ujinmhykh";
 
-    if (eachShown)
-        redrawEachFilterCurves(table);
+    chart->redrawBandLayers();
 
     DeviceState::setEqNum(0);
     setBandsInUse(0);
@@ -119,7 +119,7 @@ void MainWindow::relayoutBandPanel(const BandTable& table, bool rightPath)
             restyle(ui->bandRow(band).enableBox, QString::fromLatin1(kNoEqEnableSheet));
     }
 
-    drawCombinedResponse();
+    chart->drawCombinedResponse();
 
     if (isLockedFormat(status_bar_value.audio_code, status_bar_value.sampling_rate)) {
         for (int band = 1; band <= BandCount; ++band)
@@ -188,13 +188,9 @@ void MainWindow::fillBandWidgetsHeld(const BandTable& table)
 
 void MainWindow::refreshBandWidgets()
 {
-    const ChartBatch batch(*this);
+    const ResponseChart::Hold held(*chart);
     const BandTable& table = *activeTable().table;
     EqUpload::holdSends();
-    if (filteredShown)
-        drawFilteredFr();
-    if (eachShown)
-        redrawEachFilterCurves(table);
     DeviceState::setEqNum(0);
     for (int band = 1; band <= BandCount; ++band) {
         if (table[band]->status == 1 && Is_Show_EQ_ui(band))
@@ -206,14 +202,14 @@ void MainWindow::refreshBandWidgets()
     fillPreampKnob(table);
     fillBandKnobsAndTexts(table);
     fillGainTexts(table);
-    drawCombinedResponse();
+    chart->drawCombinedResponse();
     callTypeSlots(table);
     releaseSends();
 }
 
 void MainWindow::applyEqToBandWidgets()
 {
-    const ChartBatch batch(*this);
+    const ResponseChart::Hold held(*chart);
     const BandTable& table = *activeTable().table;
     fillBandWidgetsHeld(table);
     releaseSends();
@@ -226,7 +222,7 @@ void MainWindow::syncEqToUiAndDevice()
 
 void MainWindow::uploadWholeEq(bool everyRegister)
 {
-    const ChartBatch batch(*this);
+    const ResponseChart::Hold held(*chart);
     const ActiveBandTable active = activeTable();
     const BandTable& table = *active.table;
     fillBandWidgetsHeld(table);

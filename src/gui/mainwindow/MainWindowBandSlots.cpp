@@ -13,6 +13,7 @@
 #include "core/eq/EqBandList.h"
 #include "core/model/DeviceState.h"
 #include "core/model/FilterTypeTable.h"
+#include "gui/chart/ResponseChart.h"
 #include "gui/mainwindow/StatusLabels.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/widgets/Balance.h"
@@ -26,7 +27,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QtCharts/QSplineSeries>
 
 namespace {
 
@@ -132,8 +132,7 @@ void MainWindow::frequencyKnobMoved(int band, int value)
 {
     const BandRowWidgets row = ui->bandRow(band);
     row.freqEdit->setText(BandEditor::frequencyKnobChanged(activeTable(), band, value));
-    each_EQ_num = band;
-    refreshResponseCurves();
+    chart->bandEdited(band);
 }
 
 void MainWindow::frequencyFieldFinished(int band)
@@ -144,16 +143,14 @@ void MainWindow::frequencyFieldFinished(int band)
     const BandEditor::FieldResult result = BandEditor::frequencyTextFinished(activeTable(), band, typed);
     row.freqEdit->setText(result.text);
     row.freqKnob->Line_setValue(result.knobPosition);
-    each_EQ_num = band;
-    refreshResponseCurves();
+    chart->bandEdited(band);
 }
 
 void MainWindow::gainKnobMoved(int band, int value)
 {
     const BandRowWidgets row = ui->bandRow(band);
     row.gainEdit->setText(BandEditor::gainKnobChanged(activeTable(), band, value));
-    each_EQ_num = band;
-    refreshResponseCurves();
+    chart->bandEdited(band);
 }
 
 void MainWindow::gainFieldFinished(int band)
@@ -171,15 +168,14 @@ void MainWindow::gainFieldFinished(int band)
     row.gainEdit->setText(entry.text);
     row.gainKnob->Line_setValue(entry.knobPosition);
     BandEditor::gainTextFinished(active, band, entry);
-    refreshResponseCurves();
+    chart->refreshResponseCurves();
 }
 
 void MainWindow::qKnobMoved(int band, int value)
 {
     const BandRowWidgets row = ui->bandRow(band);
     row.qEdit->setText(BandEditor::qKnobChanged(activeTable(), band, value));
-    each_EQ_num = band;
-    refreshResponseCurves();
+    chart->bandEdited(band);
 }
 
 void MainWindow::qFieldFinished(int band)
@@ -189,8 +185,7 @@ void MainWindow::qFieldFinished(int band)
     dropFocus(row.qEdit);
     const BandEditor::FieldResult result = BandEditor::qTextFinished(activeTable(), band, typed);
     row.qEdit->setText(result.text);
-    each_EQ_num = band;
-    refreshResponseCurves();
+    chart->bandEdited(band);
     row.qKnob->Q_setValue(result.knobPosition);
 }
 
@@ -225,15 +220,14 @@ void MainWindow::typeChosen(int band, int index)
             break;
         }
     }
-    each_EQ_num = band;
-    refreshResponseCurves();
+    chart->bandEdited(band);
     BandEditor::sendType(active, band, index);
 }
 
 void MainWindow::setgb1_l1_Value(int value)
 {
     ui->gbox1_lineEdit->setText(BandEditor::preampKnobChanged(activeTable(), value));
-    refreshResponseCurves();
+    chart->refreshResponseCurves();
 }
 
 void MainWindow::setgb1_bl1_Value()
@@ -249,7 +243,7 @@ void MainWindow::setgb1_bl1_Value()
     edit->setText(entry.text);
     ui->gbox1_BL1->Line_setValue(entry.knobPosition);
     BandEditor::preampTextFinished(activeTable(), entry);
-    refreshResponseCurves();
+    chart->refreshResponseCurves();
 }
 
 void MainWindow::enableBoxClicked(int band, bool checked)
@@ -263,16 +257,15 @@ void MainWindow::enableBoxClicked(int band, bool checked)
         row.captionCombo->setCurrentIndex(result.captionIndex);
     if (eqNumLabel)
         eqNumLabel->setText(result.countText);
-    each_EQ_num = band;
-    refreshResponseCurves();
+    chart->bandEdited(band);
     if (BandEditor::record(active, band).status == 0)
-        clearSeries(chartSeries(band + 3));
+        chart->clearBandResponse(band);
 }
 
 void MainWindow::on_checkBox_clicked(bool checked)
 {
     BandEnableSwitch::preampClicked(activeTable(), checked);
-    refreshResponseCurves();
+    chart->refreshResponseCurves();
 }
 
 // ---- Rows in use ----
@@ -330,9 +323,7 @@ void MainWindow::resetAllBands()
 void MainWindow::startEqPush()
 {
     const ActiveBandTable active = activeTable();
-    const BandTable& table = *active.table;
-    if (eachShown)
-        redrawEachFilterCurves(table);
+    chart->redrawBandLayers();
     hideBandRows();
     setRefreshCheckedCount(0);
     if (active.channels != EditChannels::Both)
@@ -342,7 +333,7 @@ void MainWindow::startEqPush()
         setBandEnabled(band);
     if (bandsInUse < MaxBandsInUse)
         ui->PButton_AddEQ->setVisible(true);
-    drawCombinedResponse();
+    chart->drawCombinedResponse();
     deferCall(&MainWindow::pushEqToUiAndDevice);
 }
 

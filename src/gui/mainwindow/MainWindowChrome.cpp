@@ -7,6 +7,7 @@
 #include "core/model/ConfigStores.h"
 #include "core/presets/LocalConfigFiles.h"
 #include "core/shell/SystemSettings.h"
+#include "gui/chart/ResponseChart.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/CustomPushButton.h"
@@ -27,10 +28,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
-#include <QtCharts/QChartView>
-#include <QtCharts/QValueAxis>
-
-#include <algorithm>
 
 namespace {
 
@@ -44,10 +41,6 @@ const char* const kRestoredSheet = "QPushButton{image: url(:ThirdPartyResources/
                                    "QPushButton:hover{border: 2px solid gray;border-radius: 5px;}";
 const char* const kMaximisedSheet = "QPushButton{image: url(:ThirdPartyResources/images/small.png);}"
                                     "QPushButton:hover{border: 2px solid gray;border-radius: 5px;}";
-
-// The level axis never shows less than -10..10 dB nor more than -98..98 dB.
-constexpr double kInnerLevel = 10.0;
-constexpr double kOuterLevel = 98.0;
 
 bool isArrowKey(int key)
 {
@@ -123,10 +116,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
 
-    // The chart's kept pictures depend on the screen's scale.
-    if (watched == chartView && (type == QEvent::Show || type == QEvent::ScreenChangeInternal))
-        keepSeriesPictures();
-
     // A combo box under the pointer is drawn highlighted (its style sheet tests "hasFocus").
     if (watched->isWidgetType()) {
         if (auto* combo = qobject_cast<QComboBox*>(watched)) {
@@ -154,8 +143,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::ContextMenu && isCurvePopupList(watched))
         return true;
 
-    if (type == QEvent::Wheel && chartView && watched == chartView) {
-        zoomLevelAxis(static_cast<QWheelEvent*>(event));
+    // One step of 1 dB at each end of the chart's level axis per wheel
+    // event, whatever the delta's size.
+    if (type == QEvent::Wheel && chart && watched == chart) {
+        chart->stepLevelAxis(legacyDelta(static_cast<QWheelEvent*>(event)) > 0);
         return true;
     }
 
@@ -175,15 +166,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
 
     return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::zoomLevelAxis(const QWheelEvent* wheel)
-{
-    // One step of 1 dB at each end per event, whatever the delta's size.
-    const double step = legacyDelta(wheel) > 0 ? 1.0 : -1.0;
-    const double lo = std::max(-kOuterLevel, std::min(axisY->min() - step, -kInnerLevel));
-    const double hi = std::min(kOuterLevel, std::max(axisY->max() + step, kInnerLevel));
-    axisY->setRange(lo, hi);
 }
 
 void MainWindow::showBandMenu(int band, const QPoint& globalPos)

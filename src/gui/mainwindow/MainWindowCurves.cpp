@@ -6,6 +6,7 @@
 #include "core/curves/CurveFileNaming.h"
 #include "core/curves/CurveListFile.h"
 #include "core/shell/SystemSettings.h"
+#include "gui/chart/ResponseChart.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/widgets/AccountItem.h"
 #include "gui/widgets/CustomComboBox.h"
@@ -20,11 +21,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QtCharts/QSplineSeries>
-
-#include <cmath>
-
-using namespace QtCharts;
 
 namespace {
 
@@ -65,29 +61,6 @@ CurveRows toRows(const CurvePoints& points)
     for (const QVector<double>& p : points)
         rows.append(QPointF(p.value(0), p.value(1)));
     return rows;
-}
-
-CurveRows flatCurve()
-{
-    CurveRows rows;
-    rows.reserve(DisplayGridSize);
-    for (double f : DisplayFrequencyGrid)
-        rows.append(QPointF(f, 0.0));
-    return rows;
-}
-
-// The chart points of a curve; in the compensated view the target's level of
-// the same row is taken off (0 dB for a row the target does not have).
-QVector<QPointF> curveChartPoints(const CurveRows& points, bool compensated, const CurveRows& target)
-{
-    QVector<QPointF> out;
-    out.reserve(points.size());
-    for (int i = 0; i < points.size(); ++i) {
-        const double y = compensated ? points[i].y() - curveLevelAt(target, i) : points[i].y();
-        if (std::isfinite(points[i].x()) && std::isfinite(y))
-            out.append(QPointF(points[i].x(), y));
-    }
-    return out;
 }
 
 // The name field of a curve combo cannot be typed into; a click on it opens
@@ -222,11 +195,7 @@ void MainWindow::fre_sltShowAccountInfo(int index, QString accountUserId)
         }
     }
     const QString path = index >= 0 && index < curveFileCount ? curveFileTable[index].path : QString();
-    sourceFrPoints = toRows(readCurveText(path));
-    if (sourceShown)
-        fre_csv_draw(sourceFrPoints);
-    if (filteredShown)
-        refreshResponseCurves();
+    chart->setSourceCurve(toRows(readCurveText(path)));
     showCurveComboLook(true, true);
     ui->comboBox->setEditText(accountUserId);
     ui->comboBox->hidePopup();
@@ -244,40 +213,10 @@ void MainWindow::tar_sltShowAccountInfo(int index, QString accountUserId)
         }
     }
     const QString path = index >= 0 && index < curveFileCount ? curveFileTable[index].path : QString();
-    targetPoints = toRows(readCurveText(path));
-    if (targetShown)
-        tar_csv_draw(targetPoints);
-    refreshResponseCurves();
-    // The compensated source is measured against the target: it follows it.
-    if (sourceShown && compensatedView)
-        fre_csv_draw(sourceFrPoints);
+    chart->setTargetCurve(toRows(readCurveText(path)));
     showCurveComboLook(false, true);
     ui->targetComboBox->setEditText(accountUserId);
     ui->targetComboBox->hidePopup();
-}
-
-void MainWindow::fre_csv_draw(CurveRows points)
-{
-    QSplineSeries* series = chartSeries(SourceSeries);
-    setSeriesPen(series, QPen(QColor(255, 0, 0), 2));
-    setSeriesPoints(series, curveChartPoints(points, compensatedView, targetPoints));
-}
-
-void MainWindow::tar_csv_draw(CurveRows points)
-{
-    qDebug() << "tar_csv_draw:" << points;
-    QSplineSeries* series = chartSeries(TargetSeries);
-    setSeriesPen(series, QPen(QColor(216, 216, 216), 2));
-    setSeriesPoints(series, curveChartPoints(points, compensatedView, targetPoints));
-}
-
-void MainWindow::redrawCurveLayers()
-{
-    refreshResponseCurves();
-    if (sourceShown)
-        fre_csv_draw(sourceFrPoints);
-    if (targetShown)
-        tar_csv_draw(targetPoints);
 }
 
 void MainWindow::sltRemoveAccount(int index)
@@ -309,12 +248,10 @@ void MainWindow::sltRemoveAccount(int index)
 
     if (kind == kFre) {
         setSourceCurveChosen(false);
-        clearSeries(chartSeries(SourceSeries));
-        sourceFrPoints = flatCurve();
+        chart->removeSourceCurve();
     } else if (kind == kTar) {
         setTargetCurveChosen(false);
-        clearSeries(chartSeries(TargetSeries));
-        targetPoints = flatCurve();
+        chart->removeTargetCurve();
     }
 
     tar_fre_sltRemoveAllAccounts();
@@ -334,7 +271,7 @@ void MainWindow::sltRemoveAccount(int index)
     rebuildCurveLists();
     refreshCurveComboTexts();
     // The filtered and the compensated curves depend on both curves.
-    redrawCurveLayers();
+    chart->redrawCurveLayers();
     // A cleared selection must not name another curve after a restart.
     saveSystemSettings();
 }

@@ -9,6 +9,7 @@
 #include "core/model/DeviceState.h"
 #include "core/model/FilterTypeTable.h"
 #include "core/shell/SystemSettings.h"
+#include "gui/chart/ResponseChart.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/settings/SystemSetting.h"
 #include "gui/widgets/CustomCheckBox.h"
@@ -206,7 +207,7 @@ void MainWindow::Language_Change_UI()
     apply(ui, kMenuButtonTexts, english);
     apply(ui, kCurveCaptions, english);
     apply(ui, kLayerBoxTexts, english);
-    apply(ui, compensatedView ? kCompensatedText : kRawText, english);
+    apply(ui, chart->isCompensated() ? kCompensatedText : kRawText, english);
     apply(ui, kPreampCaptions, english);
     for (int band = 1; band <= BandCount; ++band)
         applyBandRow(ui->bandRow(band), english);

@@ -14,6 +14,7 @@
 #include "core/model/DeviceState.h"
 #include "core/shell/SafeFile.h"
 #include "core/shell/SystemSettings.h"
+#include "gui/chart/ResponseChart.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/sidebar/Workspace.h"
 #include "gui/widgets/AddressOpener.h"
@@ -384,7 +385,8 @@ void MainWindow::deal_On_triggered2(QAction* action)
         }
         // The combined curve as the chart draws it: the levels of the drawn
         // table plus its preamp (0 while that preamp is off).
-        const std::vector<double> levels(combinedLevels.begin(), combinedLevels.end());
+        const GridLevels& combined = chart->combinedLevels();
+        const std::vector<double> levels(combined.begin(), combined.end());
         if (!writeLevelsCsv(path, DisplayFrequencyGrid.data(), DisplayGridSize, levels, chartPreampDb))
             showFileError(QStringLiteral("The file could not be written."), QStringLiteral("无法写入文件。"));
         else

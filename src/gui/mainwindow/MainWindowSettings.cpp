@@ -4,6 +4,7 @@
 
 #include "core/device/DeviceConversation.h"
 #include "core/shell/SystemSettings.h"
+#include "gui/chart/ResponseChart.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/settings/SystemSetting.h"
 #include "gui/sidebar/Workspace.h"
@@ -35,7 +36,7 @@ void MainWindow::settingsWindowAsDialog()
 void MainWindow::connectSettingsWindow()
 {
     connect(settingsWindow, &SystemSetting::auto_run_changed, this, &MainWindow::setAutoStart);
-    connect(settingsWindow, &SystemSetting::update_Filtered_FR, this, &MainWindow::refreshResponseCurves);
+    connect(settingsWindow, &SystemSetting::update_Filtered_FR, chart, &ResponseChart::refreshResponseCurves);
     connect(settingsWindow, &SystemSetting::update_Mute, this, &MainWindow::recive_Mute);
     // Every handled device report and every disconnection refresh the device lines.
     connect(deviceConversation->dispatcher(), &ReportDispatcher::refreshVersionInfo, settingsWindow,

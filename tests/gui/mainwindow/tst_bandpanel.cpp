@@ -180,18 +180,18 @@ private slots:
         QVERIFY(MainWindowTestAccess::ui(*w)->checkBox_EQ->isChecked());
         QVERIFY(MainWindowTestAccess::ui(*w)->checkBox_each->isChecked());
         QVERIFY(!MainWindowTestAccess::ui(*w)->checkBox_combined->isChecked());
-        QCOMPARE(w->chartSeries(MainWindow::CombinedSeries)->count(), DisplayGridSize);
-        QCOMPARE(w->chartSeries(MainWindow::FirstBandSeries + 3)->count(), DisplayGridSize);
-        QCOMPARE(w->chartSeries(MainWindow::FirstBandSeries)->count(), 0);
-        QCOMPARE(w->chartSeries(MainWindow::FilteredSeries)->count(), 0);
+        QCOMPARE(w->responseChart()->series(ResponseChart::CombinedSeries)->count(), DisplayGridSize);
+        QCOMPARE(w->responseChart()->series(ResponseChart::FirstBandSeries + 3)->count(), DisplayGridSize);
+        QCOMPARE(w->responseChart()->series(ResponseChart::FirstBandSeries)->count(), 0);
+        QCOMPARE(w->responseChart()->series(ResponseChart::FilteredSeries)->count(), 0);
 
         SystemSettings::setCombined_Mark(false);
         SystemSettings::setEach_Mark(false);
         SystemSettings::setFiltered_Mark(true);
         w->config_update_ui();
-        QCOMPARE(w->chartSeries(MainWindow::CombinedSeries)->count(), 0);
-        QCOMPARE(w->chartSeries(MainWindow::FirstBandSeries + 3)->count(), 0);
-        QCOMPARE(w->chartSeries(MainWindow::FilteredSeries)->count(), DisplayGridSize);
+        QCOMPARE(w->responseChart()->series(ResponseChart::CombinedSeries)->count(), 0);
+        QCOMPARE(w->responseChart()->series(ResponseChart::FirstBandSeries + 3)->count(), 0);
+        QCOMPARE(w->responseChart()->series(ResponseChart::FilteredSeries)->count(), DisplayGridSize);
         QVERIFY(MainWindowTestAccess::filteredShown(*w) && !MainWindowTestAccess::eachShown(*w) &&
                 !MainWindowTestAccess::combinedShown(*w));
     }
@@ -202,7 +202,8 @@ private slots:
         EQ_L[0]->status = 1;
         EQ_L[0]->gain = -3.0;
         w->config_update_ui();
-        const QVector<QPointF> points = w->chartSeries(MainWindow::CombinedSeries)->pointsVector();
+        const QVector<QPointF> points =
+            w->responseChart()->series(ResponseChart::CombinedSeries)->pointsVector();
         QCOMPARE(points.size(), DisplayGridSize);
         for (const QPointF& p : points)
             QCOMPARE(p.y(), -3.0);
@@ -227,13 +228,13 @@ private slots:
         MainWindowTestAccess::targetPoints(*w).clear();      // and no target at all
         w->config_update_ui();
         // the missing rows count as 0 dB
-        QCOMPARE(w->chartSeries(MainWindow::FilteredSeries)->count(), DisplayGridSize);
+        QCOMPARE(w->responseChart()->series(ResponseChart::FilteredSeries)->count(), DisplayGridSize);
 
         *EQ_L[2] = BandRecord{1, FilterPeaking, 1000, 3.0, 0.0}; // a stored Q of 0: no finite level
         w->config_update_ui();
-        for (int index : {int(MainWindow::CombinedSeries), int(MainWindow::FilteredSeries),
-                          int(MainWindow::FirstBandSeries) + 1}) {
-            const QVector<QPointF> points = w->chartSeries(index)->pointsVector();
+        for (int index : {int(ResponseChart::CombinedSeries), int(ResponseChart::FilteredSeries),
+                          int(ResponseChart::FirstBandSeries) + 1}) {
+            const QVector<QPointF> points = w->responseChart()->series(index)->pointsVector();
             QVERIFY(points.size() < DisplayGridSize);
             for (const QPointF& p : points)
                 QVERIFY(std::isfinite(p.y()));

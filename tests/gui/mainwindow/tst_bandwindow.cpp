@@ -121,7 +121,7 @@ private slots:
         EmulatedLink::device().clearWritten();
         w->refreshBandWidgets();
         QCOMPARE(EmulatedLink::writtenFrames(), QString()); // the refresh sends nothing
-        w->clearEachFilterCurves();
+        w->responseChart()->clearEachFilterCurves();
 
         const bool rightSide = mode == QLatin1String("R");
         const BandRecord otherBefore = rightSide ? f.left[band] : f.right[band];
@@ -147,14 +147,14 @@ private slots:
 
         // The chart shows the record as it is now: the combined curve, and the
         // edited band's own curve while the band is on.
-        const QVector<QPointF> combined = bandwindow::points(w, MainWindow::CombinedSeries);
-        w->drawCombinedResponse();
-        QCOMPARE(bandwindow::points(w, MainWindow::CombinedSeries), combined);
+        const QVector<QPointF> combined = bandwindow::points(w, ResponseChart::CombinedSeries);
+        w->responseChart()->drawCombinedResponse();
+        QCOMPARE(bandwindow::points(w, ResponseChart::CombinedSeries), combined);
         if (band >= 1) {
             const QVector<QPointF> own = bandwindow::points(w, band + 3);
             if (edited.status == 1) {
                 QVERIFY2(!own.isEmpty(), "the edited band's own curve was not drawn");
-                w->drawBandResponse(band);
+                w->responseChart()->drawBandResponse(band);
                 QCOMPARE(bandwindow::points(w, band + 3), own);
             } else {
                 QVERIFY(own.isEmpty());

@@ -125,7 +125,7 @@ class tst_curvelists : public QObject
             names << QString::number(row(list, i)->getIndex()) + ':' + row(list, i)->getName();
         return names;
     }
-    QVector<QPointF> series(int index) const { return w()->chartSeries(index)->pointsVector(); }
+    QVector<QPointF> series(int index) const { return w()->responseChart()->series(index)->pointsVector(); }
 
 private slots:
     void cleanup() { f.stop(); }
@@ -200,7 +200,7 @@ private slots:
                      ->currentText(),
                  QStringLiteral("mine"));
         QCOMPARE(settingsFile().value(source ? "Pre_select_fre_index" : "Pre_select_tar_index").toInt(), 2);
-        QVERIFY(samePoints(series(source ? MainWindow::SourceSeries : MainWindow::TargetSeries),
+        QVERIFY(samePoints(series(source ? ResponseChart::SourceSeries : ResponseChart::TargetSeries),
                            asPoints(stored)));
         QCOMPARE(rowNames(source ? MainWindowTestAccess::frePopupList(*w())
                                  : MainWindowTestAccess::tarPopupList(*w()))
@@ -215,7 +215,7 @@ private slots:
         const QByteArray own = "Kovalin_csv_file\nfre(Hz),raw(dB)\n20,1\n1000,-2.5\n20000,3\n";
         QVERIFY(importAs(MainWindow::ImportSourceEntry, userFile("own.csv", own), "own"));
         QCOMPARE(fileBytes("./Frequency/own.csv"), own);
-        QCOMPARE(series(MainWindow::SourceSeries),
+        QCOMPARE(series(ResponseChart::SourceSeries),
                  (QVector<QPointF>{QPointF(20, 1), QPointF(1000, -2.5), QPointF(20000, 3)}));
     }
 
@@ -426,7 +426,7 @@ private slots:
         MainWindowTestAccess::ui(*w())->checkBox_target->click();
         const QString file = userFile("t.txt", threePointCurve(",", false));
         QVERIFY(importAs(MainWindow::ImportTargetEntry, file, "gone"));
-        QVERIFY(!series(MainWindow::TargetSeries).isEmpty());
+        QVERIFY(!series(ResponseChart::TargetSeries).isEmpty());
 
         row(MainWindowTestAccess::tarPopupList(*w()), 1)->closeButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(settingsFile().value("Pre_select_tar_index").toInt(), -1);
         QVERIFY(!QFile::exists("./Target/gone.csv"));
         QCOMPARE(curveFileCount, 2);
-        const QVector<QPointF> flat = series(MainWindow::TargetSeries);
+        const QVector<QPointF> flat = series(ResponseChart::TargetSeries);
         QCOMPARE(flat.size(), 182);
         for (const QPointF& p : flat)
             QCOMPARE(p.y(), 0.0);
@@ -508,9 +508,9 @@ private slots:
         f.start();
 
         QCOMPARE(MainWindowTestAccess::ui(*w())->checkBox_open->text(), QStringLiteral("Compensated"));
-        QCOMPARE(series(MainWindow::SourceSeries),
+        QCOMPARE(series(ResponseChart::SourceSeries),
                  (QVector<QPointF>{QPointF(20, 2), QPointF(500, 0), QPointF(22000, -8)}));
-        QCOMPARE(series(MainWindow::TargetSeries),
+        QCOMPARE(series(ResponseChart::TargetSeries),
                  (QVector<QPointF>{QPointF(20, 0), QPointF(500, 0), QPointF(22000, 0)}));
         GridLevels combined;
         computeCombinedLevels(EQ_L, combined);
@@ -518,8 +518,8 @@ private slots:
         computeFilteredLevels(combined, preampLevelDb(EQ_L), MainWindowTestAccess::sourceFrPoints(*w()),
                               MainWindowTestAccess::targetPoints(*w()), true,
                               SystemSettings::Filtered_FR_alignment, filtered);
-        QVERIFY(samePoints(series(MainWindow::FilteredSeries), gridOf(filtered)));
-        QCOMPARE(series(MainWindow::CombinedSeries).size(), 182);
+        QVERIFY(samePoints(series(ResponseChart::FilteredSeries), gridOf(filtered)));
+        QCOMPARE(series(ResponseChart::CombinedSeries).size(), 182);
     }
 
     // Source, target, filtered and compensated layers against the computation.
@@ -559,34 +559,34 @@ private slots:
             return out;
         };
         // raw view
-        QVERIFY(samePoints(series(MainWindow::SourceSeries), s));
-        QVERIFY(samePoints(series(MainWindow::TargetSeries), MainWindowTestAccess::targetPoints(*win)));
-        QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(false)));
+        QVERIFY(samePoints(series(ResponseChart::SourceSeries), s));
+        QVERIFY(samePoints(series(ResponseChart::TargetSeries), MainWindowTestAccess::targetPoints(*win)));
+        QVERIFY(samePoints(series(ResponseChart::FilteredSeries), expectFiltered(false)));
         // compensated view: the target subtracted, the target itself flat
         MainWindowTestAccess::ui(*win)->checkBox_open->click();
         QCOMPARE(MainWindowTestAccess::ui(*win)->checkBox_open->text(), QStringLiteral("Compensated"));
+        QVERIFY(samePoints(series(ResponseChart::SourceSeries),
+                           minus(s, MainWindowTestAccess::targetPoints(*win))));
         QVERIFY(
-            samePoints(series(MainWindow::SourceSeries), minus(s, MainWindowTestAccess::targetPoints(*win))));
-        QVERIFY(
-            samePoints(series(MainWindow::TargetSeries), minus(MainWindowTestAccess::targetPoints(*win),
-                                                               MainWindowTestAccess::targetPoints(*win))));
-        QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));
+            samePoints(series(ResponseChart::TargetSeries), minus(MainWindowTestAccess::targetPoints(*win),
+                                                                  MainWindowTestAccess::targetPoints(*win))));
+        QVERIFY(samePoints(series(ResponseChart::FilteredSeries), expectFiltered(true)));
         // another target: the compensated source follows it at once
         QTest::mouseClick(row(MainWindowTestAccess::tarPopupList(*win), 2), Qt::LeftButton); // "tgt2"
-        QVERIFY(
-            samePoints(series(MainWindow::SourceSeries), minus(s, MainWindowTestAccess::targetPoints(*win))));
-        QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));
+        QVERIFY(samePoints(series(ResponseChart::SourceSeries),
+                           minus(s, MainWindowTestAccess::targetPoints(*win))));
+        QVERIFY(samePoints(series(ResponseChart::FilteredSeries), expectFiltered(true)));
         // the target removed: the source against a flat target, the filtered curve too
         row(MainWindowTestAccess::tarPopupList(*win), 2)->closeButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(samePoints(series(MainWindow::SourceSeries), s));
-        QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));
+        QVERIFY(samePoints(series(ResponseChart::SourceSeries), s));
+        QVERIFY(samePoints(series(ResponseChart::FilteredSeries), expectFiltered(true)));
         // a band edit redraws the filtered curve from the new combined response
         EQ_L[2]->status = 1;
         EQ_L[2]->gain = 6.0;
         EQ_L[2]->center_frequency = 1000;
-        win->refreshResponseCurves();
-        QVERIFY(samePoints(series(MainWindow::FilteredSeries), expectFiltered(true)));
+        win->responseChart()->refreshResponseCurves();
+        QVERIFY(samePoints(series(ResponseChart::FilteredSeries), expectFiltered(true)));
     }
 };
 

@@ -1223,7 +1223,7 @@ private slots:
         f.left[3] = BandRecord{1, FilterHighShelf, 6000, 4.5, 0.8};
         f.right[3] = BandRecord{1, FilterLowPass, 9000, 0.0, 0.9};
         bandwindow::selectMode(w(), mode);
-        w()->refreshResponseCurves();
+        w()->responseChart()->refreshResponseCurves();
         if (MainWindowTestAccess::ui(*w())->checkBox_EQ->isChecked() != combinedShown)
             MainWindowTestAccess::ui(*w())->checkBox_EQ->click();
         QVERIFY(MainWindowTestAccess::ui(*w())->checkBox_EQ->isChecked() == combinedShown);
@@ -1232,7 +1232,7 @@ private slots:
         computeCombinedLevels(*w()->activeTable().table, levels);
         const QVector<QPointF> shown = gridPoints(levels, preampLevelDb(*w()->activeTable().table));
         if (combinedShown)
-            QCOMPARE(w()->chartSeries(MainWindow::CombinedSeries)->pointsVector(), shown);
+            QCOMPARE(w()->responseChart()->series(ResponseChart::CombinedSeries)->pointsVector(), shown);
 
         ModalAnswers answers;
         const QString out = QDir::current().absoluteFilePath("fr.csv");

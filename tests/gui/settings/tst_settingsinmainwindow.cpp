@@ -180,7 +180,8 @@ private slots:
         MainWindowTestAccess::ui(*w)->checkBox_combined->click();
         QVERIFY(MainWindowTestAccess::filteredShown(*w));
         auto levelAt500 = [this] {
-            const QVector<QPointF> points = w->chartSeries(MainWindow::FilteredSeries)->pointsVector();
+            const QVector<QPointF> points =
+                w->responseChart()->series(ResponseChart::FilteredSeries)->pointsVector();
             return points.value(DisplayGrid500Hz).y();
         };
         QVERIFY(qAbs(levelAt500() - 6.0) < 0.05);

@@ -9,7 +9,7 @@
 #include "support/Restore.h"
 
 #include "core/shell/SystemSettings.h"
-#include "gui/widgets/KeptItemPicture.h"
+#include "gui/chart/KeptItemPicture.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsLineItem>

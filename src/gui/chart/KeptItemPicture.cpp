@@ -1,4 +1,4 @@
-#include "gui/widgets/KeptItemPicture.h"
+#include "gui/chart/KeptItemPicture.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "support/Restore.h"
 
 #include "core/shell/SystemSettings.h"
-#include "gui/widgets/KeptItemPicture.h"
+#include "gui/chart/KeptItemPicture.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsLineItem>
@@ -57,8 +57,8 @@ class SeriesChanges : public QObject
 public:
     explicit SeriesChanges(MainWindow* w)
     {
-        for (int i = 0; i < MainWindow::ChartSeriesCount; ++i) {
-            QtCharts::QSplineSeries* s = w->chartSeries(i);
+        for (int i = 0; i < ResponseChart::SeriesCount; ++i) {
+            QtCharts::QSplineSeries* s = w->responseChart()->series(i);
             const auto count = [this, i] { ++changes[i]; };
             connect(s, &QtCharts::QXYSeries::pointsReplaced, this, count);
             connect(s, &QtCharts::QXYSeries::pointsRemoved, this, count);
@@ -66,7 +66,7 @@ public:
             connect(s, &QtCharts::QXYSeries::pointReplaced, this, count);
         }
     }
-    int changes[MainWindow::ChartSeriesCount] = {};
+    int changes[ResponseChart::SeriesCount] = {};
     int total() const { return std::accumulate(std::begin(changes), std::end(changes), 0); }
     void reset() { std::fill(std::begin(changes), std::end(changes), 0); }
 };
@@ -74,8 +74,8 @@ public:
 QVector<QVector<QPointF>> allPoints(MainWindow* w)
 {
     QVector<QVector<QPointF>> out;
-    for (int i = 0; i < MainWindow::ChartSeriesCount; ++i)
-        out << w->chartSeries(i)->pointsVector();
+    for (int i = 0; i < ResponseChart::SeriesCount; ++i)
+        out << w->responseChart()->series(i)->pointsVector();
     return out;
 }
 
@@ -163,12 +163,12 @@ private slots:
         SeriesChanges spy(w);
         w->config_update_ui();
         QCoreApplication::processEvents();
-        for (int i = 0; i < MainWindow::ChartSeriesCount; ++i)
+        for (int i = 0; i < ResponseChart::SeriesCount; ++i)
             QVERIFY2(spy.changes[i] <= 1,
                      qPrintable(QStringLiteral("series %1 changed %2 times").arg(i).arg(spy.changes[i])));
-        QCOMPARE(spy.changes[MainWindow::CombinedSeries], marks.combined ? 1 : 0);
-        QCOMPARE(spy.changes[MainWindow::FilteredSeries], marks.filtered ? 1 : 0);
-        QCOMPARE(spy.changes[MainWindow::FirstBandSeries + 2], marks.each ? 1 : 0);
+        QCOMPARE(spy.changes[ResponseChart::CombinedSeries], marks.combined ? 1 : 0);
+        QCOMPARE(spy.changes[ResponseChart::FilteredSeries], marks.filtered ? 1 : 0);
+        QCOMPARE(spy.changes[ResponseChart::FirstBandSeries + 2], marks.each ? 1 : 0);
 
         spy.reset();
         w->config_update_ui();
@@ -186,10 +186,10 @@ private slots:
         MainWindow* w = f.w.get();
         prepare(mode, marks);
         const QVector<QVector<QPointF>> refreshed = allPoints(w);
-        QCOMPARE(refreshed[MainWindow::CombinedSeries].size(), marks.combined ? DisplayGridSize : 0);
+        QCOMPARE(refreshed[ResponseChart::CombinedSeries].size(), marks.combined ? DisplayGridSize : 0);
 
-        for (int i = 0; i < MainWindow::ChartSeriesCount; ++i)
-            w->chartSeries(i)->clear();
+        for (int i = 0; i < ResponseChart::SeriesCount; ++i)
+            w->responseChart()->series(i)->clear();
         const std::pair<const char*, bool> handlers[] = {
             {"on_checkBox_target_clicked", marks.target},     {"on_checkBox_each_clicked", marks.each},
             {"on_checkBox_combined_clicked", marks.filtered}, {"on_checkBox_open_clicked", marks.raw},
@@ -199,7 +199,7 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(w, h.first, Q_ARG(bool, h.second)));
         QCoreApplication::processEvents();
         const QVector<QVector<QPointF>> oneByOne = allPoints(w);
-        for (int i = 0; i < MainWindow::ChartSeriesCount; ++i)
+        for (int i = 0; i < ResponseChart::SeriesCount; ++i)
             QVERIFY2(refreshed[i] == oneByOne[i], qPrintable(QStringLiteral("series %1 differs").arg(i)));
     }
 
@@ -256,7 +256,7 @@ private slots:
 
         QtCharts::QChart* chart = MainWindowTestAccess::chartView(*w)->chart();
         const QList<QGraphicsItem*> cached = cachedItems(chart);
-        QVERIFY(cached.size() >= MainWindow::ChartSeriesCount);
+        QVERIFY(cached.size() >= ResponseChart::SeriesCount);
         QVERIFY(std::any_of(cached.begin(), cached.end(),
                             [](QGraphicsItem* item) { return item->type() == QGraphicsLineItem::Type; }));
         for (QGraphicsItem* item : cached)
