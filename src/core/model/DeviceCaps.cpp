@@ -76,6 +76,11 @@ DeviceCaps DeviceCaps::current()
                       DeviceIdTable::findByName(status_bar_value.device_name));
 }
 
+GainUnit DeviceCaps::currentGainUnit()
+{
+    return ::gainInTenthDb ? GainUnit::TenthDb : GainUnit::HalfDb;
+}
+
 DeviceCaps::DeviceCaps(Family family, int eqState, bool gainInTenthDb, const DeviceIdTable::Row* model)
     : m_family(family), m_eqState(eqState), m_tenthDb(gainInTenthDb), m_model(model)
 {}

@@ -36,6 +36,8 @@ public:
 
     // The connected device as the core knows it now.
     static DeviceCaps current();
+    // The gain unit alone: read on every band send, without the model lookup.
+    static GainUnit currentGainUnit();
 
     DeviceCaps(Family family, int eqState, bool gainInTenthDb, const DeviceIdTable::Row* model);
 

@@ -9,7 +9,7 @@
 
 GainUnit GainRegister::deviceUnit()
 {
-    return DeviceCaps::current().gainUnit();
+    return DeviceCaps::currentGainUnit();
 }
 
 std::int32_t GainRegister::encode(double gainDb, GainUnit unit)
