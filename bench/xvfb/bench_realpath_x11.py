@@ -270,6 +270,10 @@ def start_program(args, folder, tag):
         "KO_INSTANCE_TAG": tag, "XDG_CONFIG_HOME": os.path.join(folder, "config"),
         "KVEMU_RECORD": "1" if args.record else "0",
     }
+    if getattr(args, "mode", "notch") == "notch":
+        # The trace written at each report costs the process a file write a
+        # frame, which a device does not; the keep-alive's lines write it out.
+        env["KVEMU_TRACE_FLUSH_MS"] = "500"
     if args.probe:  # heap figures every 15 s (heap_probe.cpp)
         env["LD_PRELOAD"] += ":" + os.path.join(args.bench_dir, "xvfb", "libbench_heap_probe.so")
         env["KO_HEAP_PROBE_LOG"] = os.path.abspath(args.probe)

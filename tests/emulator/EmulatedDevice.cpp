@@ -262,6 +262,9 @@ struct EmulatedDevice::State
     int seenToggles = 0;
     int pollSliceMs = 0; // > 0 while presence can change by signal
     FILE* trace = nullptr;
+    // 0: every trace line is on disk at once; else at most this long after.
+    int traceFlushMs = 0;
+    Clock::time_point traceFlushed = Clock::now();
     // The preloaded library keeps no records: nobody reads them there, and a
     // long run would grow them without end (the trace file holds the traffic).
     bool keepRecords = true;
@@ -304,24 +307,29 @@ struct EmulatedDevice::State
         }
     }
 
-    void traceLine(const char* text)
+    void traceLine(const char* text, bool flush = false)
     {
         if (!trace)
             return;
-        const double t = std::chrono::duration<double>(Clock::now() - start).count();
+        const Clock::time_point now = Clock::now();
+        const double t = std::chrono::duration<double>(now - start).count();
         std::fprintf(trace, "%10.4f %s\n", t, text);
-        std::fflush(trace);
+        if (flush || traceFlushMs <= 0 || now - traceFlushed >= std::chrono::milliseconds(traceFlushMs)) {
+            std::fflush(trace);
+            traceFlushed = now;
+        }
     }
 
     void traceBytes(const char* dir, const uint8_t* data, size_t n)
     {
         if (!trace)
             return;
+        static const char digits[] = "0123456789ABCDEF";
         std::string line = dir;
-        char hex[4];
         for (size_t i = 0; i < n; ++i) {
-            std::snprintf(hex, sizeof hex, " %02X", data[i]);
-            line += hex;
+            line += ' ';
+            line += digits[data[i] >> 4];
+            line += digits[data[i] & 15];
         }
         traceLine(line.c_str());
     }
@@ -1542,7 +1550,7 @@ void EmulatedDevice::close(Handle* h)
         return; // unknown or already closed: never free twice
     d->live.erase(h);
     h->closed = true;
-    d->traceLine("close");
+    d->traceLine("close", true);
     if (h->users == 0)
         delete h;
     d->wakeAll();
@@ -1650,6 +1658,7 @@ void EmulatedDevice::configureFromEnvironment()
     d->delivered.clear();
     if (const char* path = env("KVEMU_TRACE"))
         d->trace = std::fopen(path, "a");
+    d->traceFlushMs = int(envInt("KVEMU_TRACE_FLUSH_MS", 0));
     if (envInt("KVEMU_SIGNALS", 0) != 0 && !g_signalsInstalled.exchange(true)) {
         std::signal(SIGUSR1, onToggleSignal);
         d->pollSliceMs = 50;

@@ -541,6 +541,37 @@ private slots:
         QVERIFY2(out.contains("frame 0x1125 96000 1 1"), qPrintable(out));
         QVERIFY2(out.contains(QString("frame 0x1203 %1 1 1").arg(0x4B560180u)), qPrintable(out));
 
+        // The trace holds the same lines whether each reaches the file at once or
+        // they are written together: those still held go out at the close.
+        QStringList traces;
+        for (const char* flushMs : {"0", "60000"}) {
+            QTemporaryDir folder;
+            const QString trace = folder.filePath("trace");
+            env.insert("KVEMU_TRACE", trace);
+            env.insert("KVEMU_TRACE_FLUSH_MS", flushMs);
+            probe.setProcessEnvironment(env);
+            probe.start(dir + "/kvemu_probe", {"3000"});
+            QVERIFY(probe.waitForFinished(10000));
+            QCOMPARE(probe.exitCode(), 0);
+            QFile file(trace);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QStringList lines;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (!line.isEmpty())
+                    lines << QString::fromLatin1(line.mid(line.indexOf(' ', 4) + 1)); // without the time
+            }
+            QVERIFY2(lines.size() > 4, qPrintable(lines.join('\n')));
+            QCOMPARE(lines.first(), QStringLiteral("open"));
+            QCOMPARE(lines.value(1), QStringLiteral("W 00 22 33 20 01 01 11 01 00 00 00 01 00 00 66 77"));
+            QVERIFY2(!lines.filter(QRegularExpression("^R 22 33 [0-9A-F]{2}( [0-9A-F]{2})+$")).isEmpty(),
+                     qPrintable(lines.join('\n')));
+            QCOMPARE(lines.last(), QStringLiteral("close"));
+            traces << lines.join('\n');
+        }
+        QCOMPARE(traces[1], traces[0]);
+        env.remove("KVEMU_TRACE");
+        env.remove("KVEMU_TRACE_FLUSH_MS");
+
         env.insert("KVEMU_PLUGGED", "0");
         probe.setProcessEnvironment(env);
         probe.start(dir + "/kvemu_probe", {"100"});

@@ -16,10 +16,12 @@ std::mutex& writeMutex()
     return m;
 }
 
-QString frameLogLine(const char* what, const kv_hid_new::CustomHidFrameInfo& f)
+// Formatted by the logger itself: a frame goes out at every knob notch, and a
+// stream built for each line cost more than its sending.
+void logFrame(const char* what, const kv_hid_new::CustomHidFrameInfo& f)
 {
-    return QString::asprintf("%s cmd:0x%X data:%d total:%d current:%d protocl:0x%X", what, f.cmd,
-                             static_cast<qint32>(f.data), int(f.total), int(f.current), f.protocol);
+    qDebug("%s cmd:0x%X data:%d total:%d current:%d protocl:0x%X", what, unsigned(f.cmd),
+           int(static_cast<qint32>(f.data)), int(f.total), int(f.current), unsigned(f.protocol));
 }
 } // namespace
 
@@ -48,7 +50,7 @@ HidReport kv_hid_new::encodeReport(const CustomHidFrameInfo& f)
 int kv_hid_new::sendFrame(const CustomHidFrameInfo& frame)
 {
     const HidReport report = encodeReport(frame);
-    qDebug().noquote() << frameLogLine("send", frame);
+    logFrame("send", frame);
     std::lock_guard<std::mutex> lock(writeMutex());
     hid_device* device = currentHidDevice.load();
     if (!device)
@@ -70,7 +72,7 @@ bool kv_hid_new::decodeReport(const quint8* b, CustomHidFrameInfo* frame)
     f.protocol = b[2];
     if (f.cmd == 0)
         return false;
-    qDebug().noquote() << frameLogLine("recive", f);
+    logFrame("recive", f);
     *frame = f;
     return true;
 }

@@ -299,13 +299,25 @@ void ResponseChart::drawCombinedResponse()
     QSplineSeries* s = series(CombinedSeries);
     setSeriesPen(s, QPen(QColor(255, 85, 0), 3));
     const BandTable& table = *bands().table;
-    computeCombinedLevels(table, combined);
     setChartPreampDb(preampLevelDb(table));
+    // The filtered curve is drawn from the combined one.
+    combinedStale = !layers.combined && !layers.filtered;
+    if (!combinedStale)
+        computeCombinedLevels(table, combined);
     if (!layers.combined) {
         clearSeries(s);
         return;
     }
     setSeriesPoints(s, gridPoints(combined, chartPreampDb));
+}
+
+const GridLevels& ResponseChart::combinedLevels()
+{
+    if (combinedStale) {
+        computeCombinedLevels(*bands().table, combined);
+        combinedStale = false;
+    }
+    return combined;
 }
 
 void ResponseChart::drawFilteredFr()
@@ -315,7 +327,7 @@ void ResponseChart::drawFilteredFr()
     QSplineSeries* s = series(FilteredSeries);
     setSeriesPen(s, QPen(QColor(0, 255, 255), 2));
     GridLevels levels;
-    computeFilteredLevels(combined, chartPreampDb, sourcePoints, targetPoints, layers.compensated,
+    computeFilteredLevels(combinedLevels(), chartPreampDb, sourcePoints, targetPoints, layers.compensated,
                           SystemSettings::Filtered_FR_alignment, levels);
     setSeriesPoints(s, gridPoints(levels));
 }

@@ -65,8 +65,9 @@ public:
     void setBandSource(std::function<ActiveBandTable()> source);
 
     QtCharts::QSplineSeries* series(int index) const;
-    // The combined response in dB of the table drawn last, the preamp not added.
-    const GridLevels& combinedLevels() const { return combined; }
+    // The combined response in dB of the table drawn last, the preamp not
+    // added; worked out here when no curve shown needed it.
+    const GridLevels& combinedLevels();
     bool isCompensated() const { return layers.compensated; }
 
     // Drawing held while the window fills its widgets (whose edits would each
@@ -135,6 +136,8 @@ private:
     CurveRows sourcePoints;
     CurveRows targetPoints;
     GridLevels combined{};
+    // `combined` is not that of the table drawn last: no shown curve needed it.
+    bool combinedStale = false;
     // The band last edited (1..11), 0 for none.
     int editedBand = 0;
     int holds = 0;

@@ -158,8 +158,10 @@ KnobStep KnobCore::wheel(int delta)
         return {};
     const double target = value + (delta / 24) / 5.0;
     if (kind.wheelValueLog) {
-        qDebug() << kind.wheelValueLog << value;
-        qDebug() << kind.wheelTargetLog << target;
+        // As the stream writes them (a double to six significant digits), at
+        // a fraction of the stream's cost on every notch.
+        qDebug("%s %d", kind.wheelValueLog, value);
+        qDebug("%s %g", kind.wheelTargetLog, target);
     }
     return moveTo(target);
 }
@@ -188,27 +190,49 @@ KnobStep KnobCore::doubleClick()
     return storePosition(toPosition(clamp(defaultValue)));
 }
 
-QColor KnobCore::tickColor(int i, double tickAngle, double valueAngle) const
+bool KnobCore::tickLit(int i, double tickAngle, double valueAngle) const
 {
     if (!doublePercent) {
         if (value == minValue)
-            return textColor;
-        return valueAngle >= tickAngle ? percentColor : textColor;
+            return false;
+        return valueAngle >= tickAngle;
     }
     const int half = step / 2;
     const double centre = minValue + (maxValue - minValue) * 0.5;
-    QColor c;
-    if (i < half)
-        c = valueAngle > tickAngle ? textColor : percentColor;
-    else
-        c = valueAngle >= tickAngle ? percentColor : textColor;
+    bool lit = i < half ? !(valueAngle > tickAngle) : valueAngle >= tickAngle;
     if (value == minValue && i < half)
-        c = percentColor;
+        lit = true;
     if (centre >= value && i == half)
-        c = percentColor;
+        lit = true;
     if (value == centre)
-        c = textColor;
-    return c;
+        lit = false;
+    return lit;
+}
+
+// Calls f(lit, spacing) for each tick from the first, the angles summed as
+// the scale is drawn, so that a mask and a drawing agree tick for tick.
+template <class F> void KnobCore::forEachTick(F&& f) const
+{
+    const double span = 360 - startAngle - endAngle;
+    const double spacing = step != 0 ? span / step : 0;
+    const double valueAngle = span * (value - minValue) / (maxValue - minValue);
+    double tickAngle = 0;
+    for (int i = 0; i <= step; ++i) {
+        f(i, tickLit(i, tickAngle, valueAngle), spacing);
+        tickAngle += spacing;
+    }
+}
+
+bool KnobCore::litTicks(quint64& mask) const
+{
+    if (step >= 64)
+        return false;
+    mask = 0;
+    forEachTick([&](int i, bool lit, double) {
+        if (lit)
+            mask |= quint64(1) << i;
+    });
+    return true;
 }
 
 void KnobCore::paintPointer(QPainter& painter, const QColor& color) const
@@ -271,17 +295,12 @@ void KnobCore::paintScale(QPainter& painter, int width, int height) const
 {
     painter.save();
     toDial(painter, width, height);
-    const double span = 360 - startAngle - endAngle;
-    const double spacing = step != 0 ? span / step : 0;
-    const double valueAngle = span * (value - minValue) / (maxValue - minValue);
     painter.rotate(startAngle);
-    double tickAngle = 0;
-    for (int i = 0; i <= step; ++i) {
-        painter.setPen(QPen(tickColor(i, tickAngle, valueAngle), 12, Qt::SolidLine, Qt::FlatCap));
+    forEachTick([&](int, bool lit, double spacing) {
+        painter.setPen(QPen(lit ? percentColor : textColor, 12, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(QPointF(0, 88), QPointF(0, 100));
         painter.rotate(spacing);
-        tickAngle += spacing;
-    }
+    });
     painter.restore();
 }
 

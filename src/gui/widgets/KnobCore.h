@@ -68,6 +68,10 @@ public:
     void paintScale(QPainter& painter, int width, int height) const;
     void paintDisc(QPainter& painter, int width, int height) const;
     void paintIndicator(QPainter& painter, int width, int height) const;
+    // Bit i set where tick i is drawn in percentColor, the others being in
+    // textColor: with the colours and angles, all the scale's drawing depends
+    // on. False where the scale has more ticks than the mask has bits.
+    bool litTicks(quint64& mask) const;
     static constexpr double discClearOfScale = 40;
 
     // Stores v in field unless equal; true when something changed.
@@ -108,7 +112,8 @@ private:
     KnobStep moveTo(double target);
     KnobStep storeTenths(double p);
     KnobStep storePosition(int n);
-    QColor tickColor(int i, double tickAngle, double valueAngle) const;
+    bool tickLit(int i, double tickAngle, double valueAngle) const;
+    template <class F> void forEachTick(F&& f) const;
     void paintPointer(QPainter& painter, const QColor& color) const;
     void toDial(QPainter& painter, int width, int height) const;
 };

@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QWheelEvent>
 
 #include <array>
@@ -189,47 +191,81 @@ quint64 bitsOf(qreal value)
     return bits;
 }
 
+quint64 pair(int high, int low)
+{
+    return (quint64(quint32(high)) << 32) | quint32(low);
+}
+
+template <std::size_t N> QString pictureName(const std::array<quint64, N>& key)
+{
+    static const char digits[] = "0123456789abcdef";
+    QString name = QStringLiteral("KnobWidget/face/");
+    name.reserve(name.size() + int(N) * 16);
+    for (quint64 v : key) {
+        for (int shift = 60; shift >= 0; shift -= 4)
+            name += QLatin1Char(digits[(v >> shift) & 15]);
+    }
+    return name;
+}
+
 } // namespace
 
-bool KnobWidget::paintKeptDisc(QPainter& painter)
+bool KnobWidget::paintKeptFace(QPainter& painter)
 {
     // The picture is made with the painter's own transform to the device
     // (the screen scale and the knob's place in the window, fractions of a
-    // device pixel included) and copied back at whole device pixels, so it
-    // holds the very pixels of the disc drawn directly. The scale is then
-    // drawn after the disc instead of before it, which leaves the same pixels
-    // only where the two touch no common pixel.
+    // device pixel included) and copied back at whole device pixels.
     const QTransform device = painter.deviceTransform();
     const qreal scale = device.m11();
-    if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0 ||
-        qMin(width(), height()) * scale < KnobCore::discClearOfScale)
+    if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0)
         return false;
-    const QRect area = device.mapRect(QRectF(rect())).toAlignedRect();
+    const QRectF exact = device.mapRect(QRectF(rect()));
+    const QRect area = exact.toAlignedRect();
+    // On whole device pixels the scale is kept with the disc: the picture
+    // holds the very pixels drawn directly. At a fraction of a pixel a tick
+    // at the knob's edge can come out a shade apart there, so the ticks are
+    // drawn afresh after a kept disc, clear of them from discClearOfScale
+    // device pixels on.
+    quint64 lit = 0;
+    const bool withScale = QRectF(area) == exact && core.litTicks(lit);
+    if (!withScale && qMin(width(), height()) * scale < KnobCore::discClearOfScale)
+        return false;
     const qreal fractionX = device.dx() - std::floor(device.dx());
     const qreal fractionY = device.dy() - std::floor(device.dy());
-    const std::array<quint64, 8> key{quint64(opaqueBackground.rgba64()),
-                                     quint64(core.borderColor.rgba64()),
-                                     quint64(core.bgColor.rgba64()),
-                                     quint64(quint32(width())),
-                                     quint64(quint32(height())),
-                                     bitsOf(scale),
-                                     bitsOf(fractionX),
-                                     bitsOf(fractionY)};
-    if (discPicture.isNull() || key != discPictureKey) {
-        discPicture = QPixmap(area.size());
-        discPicture.fill(Qt::transparent);
-        QPainter disc(&discPicture);
-        disc.setTransform(device * QTransform::fromTranslate(-area.x(), -area.y()));
-        disc.fillRect(rect(), opaqueBackground);
-        core.paintDisc(disc, width(), height());
-        discPictureKey = key;
+    const std::array<quint64, 13> key{quint64(opaqueBackground.rgba64()),
+                                      quint64(core.borderColor.rgba64()),
+                                      quint64(core.bgColor.rgba64()),
+                                      pair(width(), height()),
+                                      bitsOf(scale),
+                                      bitsOf(fractionX),
+                                      bitsOf(fractionY),
+                                      quint64(withScale),
+                                      withScale ? quint64(core.textColor.rgba64()) : 0,
+                                      withScale ? quint64(core.percentColor.rgba64()) : 0,
+                                      withScale ? pair(core.startAngle, core.endAngle) : 0,
+                                      withScale ? quint64(quint32(core.step)) : 0,
+                                      lit};
+    const QString name = pictureName(key);
+    QPixmap picture;
+    if (!QPixmapCache::find(name, &picture)) {
+        picture = QPixmap(area.size());
+        picture.fill(Qt::transparent);
+        QPainter face(&picture);
+        face.setTransform(device * QTransform::fromTranslate(-area.x(), -area.y()));
+        face.fillRect(rect(), opaqueBackground);
+        if (withScale)
+            core.paintScale(face, width(), height());
+        core.paintDisc(face, width(), height());
+        face.end();
+        QPixmapCache::insert(name, picture);
     }
     painter.save();
     painter.setWorldTransform(QTransform::fromTranslate(area.x(), area.y()) *
                               (painter.worldTransform().inverted() * device).inverted());
-    painter.drawPixmap(QPointF(0, 0), discPicture);
+    painter.drawPixmap(QPointF(0, 0), picture);
     painter.restore();
-    core.paintScale(painter, width(), height());
+    if (!withScale)
+        core.paintScale(painter, width(), height());
     return true;
 }
 
@@ -240,7 +276,7 @@ void KnobWidget::paintEvent(QPaintEvent*)
         core.paint(painter, width(), height());
         return;
     }
-    if (!paintKeptDisc(painter)) {
+    if (!paintKeptFace(painter)) {
         painter.fillRect(rect(), opaqueBackground);
         core.paintScale(painter, width(), height());
         core.paintDisc(painter, width(), height());

@@ -2,10 +2,7 @@
 
 #include "gui/widgets/KnobCore.h"
 
-#include <QPixmap>
 #include <QWidget>
-
-#include <array>
 
 // What the three rotary knobs share: the slots, the mouse and wheel handling
 // and the painting. A subclass supplies its KnobKind and its own silent setter.
@@ -67,14 +64,11 @@ protected:
 
 private:
     QColor opaqueBackground;
-    // The background and disc, which no turn changes, kept as a picture for a
-    // knob that paints its own opaque background; a turn copies it and paints
-    // the scale, pointer and value.
-    QPixmap discPicture;
-    // the background, border, disc, width, height, scale and the fractions of
-    // a device pixel at which the knob starts, it was drawn for
-    std::array<quint64, 8> discPictureKey{};
-    bool paintKeptDisc(QPainter& painter);
+    // A knob that paints its own opaque background keeps its background,
+    // disc and (on whole device pixels) scale as a picture, shared by knobs
+    // that look alike, one for each set of lit ticks: a turn copies it and
+    // paints the pointer and value.
+    bool paintKeptFace(QPainter& painter);
     void apply(const KnobStep& step);
     void changed(bool repaint);
 };

@@ -1200,22 +1200,27 @@ private slots:
                  QStringLiteral("Written to ") + QDir::toNativeSeparators(path));
     }
 
-    // "Export filter FR" writes the curve the chart shows, whatever the channel and the preamp.
+    // "Export filter FR" writes the curve the chart shows, whatever the channel and the preamp,
+    // and with no curve shown the one it would show, edits made meanwhile included.
     void exportFilterFrWritesTheChartsCurve_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("preampOn");
         QTest::addColumn<bool>("combinedShown");
-        QTest::newRow("L+R, preamp on") << "L+R" << true << true;
-        QTest::newRow("L+R, preamp off") << "L+R" << false << true;
-        QTest::newRow("R, preamp on") << "R" << true << true;
-        QTest::newRow("combined layer off") << "L" << true << false;
+        QTest::addColumn<bool>("nothingShownThenEdited");
+        QTest::newRow("L+R, preamp on") << "L+R" << true << true << false;
+        QTest::newRow("L+R, preamp off") << "L+R" << false << true << false;
+        QTest::newRow("R, preamp on") << "R" << true << true << false;
+        QTest::newRow("combined layer off") << "L" << true << false << false;
+        QTest::newRow("no curve shown, then a gain typed") << "L" << true << false << true;
+        QTest::newRow("no curve shown in L+R, then a gain typed") << "L+R" << false << false << true;
     }
     void exportFilterFrWritesTheChartsCurve()
     {
         QFETCH(QString, mode);
         QFETCH(bool, preampOn);
         QFETCH(bool, combinedShown);
+        QFETCH(bool, nothingShownThenEdited);
         startWindow();
         f.fillTables(1);
         f.left[0].status = preampOn ? 1 : 0;
@@ -1224,9 +1229,18 @@ private slots:
         f.right[3] = BandRecord{1, FilterLowPass, 9000, 0.0, 0.9};
         bandwindow::selectMode(w(), mode);
         w()->responseChart()->refreshResponseCurves();
-        if (MainWindowTestAccess::ui(*w())->checkBox_EQ->isChecked() != combinedShown)
-            MainWindowTestAccess::ui(*w())->checkBox_EQ->click();
-        QVERIFY(MainWindowTestAccess::ui(*w())->checkBox_EQ->isChecked() == combinedShown);
+        auto* ui = MainWindowTestAccess::ui(*w());
+        if (ui->checkBox_EQ->isChecked() != combinedShown)
+            ui->checkBox_EQ->click();
+        QVERIFY(ui->checkBox_EQ->isChecked() == combinedShown);
+        if (nothingShownThenEdited) {
+            for (QCheckBox* layer : {ui->checkBox_combined, ui->checkBox_each}) {
+                if (layer->isChecked())
+                    layer->click();
+            }
+            bandwindow::typeInto(f.row(3).gainEdit, QStringLiteral("-7.5"));
+            QCOMPARE(w()->activeTable().table->at(3)->gain, -7.5);
+        }
         // what the chart shows with the layer on
         GridLevels levels;
         computeCombinedLevels(*w()->activeTable().table, levels);

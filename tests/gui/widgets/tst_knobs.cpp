@@ -405,6 +405,48 @@ private slots:
         QCOMPARE(q.knob().value, 4);
     }
 
+    // The gain knob's two lines at each wheel step, fine steps (a fifth of a
+    // position) and the range's ends included: the target as a number prints.
+    void gainWheelLogLines_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<QString>("valueLine");
+        QTest::addColumn<QString>("targetLine");
+        QTest::newRow("notch up") << 11 << 120 << QStringLiteral("balancel1wheel_value 11")
+                                  << QStringLiteral("balancel1 12");
+        QTest::newRow("notch down below 0")
+            << 0 << -120 << QStringLiteral("balancel1wheel_value 0") << QStringLiteral("balancel1 -1");
+        QTest::newRow("fine step") << 11 << 24 << QStringLiteral("balancel1wheel_value 11")
+                                   << QStringLiteral("balancel1 11.2");
+        QTest::newRow("two fine steps down")
+            << -3 << -48 << QStringLiteral("balancel1wheel_value -3") << QStringLiteral("balancel1 -3.4");
+        QTest::newRow("three fine steps")
+            << 0 << 72 << QStringLiteral("balancel1wheel_value 0") << QStringLiteral("balancel1 0.6");
+        QTest::newRow("less than a step")
+            << 5 << 23 << QStringLiteral("balancel1wheel_value 5") << QStringLiteral("balancel1 5");
+        QTest::newRow("past the top")
+            << 24 << 600 << QStringLiteral("balancel1wheel_value 24") << QStringLiteral("balancel1 29");
+        QTest::newRow("large turn down")
+            << -20 << -1200 << QStringLiteral("balancel1wheel_value -20") << QStringLiteral("balancel1 -30");
+    }
+    void gainWheelLogLines()
+    {
+        QFETCH(int, start);
+        QFETCH(int, delta);
+        QFETCH(QString, valueLine);
+        QFETCH(QString, targetLine);
+        Balance1 k(host);
+        k.setGeometry(20, 20, 40, 40);
+        k.setRange(-24, 24);
+        k.Line_setValue(start);
+        k.show();
+        QVERIFY(QTest::qWaitForWindowExposed(host));
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(valueLine));
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(targetLine));
+        shelltest::wheel(&k, delta);
+    }
+
     void paintsAtSeveralSizesAndValues_data()
     {
         QTest::addColumn<QSize>("size");
@@ -538,6 +580,44 @@ private slots:
         size += QSize(10, 4);
         k.resize(size);
         QCOMPARE(same("resized"), QString());
+    }
+
+    // Knobs that look alike share their kept pictures: each must still show
+    // its own value, whichever painted first.
+    void knobsAlikeShowTheirOwnValues()
+    {
+        const auto direct = [](const Balance1& k) {
+            QImage image(k.size(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            k.knob().paint(painter, k.width(), k.height());
+            return image;
+        };
+        const auto shown = [](Balance1& k) {
+            QImage image(k.size(), QImage::Format_RGB32);
+            image.fill(Qt::red);
+            k.render(&image);
+            return image;
+        };
+        Balance1 a;
+        Balance1 b;
+        for (Balance1* k : {&a, &b}) {
+            k->resize(40, 40);
+            k->setRange(-24, 24);
+            k->setOpaqueBackground(QColor(0, 0, 0));
+        }
+        for (int v : {-240, -60, 0, 5, 120, 240}) {
+            a.setValue(v);
+            b.setValue(-v);
+            QVERIFY2(shown(a) == direct(a), qPrintable(QString::number(v)));
+            QVERIFY2(shown(b) == direct(b), qPrintable(QString::number(-v)));
+        }
+        b.setPercentColor(QColor(0, 200, 0));
+        a.setValue(100);
+        b.setValue(100);
+        QVERIFY(shown(a) == direct(a));
+        QVERIFY(shown(b) == direct(b));
+        QVERIFY(shown(a) != shown(b));
     }
 
     // At a fractional screen scale a knob starts at a fraction of a device
