@@ -291,7 +291,9 @@ def written_frames(program):
 
 
 def notches(count, up_first, interval):
-    """`count` notches, eight up then eight down, at the pointer."""
+    """`count` notches, eight up then eight down, at the pointer; the direction
+    the next eight should take, so that rounds in a row stay about where they
+    began (and never reach the knob's end, where a notch does nothing)."""
     sent = 0
     up = up_first
     while sent < count:
@@ -300,18 +302,19 @@ def notches(count, up_first, interval):
         sent += n
         up = not up
         time.sleep(interval)
+    return up
 
 
 def measure(p, point, args):
     """CPU per notch (ms) of each round and idle CPU per notch period (ms)."""
     xdotool("mousemove", p.x + point[0], p.y + point[1])
     time.sleep(0.5)
-    notches(16, True, args.interval)  # warm-up
+    up = notches(16, True, args.interval)  # warm-up
     time.sleep(0.5)
     rounds = []
     for _ in range(args.rounds):
         before = cpu_seconds(p.pid)
-        notches(args.notches, True, args.interval)
+        up = notches(args.notches, up, args.interval)
         time.sleep(0.3)
         rounds.append((cpu_seconds(p.pid) - before) * 1000.0 / args.notches)
     start_wall = time.time()
