@@ -262,7 +262,8 @@ struct EmulatedDevice::State
     int seenToggles = 0;
     int pollSliceMs = 0; // > 0 while presence can change by signal
     FILE* trace = nullptr;
-    // 0: every trace line is on disk at once; else at most this long after.
+    // 0: every trace line is on disk at once; else lines are held until one
+    // comes this long after the last writing, a close, or the process's exit.
     int traceFlushMs = 0;
     Clock::time_point traceFlushed = Clock::now();
     // The preloaded library keeps no records: nobody reads them there, and a

@@ -209,7 +209,7 @@ bool KnobCore::tickLit(int i, double tickAngle, double valueAngle) const
     return lit;
 }
 
-// Calls f(lit, spacing) for each tick from the first, the angles summed as
+// Calls f(i, lit, spacing) for each tick i from the first, the angles summed as
 // the scale is drawn, so that a mask and a drawing agree tick for tick.
 template <class F> void KnobCore::forEachTick(F&& f) const
 {
