@@ -39,12 +39,18 @@ constexpr int FactoryUploadWords = 199;
 constexpr int TwoChannelChunkWords = 78;
 constexpr int StoredBlocksOneChannel = 5;
 
-// SIGUSR1 in the preloaded library toggles presence.
+// SIGUSR1 in the preloaded library toggles presence; SIGUSR2 presses the
+// device's preset button.
 std::atomic<int> g_toggleRequests{0};
+std::atomic<int> g_presetRequests{0};
 std::atomic<bool> g_signalsInstalled{false};
 extern "C" void onToggleSignal(int)
 {
     g_toggleRequests.fetch_add(1);
+}
+extern "C" void onPresetSignal(int)
+{
+    g_presetRequests.fetch_add(1);
 }
 
 void putLe32(std::vector<uint8_t>& b, size_t at, uint32_t v)
@@ -232,7 +238,13 @@ struct EmulatedDevice::State
     int userSlots = 10;
     std::vector<std::vector<uint32_t>> factory;
     int currentConfig = 0;
+    bool reportsCurrent = true;
     uint32_t lrMask = 0;
+    // What happens at each plug-in after an unplug (KVEMU_AWAY): a slot
+    // chosen on the device, or "+" for a configuration added elsewhere.
+    std::vector<std::string> awaySteps;
+    size_t awayNext = 0;
+    bool wasUnplugged = false;
 
     std::map<uint16_t, uint32_t> regs;
     // What it plays: the current configuration's values, then every register written since.
@@ -260,6 +272,7 @@ struct EmulatedDevice::State
     };
     std::vector<Scheduled> scheduled;
     int seenToggles = 0;
+    int seenPresses = 0;
     int pollSliceMs = 0; // > 0 while presence can change by signal
     FILE* trace = nullptr;
     // 0: every trace line is on disk at once; else lines are held until one
@@ -286,9 +299,43 @@ struct EmulatedDevice::State
         if (!on) {
             ++generation;
             queue.clear();
+            wasUnplugged = true;
+        } else if (wasUnplugged) {
+            // Unplugged, it lost its power: what the host wrote and did not
+            // store is gone, and it plays its current slot as stored.
+            if (awayNext < awaySteps.size())
+                takeAwayStep(awaySteps[awayNext++]);
+            play(currentConfig);
         }
         traceLine(on ? "plugged" : "unplugged");
         wakeAll();
+    }
+
+    void takeAwayStep(const std::string& step)
+    {
+        if (step == "+") {
+            if (int(stored.size()) >= userSlots)
+                return;
+            ConfigBlock c = defaultStoredConfig(int(stored.size()), tenthDb);
+            c.name = "Added " + std::to_string(stored.size() + 1);
+            stored.push_back(c.toWords(twoChannel));
+            currentConfig = int(stored.size()) - 1;
+            return;
+        }
+        currentConfig = std::atoi(step.c_str());
+    }
+
+    // The preset button: the next stored slot; a connected device reports it.
+    void pressPresetButton()
+    {
+        const int count = int(stored.size());
+        if (count == 0)
+            return;
+        currentConfig = currentConfig < 0 ? 0 : (currentConfig + 1) % count;
+        play(currentConfig);
+        traceLine("preset button");
+        if (plugged && !live.empty())
+            queueFrame(currentConfigCode, uint32_t(currentConfig));
     }
 
     void processTimers(Clock::time_point now)
@@ -297,6 +344,11 @@ struct EmulatedDevice::State
         while (seenToggles < toggles) {
             ++seenToggles;
             setPlugged(!plugged);
+        }
+        const int presses = g_presetRequests.load();
+        while (seenPresses < presses) {
+            ++seenPresses;
+            pressPresetButton();
         }
         for (auto it = scheduled.begin(); it != scheduled.end();) {
             if (it->at <= now) {
@@ -431,7 +483,15 @@ struct EmulatedDevice::State
             sendStoredUpload();
         if (sendFactory)
             sendFactoryUpload();
-        queueFrame(currentConfigCode, uint32_t(currentConfig));
+        const bool currentLast = how == AnnounceOrder::MaskIdCurrent || how == AnnounceOrder::IdMaskCurrent;
+        const bool currentBetween =
+            how == AnnounceOrder::MaskCurrentId || how == AnnounceOrder::IdCurrentMask;
+        auto current = [this] {
+            if (reportsCurrent)
+                queueFrame(currentConfigCode, uint32_t(currentConfig));
+        };
+        if (!currentLast && !currentBetween)
+            current();
         switch (how) {
         case AnnounceOrder::ModelDefault:
         case AnnounceOrder::MaskBeforeId:
@@ -452,7 +512,23 @@ struct EmulatedDevice::State
         case AnnounceOrder::NoMask:
             sendIdentification();
             break;
+        case AnnounceOrder::MaskCurrentId:
+        case AnnounceOrder::MaskIdCurrent:
+            queueFrame(code::EqUi, lrMask);
+            if (currentBetween)
+                current();
+            sendIdentification();
+            break;
+        case AnnounceOrder::IdCurrentMask:
+        case AnnounceOrder::IdMaskCurrent:
+            sendIdentification();
+            if (currentBetween)
+                current();
+            queueFrame(code::EqUi, lrMask);
+            break;
         }
+        if (currentLast)
+            current();
     }
 
     // The configuration of `slot` becomes what the device plays: a stored one,
@@ -661,6 +737,7 @@ void EmulatedDevice::State::applyModel(Model m)
     sendStored = true;
     sendFactory = !info.namedConfigs;
     currentConfig = 0;
+    reportsCurrent = true;
     lrMask = 0;
     rebuildConfigs();
     played.clear();
@@ -704,6 +781,9 @@ void EmulatedDevice::State::resetDefaults()
     written.clear();
     openAttempts = opens = enumerations = readWakeups = 0;
     scheduled.clear();
+    awaySteps.clear();
+    awayNext = 0;
+    wasUnplugged = false;
     applyModel(Model::Rodel);
     wakeAll();
 }
@@ -991,6 +1071,18 @@ int EmulatedDevice::currentConfig() const
     return d->currentConfig;
 }
 
+void EmulatedDevice::setReportsCurrentConfig(bool on)
+{
+    LOCK;
+    d->reportsCurrent = on;
+}
+
+void EmulatedDevice::pressPresetButton()
+{
+    LOCK;
+    d->pressPresetButton();
+}
+
 void EmulatedDevice::setLrMask(uint32_t mask)
 {
     LOCK;
@@ -1174,15 +1266,24 @@ const char* announceOrderName(AnnounceOrder order)
         return "id-first";
     case AnnounceOrder::NoMask:
         return "no-mask";
+    case AnnounceOrder::MaskCurrentId:
+        return "mask-current-id";
+    case AnnounceOrder::MaskIdCurrent:
+        return "mask-id-current";
+    case AnnounceOrder::IdCurrentMask:
+        return "id-current-mask";
+    case AnnounceOrder::IdMaskCurrent:
+        return "id-mask-current";
     }
     return "?";
 }
 
 bool announceOrderFromName(const std::string& name, AnnounceOrder* order)
 {
-    for (AnnounceOrder o :
-         {AnnounceOrder::ModelDefault, AnnounceOrder::MaskBeforeId, AnnounceOrder::MaskAfterId,
-          AnnounceOrder::MaskLate, AnnounceOrder::IdFirst, AnnounceOrder::NoMask}) {
+    for (AnnounceOrder o : {AnnounceOrder::ModelDefault, AnnounceOrder::MaskBeforeId,
+                            AnnounceOrder::MaskAfterId, AnnounceOrder::MaskLate, AnnounceOrder::IdFirst,
+                            AnnounceOrder::NoMask, AnnounceOrder::MaskCurrentId, AnnounceOrder::MaskIdCurrent,
+                            AnnounceOrder::IdCurrentMask, AnnounceOrder::IdMaskCurrent}) {
         if (name == announceOrderName(o)) {
             *order = o;
             return true;
@@ -1641,6 +1742,17 @@ void EmulatedDevice::configureFromEnvironment()
         setCurrentConfig(int(envInt("KVEMU_CURRENT", 0)));
     if (env("KVEMU_LR_MASK"))
         setLrMask(uint32_t(envInt("KVEMU_LR_MASK", 0)));
+    setReportsCurrentConfig(envInt("KVEMU_REPORT_CURRENT", 1) != 0);
+    if (const char* steps = env("KVEMU_AWAY")) {
+        LOCK;
+        std::string list = steps;
+        for (size_t at = 0; at <= list.size();) {
+            const size_t comma = std::min(list.find(',', at), list.size());
+            if (comma > at)
+                d->awaySteps.push_back(list.substr(at, comma - at));
+            at = comma + 1;
+        }
+    }
     if (const char* o = env("KVEMU_ORDER")) {
         AnnounceOrder order;
         if (announceOrderFromName(o, &order))
@@ -1662,6 +1774,7 @@ void EmulatedDevice::configureFromEnvironment()
     d->traceFlushMs = int(envInt("KVEMU_TRACE_FLUSH_MS", 0));
     if (envInt("KVEMU_SIGNALS", 0) != 0 && !g_signalsInstalled.exchange(true)) {
         std::signal(SIGUSR1, onToggleSignal);
+        std::signal(SIGUSR2, onPresetSignal);
         d->pollSliceMs = 50;
     }
 }

@@ -96,9 +96,9 @@ constexpr uint16_t bandRegister(int band, int param)
 constexpr uint16_t PreampGain1 = 0x9C01, PreampStatus1 = 0x9C02, PreampGain2 = 0x9C03, PreampStatus2 = 0x9C04;
 } // namespace code
 
-// Where the L/R slot mask stands in the announcement after a ready answer.
-// A real device may put it anywhere after its EQ state; the host must not
-// rely on one place.
+// Where the L/R slot mask, the identification and the current-configuration
+// report stand in the announcement after a ready answer. A real device may
+// put them anywhere after its EQ state; the host must not rely on one place.
 enum class AnnounceOrder
 {
     ModelDefault, // each model's own: "Tovra Discrete" identifies before its uploads, the rest last
@@ -107,6 +107,11 @@ enum class AnnounceOrder
     MaskLate,     // as MaskAfterId, the mask only after a pause (lateMaskDelayMs)
     IdFirst,      // identification right after the rate, before the uploads; mask last
     NoMask,       // no mask report at all
+    // The current-configuration report elsewhere than right after the uploads:
+    MaskCurrentId, // mask, current configuration, identification
+    MaskIdCurrent, // mask, identification, current configuration
+    IdCurrentMask, // identification, current configuration, mask
+    IdMaskCurrent, // identification, mask, current configuration
 };
 constexpr int lateMaskDelayMs = 200;
 const char* announceOrderName(AnnounceOrder order);
@@ -246,8 +251,15 @@ public:
     void setUserSlots(int slots);
     void setFactoryConfigs(const std::vector<std::vector<uint32_t>>& blocks); // five one-channel blocks
     std::vector<std::vector<uint32_t>> factoryConfigs() const;
-    void setCurrentConfig(int slot); // -1 none
+    // The current slot (-1 none), as chosen on the device itself or on
+    // another host while this one was away; nothing is reported.
+    void setCurrentConfig(int slot);
     int currentConfig() const;
+    // Whether the announcement says which slot is current (default on).
+    void setReportsCurrentConfig(bool on);
+    // The device's own preset button: the next stored slot becomes current
+    // (after the last, the first); a connected device reports it.
+    void pressPresetButton();
     void setLrMask(uint32_t mask);
     uint32_t lrMask() const;
     // Default contents for the current family and gain unit.

@@ -261,6 +261,110 @@ private slots:
         QVERIFY(back.bands[1][10] == c.bands[1][10]);
     }
 
+    // The mask, the identification and the current slot may stand in any order
+    // after the uploads; a device may also leave the current slot out.
+    void announcementOrders_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("mask-before-id") << int(AnnounceOrder::MaskBeforeId) << "current mask id";
+        QTest::newRow("mask-after-id") << int(AnnounceOrder::MaskAfterId) << "current id mask";
+        QTest::newRow("no-mask") << int(AnnounceOrder::NoMask) << "current id";
+        QTest::newRow("mask-current-id") << int(AnnounceOrder::MaskCurrentId) << "mask current id";
+        QTest::newRow("mask-id-current") << int(AnnounceOrder::MaskIdCurrent) << "mask id current";
+        QTest::newRow("id-current-mask") << int(AnnounceOrder::IdCurrentMask) << "id current mask";
+        QTest::newRow("id-mask-current") << int(AnnounceOrder::IdMaskCurrent) << "id mask current";
+    }
+    void announcementOrders()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, tail);
+        AnnounceOrder back;
+        QVERIFY(announceOrderFromName(announceOrderName(AnnounceOrder(order)), &back));
+        QCOMPARE(int(back), order);
+        for (bool reportsCurrent : {true, false}) {
+            emu.reset();
+            emu.plug();
+            emu.setModel(Model::VaskaDiscrete);
+            emu.setAnnounceOrder(AnnounceOrder(order));
+            emu.setReportsCurrentConfig(reportsCurrent);
+            HostSide host;
+            host.send(code::ConnectState, 1);
+            const std::vector<Frame> f = host.readUntil([](const Frame&) { return false; }, 300);
+            QStringList seen;
+            for (const Frame& fr : f) {
+                if (fr.cmd == code::CurrentConfig)
+                    seen << "current";
+                else if (fr.cmd == code::EqUi)
+                    seen << "mask";
+                else if (fr.cmd == code::DeviceId)
+                    seen << "id";
+            }
+            QString expected = tail;
+            if (!reportsCurrent)
+                expected = expected.remove(QStringLiteral("current")).simplified();
+            QCOMPARE(seen.join(' '), expected);
+            QVERIFY(indexOf(f, code::ConfigUpload) < indexOf(f, code::DeviceId));
+        }
+    }
+
+    // Unplugged, the device loses what the host wrote and did not store: it
+    // comes back playing its current slot as stored, or the slot chosen on it
+    // meanwhile (its preset button, another host, KVEMU_AWAY).
+    void replugPlaysTheCurrentSlotAsStored()
+    {
+        emu.unplug();
+        emu.setModel(Model::Rodel);
+        emu.setCurrentConfig(1);
+        const std::map<uint16_t, uint32_t> slot1 = emu.played();
+        emu.plug();
+        {
+            HostSide host;
+            host.send(code::bandRegister(1, 3), uint32_t(-9));
+        }
+        QCOMPARE(emu.playedValue(code::bandRegister(1, 3)).value(), uint32_t(-9));
+        emu.unplug();
+        emu.plug();
+        QVERIFY(emu.played() == slot1);
+
+        // The preset button: the next stored slot, reported while a host listens.
+        emu.pressPresetButton();
+        QCOMPARE(emu.currentConfig(), 2);
+        {
+            HostSide host;
+            emu.pressPresetButton();
+            QCOMPARE(emu.currentConfig(), 0);
+            const auto f =
+                host.readUntil([](const Frame& fr) { return fr.cmd == code::CurrentConfig; }, 1000);
+            QVERIFY(!f.empty());
+            QCOMPARE(f.back().cmd, code::CurrentConfig);
+            QCOMPARE(f.back().data, 0u);
+        }
+
+        // KVEMU_AWAY: a slot, then a configuration added elsewhere, one per replug.
+        emu.reset();
+        qputenv("KVEMU_AWAY", "2,+");
+        qputenv("KVEMU_RECORD", "1"); // the records stay on for the tests after this one
+        auto unset = qScopeGuard([this] {
+            qunsetenv("KVEMU_AWAY");
+            qunsetenv("KVEMU_RECORD");
+            emu.reset();
+        });
+        emu.configureFromEnvironment();
+        QCOMPARE(emu.currentConfig(), 0);
+        emu.unplug();
+        emu.plug();
+        QCOMPARE(emu.currentConfig(), 2);
+        emu.unplug();
+        emu.plug();
+        QCOMPARE(emu.storedConfigCount(), 4);
+        QCOMPARE(emu.currentConfig(), 3);
+        QCOMPARE(emu.storedConfig(3).name, std::string("Added 4"));
+        emu.unplug();
+        emu.plug();
+        QCOMPARE(emu.currentConfig(), 3);
+    }
+
     void keepsWhatTheHostWrites()
     {
         emu.setModel(Model::Rodel); // two-channel, three stored configurations

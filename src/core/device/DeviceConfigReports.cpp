@@ -275,8 +275,9 @@ void DeviceConfigReports::Sa_MCU_EQ_Current_Config(const kv_hid_new::CustomHidFr
         qDebug() << "Sa_MCU_EQ_Current_Config before the connection; ignored";
         return;
     }
-    // "None" (-1), and anything that is no slot of the stores, count as slot 0.
-    DeviceState::setCurrentDeviceConfig((slot >= 0 && slot < DeviceStoreEntries) ? slot : 0);
+    // "None" (-1), and anything that is no slot of the stores, selects nothing:
+    // the device is left on what it plays.
+    DeviceState::setCurrentDeviceConfig((slot >= 0 && slot < DeviceStoreEntries) ? slot : -1);
     emit device_select_upload(slot);
     qDebug() << "MCU_Switch_Config_Index:" << currentDeviceConfig;
 }

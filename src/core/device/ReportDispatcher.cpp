@@ -505,9 +505,8 @@ void ReportDispatcher::Sa_eq_ui(const kv_hid_new::CustomHidFrameInfo& chfi)
         qDebug() << "Sa_eq_ui: a local configuration is shown; the selector stays";
         return;
     }
-    // Slot -1 (none reported yet) tests the top bit, as the device counts.
     // The mask's owner has put any change the user made meanwhile on top.
-    const int bit = currentDeviceConfig & 31;
+    const int bit = (selectedConfigIndex - DeviceSelectionBase) & 31;
     if (((quint32(lrModeMask) >> bit) & 1u) == 0) {
         channelModeMarker = QStringLiteral("glsuji");
         emit channelModeComboIndex(0);

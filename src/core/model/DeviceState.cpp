@@ -281,6 +281,9 @@ void setConfigAnnounceAwaitsUpload(bool awaits)
 
 void clearDeviceConfigValues()
 {
+    // What a device said of itself holds for its connection: it may come back
+    // on another slot, or be another unit.
+    currentDeviceConfig = -1;
     configAnnounceAwaitsUpload = false;
     deviceConfigSupported = false;
     device_config_num = 0;

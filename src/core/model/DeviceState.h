@@ -44,6 +44,8 @@ extern int deviceAutoMuteState;
 
 // Stored configurations and upload bookkeeping.
 extern int device_config_num;
+// The slot the device reported current in this connection; -1 while it has
+// not, or when it reported none.
 extern int currentDeviceConfig;
 extern bool configUploadPending;
 // The device identified before its stored configurations came: they are
@@ -163,8 +165,8 @@ void setTenthDbRederivePending(bool pending);
 // One more L/R slot mask report; returns how many came since the last clear.
 int countEqUiReport();
 // The device's configuration values back to their start after a disconnection:
-// support, stored count, auto-mute state, factory announcement, tenth-dB
-// re-derivation and the L/R report count.
+// support, stored count, current slot, auto-mute state, factory announcement,
+// tenth-dB re-derivation and the L/R report count.
 void clearDeviceConfigValues();
 // A word of an upload at `index`; the two-channel collector ignores an index
 // beyond its chunk.

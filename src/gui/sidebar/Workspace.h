@@ -171,6 +171,8 @@ private:
     void writeBackPrevious(int previous);
     // The two-stage device switch, up to the emission of qiehuan_radio_Change2.
     void twoStageSwitch(bool checked, bool storePrevious, const char* label);
+    // Selects the configuration the device reports as its own.
+    void checkAsReported(QRadioButton* radio);
 
     // A device radio with the sidebar's look, its object name and its menu's
     // signals connected.

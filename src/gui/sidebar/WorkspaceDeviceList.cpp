@@ -132,7 +132,7 @@ void Workspace::Device_Radio_Init()
     qDebug() << "zzzzzdevice_config_num: " << device_config_num;
     // Checked last, once the whole list is there: the switch runs now.
     if (toCheck)
-        toCheck->setChecked(true);
+        checkAsReported(toCheck);
 }
 
 void Workspace::Device_Radio_Default_Init()
@@ -153,7 +153,7 @@ void Workspace::Device_Radio_Default_Init()
             toCheck = radio;
     }
     if (toCheck)
-        toCheck->setChecked(true);
+        checkAsReported(toCheck);
 }
 
 bool Workspace::Device_Radio_Add(int row, const QString& name)

@@ -99,9 +99,12 @@ void Workspace::onDeviceRadioToggled(bool checked)
     selectConfiguration(index);
 
     bindDeviceConfig(slot);
-    if (sendEnabled.load() == 1)
-        qDebug() << " Sa_switch_MCU_config: " << slot;
-    sendSwitch(slot);
+    // The device's own report of its selection is not sent back to it.
+    if (!deviceSelectFlag) {
+        if (sendEnabled.load() == 1)
+            qDebug() << " Sa_switch_MCU_config: " << slot;
+        sendSwitch(slot);
+    }
 
     using Road = CustomRadioButtonDevice::Road;
     const DeviceCaps caps = DeviceCaps::current();
@@ -189,8 +192,14 @@ void Workspace::Device_select_Init(int row)
         qDebug() << "Device_select_Init:Device_select_Init:";
         return;
     }
-    setDeviceSelectFlag(true);
     qDebug() << "Device_select_Init:Device_select_Initxxxx:";
-    radio->toggle();
+    checkAsReported(radio);
+}
+
+void Workspace::checkAsReported(QRadioButton* radio)
+{
+    // The device plays this slot already: the switch tells it nothing.
+    setDeviceSelectFlag(true);
+    radio->setChecked(true);
     setDeviceSelectFlag(false);
 }

@@ -452,9 +452,10 @@ private slots:
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("event");
         QTest::addColumn<bool>("connected");
-        QTest::newRow("none") << 0xFFFFFFFFu << 0 << "device_select_upload:-1" << true;
+        // "none" and what is no slot select nothing: the device keeps what it plays
+        QTest::newRow("none") << 0xFFFFFFFFu << -1 << "device_select_upload:-1" << true;
         QTest::newRow("slot 3") << 3u << 3 << "device_select_upload:3" << true;
-        QTest::newRow("beyond the slots") << 57u << 0 << "device_select_upload:57" << true;
+        QTest::newRow("beyond the slots") << 57u << -1 << "device_select_upload:57" << true;
         // before the device answered the connect command: logged, nothing selected
         QTest::newRow("before the connection") << 3u << -1 << "" << false;
     }
@@ -471,26 +472,30 @@ private slots:
     void lrMask_data()
     {
         QTest::addColumn<int>("current");
+        QTest::addColumn<int>("shown");
         QTest::addColumn<quint32>("mask");
         QTest::addColumn<bool>("lunet");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("marker");
-        QTest::newRow("slot 2 clear") << 2 << 0x3u << false << 0 << "glsuji";
-        QTest::newRow("slot 2 set") << 2 << 0x4u << false << 1 << "";
-        QTest::newRow("slot 2 set Lunet") << 2 << 0x4u << true << 1 << "assas";
-        QTest::newRow("none tests bit 31") << -1 << 0x80000000u << false << 1 << "";
-        QTest::newRow("none, bit 31 clear") << -1 << 0x7FFFFFFFu << false << 0 << "glsuji";
+        QTest::newRow("slot 2 clear") << 2 << 2 << 0x3u << false << 0 << "glsuji";
+        QTest::newRow("slot 2 set") << 2 << 2 << 0x4u << false << 1 << "";
+        QTest::newRow("slot 2 set Lunet") << 2 << 2 << 0x4u << true << 1 << "assas";
+        // the slot shown decides, also before (or without) a report of the current one
+        QTest::newRow("none reported, shown slot set") << -1 << 0 << 0x1u << false << 1 << "";
+        QTest::newRow("none reported, shown slot clear") << -1 << 0 << 0xFFFFFFFEu << false << 0 << "glsuji";
+        QTest::newRow("another reported, shown slot set") << 3 << 1 << 0x2u << false << 1 << "";
     }
     void lrMask()
     {
         QFETCH(int, current);
+        QFETCH(int, shown);
         QFETCH(quint32, mask);
         QFETCH(bool, lunet);
         QFETCH(int, index);
         currentDeviceConfig = current;
         modelIsLunet = lunet;
         log->comboIndex = 1 - index;
-        selectedConfigIndex = 100 + std::max(current, 0); // the device's configuration is shown
+        selectedConfigIndex = 100 + shown; // a configuration of the device is shown
         feed(0x1112, mask);
         QCOMPARE(lrModeMask, int(mask));
         QCOMPARE(tem_ui_biao, int(mask));

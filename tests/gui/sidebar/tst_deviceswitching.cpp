@@ -72,10 +72,10 @@ private slots:
         QTest::newRow("unnamed: device to local") << "Tovra Discrete" << true << ""
                                                   << "local0"
                                                   << "110f:0 1110*74 110e:-1 batch" << 0;
-        // The one-step road tells the device even of its own selection.
+        // The device's own selection is not sent back on the one-step road either.
         QTest::newRow("unnamed: the device reports another slot") << "Tovra Discrete" << true << ""
                                                                   << "report:2"
-                                                                  << "110f:0 1110*74 110e:2 batch" << 102;
+                                                                  << "110f:0 1110*74 batch" << 102;
         QTest::newRow("unnamed: a factory preset") << "Tovra Discrete" << true << ""
                                                    << "6"
                                                    << "110f:0 1110*74 110e:6 batch" << 106;
