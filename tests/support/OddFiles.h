@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -20,9 +22,42 @@ enum class OddFile
 {
     Fifo,
     Folder,
-    Device, // a link to /dev/zero, which reads without end
+    Device, // a link to a device that reads zeros without end
     Large,  // a regular file of 20 MB
+    Random, // a small regular file of random bytes, the same each time
 };
+
+// The device the Device kind links to: a node of the test's own, made where
+// nodes may be made (as root, a write through a link to /dev/zero would
+// replace the system's node), else /dev/zero. Empty when running as root
+// without the right to make one: no test may risk the system's nodes.
+inline QString oddDeviceNode()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/ko-odd-device.XXXXXX"));
+    const QString node = folder.path() + QStringLiteral("/zero");
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(node).constData(), &st) == 0 && S_ISCHR(st.st_mode))
+        return node;
+    if (folder.isValid() && ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0)
+        return node;
+    return ::geteuid() == 0 ? QString() : QStringLiteral("/dev/zero");
+}
+
+// The bytes of the Random kind: no text any reader of the program takes.
+inline QByteArray oddRandomBytes()
+{
+    QByteArray bytes;
+    quint32 x = 2463534242u;
+    for (int i = 0; i < 4096; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes.append(char(x & 0xFF));
+    }
+    return bytes;
+}
 
 // Puts the odd thing at path; false when it cannot be made.
 inline bool makeOddFile(const QString& path, OddFile kind)
@@ -33,8 +68,10 @@ inline bool makeOddFile(const QString& path, OddFile kind)
         return ::mkfifo(name.constData(), 0600) == 0;
     case OddFile::Folder:
         return QDir().mkpath(path);
-    case OddFile::Device:
-        return ::symlink("/dev/zero", name.constData()) == 0;
+    case OddFile::Device: {
+        const QString node = oddDeviceNode();
+        return !node.isEmpty() && ::symlink(QFile::encodeName(node).constData(), name.constData()) == 0;
+    }
     case OddFile::Large: {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
@@ -44,6 +81,10 @@ inline bool makeOddFile(const QString& path, OddFile kind)
             if (f.write(line + '\n') != 1024)
                 return false;
         return true;
+    }
+    case OddFile::Random: {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(oddRandomBytes()) == oddRandomBytes().size();
     }
     }
     return false;

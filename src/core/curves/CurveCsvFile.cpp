@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -111,12 +112,14 @@ CurvePoints parseCurveText(const QByteArray& bytes)
 
 CurvePoints readCurveText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Bounded and never waiting: the selected curve is read at start, and a
+    // FIFO or a device in its place must not hold the window.
+    QByteArray bytes;
+    if (!QFileInfo::exists(path) || !SafeFile::readAll(path, &bytes)) {
         qDebug() << "无法打开文件";
         return CurvePoints();
     }
-    return parseCurveText(file.readAll());
+    return parseCurveText(bytes);
 }
 
 CurvePoints readTwoColumnText(const QString& path)

@@ -89,11 +89,10 @@ QByteArray curveFileListToJson()
 
 void loadCurveFileList()
 {
-    if (QFile::exists(curveListFilePath)) {
+    QByteArray bytes;
+    // Nothing read (none there, or kept aside): made as on a first start.
+    if (SafeFile::readOrKeepAside(curveListFilePath, &bytes) == SafeFile::Found::Read) {
         qDebug() << "curve list file exists";
-        QByteArray bytes;
-        if (!SafeFile::readAll(curveListFilePath, &bytes))
-            return;
         curveEntryList.clear();
         if (!parseCurveFileList(bytes)) {
             SafeFile::keepBrokenFile(curveListFilePath);

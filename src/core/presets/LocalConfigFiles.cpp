@@ -240,14 +240,14 @@ FileState loadChannel(const Channel& c)
 {
     *c.count = 0;
     c.objects->clear();
-    if (!QFile::exists(*c.path))
-        return FileState::Missing;
     QByteArray bytes;
-    if (!SafeFile::readAll(*c.path, &bytes)) {
-        // There but unreadable (locked, not a file): set it aside before
-        // anything is written in its place.
-        SafeFile::keepBrokenFile(*c.path);
+    switch (SafeFile::readOrKeepAside(*c.path, &bytes)) {
+    case SafeFile::Found::Missing:
+        return FileState::Missing;
+    case SafeFile::Found::KeptAside:
         return FileState::Broken;
+    case SafeFile::Found::Read:
+        break;
     }
     if (!parseWithOwnLabels(c, bytes, c.objects)) {
         qDebug() << (c.left ? "不是一个JSON数组" : "解析错误");

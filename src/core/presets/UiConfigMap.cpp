@@ -23,7 +23,9 @@ QByteArray uiConfigText()
 
 void loadUiConfig()
 {
-    if (!QFile::exists(uiConfigFilePath)) {
+    QByteArray bytes;
+    // Nothing read (none there, or kept aside): made as on a first start.
+    if (SafeFile::readOrKeepAside(uiConfigFilePath, &bytes) != SafeFile::Found::Read) {
         qDebug() << "新创建UI_EQ配置文件";
         uiConfigMap[0] = 1;
         qDebug() << "本地更新本地更新";
@@ -31,9 +33,6 @@ void loadUiConfig()
         return;
     }
     qDebug() << "已经创建配置文件UI_EQ";
-    QByteArray bytes;
-    if (!SafeFile::readAll(uiConfigFilePath, &bytes))
-        return;
     bool any = false;
     bool unreadable = false;
     for (const QByteArray& line : bytes.split('\n')) {

@@ -100,10 +100,8 @@ const Kept& kept()
 void load()
 {
     current = Kept{};
-    if (!QFile::exists(filePath))
-        return;
     QByteArray bytes;
-    if (!SafeFile::readAll(filePath, &bytes))
+    if (SafeFile::readOrKeepAside(filePath, &bytes) != SafeFile::Found::Read)
         return;
     const QJsonObject o = QJsonDocument::fromJson(bytes).object();
     Kept read;

@@ -23,6 +23,11 @@ public:
     static OpenResult openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode,
                                       qint64 maxBytes, QString* why);
 
+    // Renames the entry at `from` (a link itself, not what it points to) to
+    // `to`, which must not exist; never copies. The reason of a failure goes
+    // to why.
+    static bool renameEntry(const QString& from, const QString& to, QString* why);
+
     // Waits until what was flushed to the open file is on the disk. False,
     // with the reason in why, when it is not.
     static bool syncToDisk(QFileDevice& file, QString* why);

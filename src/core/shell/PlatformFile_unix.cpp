@@ -36,6 +36,23 @@ PlatformFile::OpenResult PlatformFile::openRegularFile(QFile& file, const QStrin
     return OpenResult::Opened;
 }
 
+bool PlatformFile::renameEntry(const QString& from, const QString& to, QString* why)
+{
+    const QByteArray target = QFile::encodeName(to);
+    struct stat st
+    {
+    };
+    // rename(2) would replace what is there.
+    if (::lstat(target.constData(), &st) == 0 || errno != ENOENT) {
+        *why = QStringLiteral("the new name is taken");
+        return false;
+    }
+    if (::rename(QFile::encodeName(from).constData(), target.constData()) == 0)
+        return true;
+    *why = qt_error_string(errno);
+    return false;
+}
+
 bool PlatformFile::syncToDisk(QFileDevice& file, QString* why)
 {
     if (::fsync(file.handle()) == 0)

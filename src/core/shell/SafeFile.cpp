@@ -97,6 +97,13 @@ bool heldBytes(const QString& path, QByteArray* bytes)
     return true;
 }
 
+// Whether anything is at path, a link to nothing too.
+bool entryExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 bool writeFailed(const QString& path, const QString& reason)
 {
     qWarning() << "cannot write file:" << path << reason;
@@ -150,6 +157,18 @@ bool SafeFile::releaseHeldWrites()
     return allWritten;
 }
 
+SafeFile::Found SafeFile::readOrKeepAside(const QString& path, QByteArray* bytes, bool textMode)
+{
+    if (heldBytes(path, bytes))
+        return Found::Read;
+    if (!QFileInfo::exists(path))
+        return Found::Missing;
+    if (readAll(path, bytes, textMode))
+        return Found::Read;
+    keepBrokenFile(path);
+    return Found::KeptAside;
+}
+
 bool SafeFile::readAll(const QString& path, QByteArray* bytes, bool textMode)
 {
     if (heldBytes(path, bytes))
@@ -199,6 +218,11 @@ bool SafeFile::writeMade(const QString& path, const Maker& make, bool textMode)
 
 bool SafeFile::writeAllNow(const QString& path, const QByteArray& bytes, bool textMode)
 {
+    // The replace below would destroy a FIFO, a device or a folder of the
+    // user's, and through a link the thing it points to.
+    const QFileInfo there(path);
+    if (there.exists() && !there.isFile())
+        return writeFailed(path, QStringLiteral("not a regular file"));
     QSaveFile file(path);
     const QIODevice::OpenMode mode =
         textMode ? (QIODevice::WriteOnly | QIODevice::Text) : QIODevice::WriteOnly;
@@ -222,13 +246,16 @@ bool SafeFile::writeAllNow(const QString& path, const QByteArray& bytes, bool te
 
 QString SafeFile::keepBrokenFile(const QString& path)
 {
-    if (!QFile::exists(path))
+    if (!entryExists(path))
         return QString();
     QString target = path + QStringLiteral(".bak");
-    for (int n = 1; QFile::exists(target) && n < 1000; ++n)
+    for (int n = 1; entryExists(target) && n < 1000; ++n)
         target = path + QStringLiteral(".bak.") + QString::number(n);
-    if (QFile::exists(target) || !QFile::rename(path, target)) {
-        qWarning() << "cannot keep unreadable file aside:" << path;
+    // Not QFile::rename: where renaming fails it copies, which would read a
+    // FIFO or a device.
+    QString why;
+    if (entryExists(target) || !PlatformFile::renameEntry(path, target, &why)) {
+        qWarning() << "cannot keep unreadable file aside:" << path << why;
         return QString();
     }
     qWarning() << "unreadable file kept as" << target;

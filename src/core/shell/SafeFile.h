@@ -19,8 +19,25 @@ public:
     static bool readAll(const QString& path, QByteArray* bytes, bool textMode = true);
     static constexpr qint64 maxReadBytes = qint64(8) << 20;
 
+    enum class Found
+    {
+        Missing,   // nothing there: start as on a first run
+        Read,      // the bytes are in *bytes
+        KeptAside, // nothing read; what was there is kept aside
+    };
+    // How every file the program keeps is read at start: a regular file, or
+    // a link to one, of at most maxReadBytes is read. Anything else there (a
+    // FIFO, a device, a folder, a link to one of them, a larger file, a file
+    // that cannot be read) is kept aside as it is, a link itself and never
+    // what it points to, and the caller goes on as without the file: its next
+    // write makes a new regular file in the place. A link to nothing counts
+    // as nothing, so that write makes the file the link points to.
+    static Found readOrKeepAside(const QString& path, QByteArray* bytes, bool textMode = true);
+
     // Writes the bytes as the new content of the file, atomically. A failure
     // is logged with the path and the reason, and the old file stays as it was.
+    // What is no regular file (a FIFO, a device, a folder, a link to one of
+    // them) is never written over or through: such a write fails.
     static bool writeAll(const QString& path, const QByteArray& bytes, bool textMode = true);
     // The same write, made at once even while writes are held (below).
     static bool writeAllNow(const QString& path, const QByteArray& bytes, bool textMode = true);
@@ -33,7 +50,8 @@ public:
     static bool writeMade(const QString& path, const Maker& make, bool textMode = true);
 
     // Renames a file that failed to parse to "<path>.bak" (or "<path>.bak.N"
-    // when that is taken) and logs it. Returns the new name, empty on failure.
+    // when that is taken) and logs it; a link is renamed, not what it points
+    // to. Returns the new name, empty on failure.
     static QString keepBrokenFile(const QString& path);
 
     // Told of every file kept aside (its path and its new name), on the

@@ -221,19 +221,16 @@ QByteArray buildSystemSettingsJson()
 
 void loadOrCreateSystemSettings()
 {
-    if (QFile::exists(systemSettingsFilePath)) {
+    QByteArray bytes;
+    const SafeFile::Found found = SafeFile::readOrKeepAside(systemSettingsFilePath, &bytes);
+    if (found != SafeFile::Found::Missing)
         qDebug() << "已经创建 配置文件 ";
-        QByteArray bytes;
-        if (!SafeFile::readAll(systemSettingsFilePath, &bytes)) {
-            // Unreadable, no regular file or far too large: set aside, so the
-            // save that follows writes a file and loses nothing of this one.
-            SafeFile::keepBrokenFile(systemSettingsFilePath);
-            return;
-        }
+    if (found == SafeFile::Found::Read) {
         if (!readSystemSettings(bytes))
             SafeFile::keepBrokenFile(systemSettingsFilePath);
         return;
     }
+    // Nothing read (none there, or kept aside): the values of a first start.
     qDebug() << "新创建  配置文件";
     record.Language = 1;
     record.EQ_save_file_path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);

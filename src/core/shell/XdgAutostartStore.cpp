@@ -100,7 +100,7 @@ bool XdgAutostartStore::setEnabled(bool on)
     // entry off removes the file at once, which a held write would undo.
     const QByteArray bytes = entryBytes();
     QByteArray present;
-    if (QFile::exists(path) && SafeFile::readAll(path, &present, false) && present == bytes)
+    if (SafeFile::readOrKeepAside(path, &present, false) == SafeFile::Found::Read && present == bytes)
         return true;
     return SafeFile::writeAllNow(path, bytes, false);
 }

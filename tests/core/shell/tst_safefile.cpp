@@ -9,6 +9,34 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Besides the odd files: a link to a regular file of the user's, nothing at
+// all, and a link to nothing.
+constexpr int kLinkToFile = -1;
+constexpr int kNothing = -2;
+constexpr int kLinkToNothing = -3;
+
+mode_t typeAt(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// Removes what the tests put at path, a link itself and never its target.
+void removeEntry(const QString& path)
+{
+    QDir(path).removeRecursively();
+    ::unlink(QFile::encodeName(path).constData());
+}
+
+} // namespace
+
 // Saving over a file on a file system that runs out of room: the failure may
 // show only when the buffered bytes reach the disk.
 class TstSafeFile : public QObject
@@ -70,6 +98,112 @@ private slots:
         QVERIFY(SafeFile::writeAll(path, "[]"));
         QVERIFY(SafeFile::readAll(path, &bytes));
         QCOMPARE(bytes, QByteArray("[]"));
+    }
+
+    // What every file read at start goes through: a regular file, or a link
+    // to one, is read; a link to nothing is nothing; anything else is kept
+    // aside as it is (a link itself, its target untouched) and told, and the
+    // next write makes a regular file in its place.
+    void readOrKeepAside_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("found");
+        const int kept = int(SafeFile::Found::KeptAside);
+        QTest::newRow("fifo") << int(OddFile::Fifo) << kept;
+        QTest::newRow("folder") << int(OddFile::Folder) << kept;
+        QTest::newRow("link to a device") << int(OddFile::Device) << kept;
+        QTest::newRow("20 MB") << int(OddFile::Large) << kept;
+        // What the bytes mean is the reader's to judge.
+        QTest::newRow("random bytes") << int(OddFile::Random) << int(SafeFile::Found::Read);
+        QTest::newRow("link to a file") << kLinkToFile << int(SafeFile::Found::Read);
+        QTest::newRow("nothing") << kNothing << int(SafeFile::Found::Missing);
+        QTest::newRow("link to nothing") << kLinkToNothing << int(SafeFile::Found::Missing);
+    }
+    void readOrKeepAside()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, found);
+        const QString path = QDir::current().filePath(QStringLiteral("EQ_config.KVconfig"));
+        const QString keptAs = path + QStringLiteral(".bak");
+        const QString target = QDir::current().filePath(QStringLiteral("user/EQ_config.KVconfig"));
+        const auto removeAll = qScopeGuard([&] {
+            for (const QString& p : {path, keptAs, QDir::current().filePath(QStringLiteral("user"))})
+                removeEntry(p);
+        });
+        QVERIFY(QDir().mkpath(QStringLiteral("user")));
+        if (kind == kLinkToFile)
+            writeBytes(target, "[1]");
+        if (kind == kLinkToFile || kind == kLinkToNothing)
+            QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) ==
+                    0);
+        else if (kind != kNothing)
+            QVERIFY2(makeOddFile(path, OddFile(kind)), "no device node of the test's own");
+        const mode_t before = typeAt(path);
+        const QString node = oddDeviceNode();
+
+        QStringList kept;
+        SafeFile::setKeptNotice([&kept](const QString& file, const QString& as) { kept << file << as; });
+        QByteArray bytes("before");
+        SafeFile::Found answer = SafeFile::Found::Missing;
+        {
+            FifoRelease release({path}, 3000);
+            answer = SafeFile::readOrKeepAside(path, &bytes, false);
+            release.dismiss();
+            QVERIFY2(!release.hadToRelease(), "the read waited on the FIFO");
+        }
+        QCOMPARE(int(answer), found);
+        if (answer == SafeFile::Found::KeptAside) {
+            QCOMPARE(kept, (QStringList{path, keptAs}));
+            QCOMPARE(typeAt(path), mode_t(0));
+            QCOMPARE(typeAt(keptAs), before);
+            if (kind == int(OddFile::Device)) {
+                QCOMPARE(QFileInfo(keptAs).symLinkTarget(), node);
+                QCOMPARE(typeAt(node), mode_t(S_IFCHR));
+            }
+        } else {
+            QVERIFY(kept.isEmpty());
+            QCOMPARE(typeAt(path), before);
+        }
+        if (kind == kLinkToFile)
+            QCOMPARE(bytes, QByteArray("[1]"));
+        if (kind == int(OddFile::Random))
+            QCOMPARE(bytes, oddRandomBytes());
+
+        QVERIFY(SafeFile::writeAll(path, "[]"));
+        if (kind == kLinkToFile || kind == kLinkToNothing) {
+            // Written through, as dotfile set-ups want it.
+            QCOMPARE(typeAt(path), mode_t(S_IFLNK));
+            QCOMPARE(fileBytes(target), QByteArray("[]"));
+        } else {
+            QCOMPARE(typeAt(path), mode_t(S_IFREG));
+            QCOMPARE(fileBytes(path), QByteArray("[]"));
+        }
+    }
+
+    // A write neither replaces what is no regular file nor goes through a
+    // link to one: it fails, is told, and leaves everything as it was.
+    void noWriteOverOrThroughOddFiles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("fifo") << int(OddFile::Fifo);
+        QTest::newRow("folder") << int(OddFile::Folder);
+        QTest::newRow("link to a device") << int(OddFile::Device);
+    }
+    void noWriteOverOrThroughOddFiles()
+    {
+        QFETCH(int, kind);
+        const QString path = QDir::current().filePath(QStringLiteral("EQ_config.KVconfig"));
+        const auto removeAll = qScopeGuard([&path] { removeEntry(path); });
+        QVERIFY2(makeOddFile(path, OddFile(kind)), "no device node of the test's own");
+        const mode_t before = typeAt(path);
+        const QString node = oddDeviceNode();
+        QStringList told;
+        SafeFile::setFailureNotice([&told](const QString& file, const QString&) { told << file; });
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot write file:")));
+        QVERIFY(!SafeFile::writeAll(path, "[]"));
+        QCOMPARE(told, QStringList{path});
+        QCOMPARE(typeAt(path), before);
+        QCOMPARE(typeAt(node), mode_t(S_IFCHR));
     }
 
     void sizeBound_data()

@@ -1,11 +1,20 @@
+#include "support/BandWindowFixture.h"
+#include "support/DeviceWindowFixture.h"
 #include "support/LogCapture.h"
 #include "support/MainWindowFixture.h"
 #include "support/OddFiles.h"
+#include "support/TestFiles.h"
 
+#include "core/curves/CurveListFile.h"
 #include "core/model/DeviceState.h"
+#include "core/presets/UnpluggedEdits.h"
+#include "core/shell/XdgAutostartStore.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "gui/settings/SystemSetting.h"
+#include "gui/settings/Ui_SystemSetting.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,8 +27,49 @@
 #include <algorithm>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// A link to a regular file in a folder of the user's own, as dotfile set-ups
+// make them; read and written through like the file itself.
+constexpr int kLinkToFile = -1;
+
+// Removes everything under the folder, FIFOs and links to devices too, which
+// the usual clearing skips; a link is removed, never what it points to.
+void removeAllUnder(const QString& folder)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList found;
+    while (it.hasNext())
+        found << it.next();
+    std::sort(found.begin(), found.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& path : found)
+        if (::unlink(QFile::encodeName(path).constData()) != 0)
+            ::rmdir(QFile::encodeName(path).constData());
+}
+
+struct stat lstatOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        st.st_mode = 0;
+    return st;
+}
+
+QString linkTarget(const QString& path)
+{
+    return QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : QString();
+}
+
+QString autostartEntry()
+{
+    return XdgAutostartStore(QCoreApplication::applicationName()).entryPath();
+}
 
 // Every file under the working folder with its bytes, by relative path.
 QMap<QString, QByteArray> filesHere()
@@ -63,6 +113,36 @@ QByteArray bytesOf(const QString& path)
 class tst_startupfiles : public QObject
 {
     Q_OBJECT
+    DeviceWindowFixture f;
+    // What a fresh start leaves in each file read at start, by path.
+    QMap<QString, QByteArray> fresh;
+
+    // Every file read at start, as a fresh start writes it; the kept edits as
+    // an unplug leaves them.
+    void learnFreshFiles()
+    {
+        removeAllUnder(QStringLiteral("."));
+        removeAllUnder(XdgAutostartStore::autostartFolder());
+        prepareWorkingFolder();
+        DeviceWindowFixture::resetProcessState(1);
+        readSystemSettings("{}"); // a process's start values
+        {
+            MainWindow w;
+            w.show();
+            QCoreApplication::processEvents();
+        }
+        endDeviceThreads(connectThread, hidReceiver);
+        UnpluggedEdits::keep(1, QStringLiteral("ABC"), QStringLiteral("Mine"), false, SlotSides{}, nullptr);
+        for (const QString& path :
+             {QStringLiteral("EQ_systemsetting_file.KVconfig"),
+              QStringLiteral("Workspace_Config/EQ_config.KVconfig"),
+              QStringLiteral("Workspace_Config/EQ_config_R.KVconfig"),
+              QStringLiteral("Workspace_Config/ui_config.txt"), QStringLiteral("EQ_fre_tar_file.KVconfig"),
+              UnpluggedEdits::filePath, autostartEntry()})
+            fresh.insert(QDir::cleanPath(path), bytesOf(path));
+        UnpluggedEdits::forget();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -139,6 +219,9 @@ private slots:
             case OddFile::Large:
                 QCOMPARE(qint64(st.st_size), qint64(20) << 20);
                 break;
+            case OddFile::Random:
+                QCOMPARE(bytesOf(kept), oddRandomBytes());
+                break;
             }
             // A regular file of the program's own in its place.
             QVERIFY2(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink(), qPrintable(path));
@@ -157,6 +240,226 @@ private slots:
              {QStringLiteral("EQ_systemsetting_file.KVconfig"), QStringLiteral("EQ_config.KVconfig")})
             QVERIFY2(notice->text().contains(name + QStringLiteral(" → ") + name + QStringLiteral(".bak")),
                      qPrintable(notice->text()));
+    }
+
+    // Every file read at start takes one road: a regular file (or a link to
+    // one) of sane size is read; anything else is renamed aside untouched (a
+    // link itself, never its target), named in the status bar, and the next
+    // save makes a new regular file in its place. Random bytes that fail to
+    // parse are kept aside the same way, except the log-in entry: it is the
+    // program's own and rewritten whenever it differs.
+    void everyStartFileTakesOneRoad_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("kind");
+        const QList<QPair<const char*, QString>> files{
+            {"settings", QStringLiteral("EQ_systemsetting_file.KVconfig")},
+            {"left configurations", QStringLiteral("Workspace_Config/EQ_config.KVconfig")},
+            {"right configurations", QStringLiteral("Workspace_Config/EQ_config_R.KVconfig")},
+            {"channel modes", QStringLiteral("Workspace_Config/ui_config.txt")},
+            {"curve list", QStringLiteral("EQ_fre_tar_file.KVconfig")},
+            {"kept edits", QDir::cleanPath(UnpluggedEdits::filePath)},
+            {"log-in entry", autostartEntry()}};
+        const QList<QPair<const char*, int>> kinds{{"fifo", int(OddFile::Fifo)},
+                                                   {"folder", int(OddFile::Folder)},
+                                                   {"link to a device", int(OddFile::Device)},
+                                                   {"20 MB", int(OddFile::Large)},
+                                                   {"random bytes", int(OddFile::Random)},
+                                                   {"link to a file", kLinkToFile}};
+        for (const auto& file : files)
+            for (const auto& kind : kinds)
+                QTest::addRow("%s, %s", file.first, kind.first) << file.second << kind.second;
+    }
+    void everyStartFileTakesOneRoad()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, kind);
+        if (fresh.isEmpty())
+            learnFreshFiles();
+        const bool link = kind == kLinkToFile;
+        const bool keptEdits = path == QDir::cleanPath(UnpluggedEdits::filePath);
+        const bool settings = path == QStringLiteral("EQ_systemsetting_file.KVconfig");
+        const bool entry = path == autostartEntry();
+        // The program's own entry differing is rewritten, not kept.
+        const bool keptAside = !link && !(entry && kind == int(OddFile::Random));
+
+        const auto clearAll = [this] {
+            f.stop();
+            removeAllUnder(QStringLiteral("."));
+            removeAllUnder(XdgAutostartStore::autostartFolder());
+        };
+        clearAll();
+        const auto clearAfter = qScopeGuard(clearAll);
+        prepareWorkingFolder();
+        QVERIFY(QDir().mkpath(XdgAutostartStore::autostartFolder()));
+        for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it)
+            if (it.key() != QDir::cleanPath(UnpluggedEdits::filePath) || (keptEdits && link))
+                writeBytes(it.key(), it.value());
+        const QString target =
+            QDir::current().absoluteFilePath(QStringLiteral("dotfiles/") + QFileInfo(path).fileName());
+        const QString node = oddDeviceNode();
+        if (link) {
+            QVERIFY(QDir().mkpath(QStringLiteral("dotfiles")));
+            QVERIFY(QFile::rename(path, target));
+            QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) ==
+                    0);
+        } else {
+            QFile::remove(path);
+            QVERIFY2(makeOddFile(path, OddFile(kind)), "no device node of the test's own");
+        }
+        const QByteArray targetBytes = bytesOf(target);
+
+        DeviceWindowFixture::resetProcessState(1);
+        readSystemSettings("{}");
+        f.emu().reset();
+        {
+            FifoRelease release({path}, 5000);
+            QElapsedTimer clock;
+            clock.start();
+            f.w = std::make_unique<MainWindow>();
+            f.w->show();
+            QCoreApplication::processEvents();
+            release.dismiss();
+            QVERIFY2(!release.hadToRelease(), "the start waited on a FIFO");
+            QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        }
+
+        // What was there, as it was, under its kept-aside name.
+        const QString kept = path + QStringLiteral(".bak");
+        const auto checkKept = [&] {
+            const struct stat st = lstatOf(kept);
+            if (!keptAside) {
+                QVERIFY2(st.st_mode == 0, qPrintable(kept + " exists"));
+                return;
+            }
+            switch (kind) {
+            case int(OddFile::Fifo):
+                QVERIFY2(S_ISFIFO(st.st_mode), qPrintable(kept));
+                break;
+            case int(OddFile::Folder):
+                QVERIFY2(S_ISDIR(st.st_mode), qPrintable(kept));
+                break;
+            case int(OddFile::Device):
+                QVERIFY2(S_ISLNK(st.st_mode), qPrintable(kept));
+                QCOMPARE(linkTarget(kept), node);
+                QVERIFY(S_ISCHR(lstatOf(node).st_mode));
+                break;
+            case int(OddFile::Large):
+                QVERIFY2(S_ISREG(st.st_mode), qPrintable(kept));
+                QCOMPARE(qint64(st.st_size), qint64(20) << 20);
+                break;
+            case int(OddFile::Random):
+                QCOMPARE(bytesOf(kept), oddRandomBytes());
+                break;
+            }
+        };
+        checkKept();
+        if (QTest::currentTestFailed())
+            return;
+
+        auto* notice = f.w->statusBar()->findChild<QLabel*>(QStringLiteral("saveNoticeLabel"));
+        QVERIFY(notice);
+        const QString name = QFileInfo(path).fileName();
+        const QString named = name + QStringLiteral(" → ") + name + QStringLiteral(".bak");
+        if (keptAside) {
+            QVERIFY(notice->isVisible());
+            QVERIFY2(notice->text().contains(named), qPrintable(notice->text()));
+        } else {
+            QVERIFY2(!notice->isVisible() || !notice->text().contains(name), qPrintable(notice->text()));
+        }
+        if (settings && kind == int(OddFile::Random)) {
+            // Read but not understood: the start values, Chinese, as ever.
+            QCOMPARE(SystemSettings::Language, 0);
+        } else if (settings) {
+            // Read through the link; or not read at all: the values of a
+            // fresh start, as a fresh start writes them.
+            QCOMPARE(SystemSettings::Language, 1);
+            QCOMPARE(bytesOf(path), fresh.value(path));
+        }
+        if (link) {
+            QCOMPARE(linkTarget(path), target);
+            if (keptEdits)
+                QVERIFY(UnpluggedEdits::pending()); // read through the link
+        }
+
+        // The next saves: a settings change, a curve added, an unplug with
+        // edits the device has not stored.
+        settingsWindow->ui->radioButton_close2->click();
+        QVERIFY(addCurveFileEntry(QStringLiteral("tar"), curveFileCount, QStringLiteral("Added"),
+                                  QStringLiteral("./added.csv")));
+        if (keptEdits) {
+            f.emu().setCurrentConfig(1);
+            QVERIFY(f.plugIn());
+            bandwindow::typeInto(MainWindowTestAccess::ui(*f.w)->gbox1_lineEdit, QStringLiteral("-6.0"));
+            QVERIFY(emulatorSettled());
+            QVERIFY(f.pullOut());
+            QVERIFY(UnpluggedEdits::pending());
+        }
+        QCoreApplication::processEvents();
+
+        checkKept();
+        if (link && !keptEdits) {
+            // Written through: the link stays, its file holds the new text.
+            QCOMPARE(linkTarget(path), target);
+            QVERIFY(S_ISREG(lstatOf(target).st_mode));
+            if (settings)
+                QVERIFY(QJsonDocument::fromJson(bytesOf(target)).object().value("CloseBehavior").toBool());
+        } else {
+            QVERIFY2(S_ISREG(lstatOf(path).st_mode), qPrintable(path + " is no new regular file"));
+            if (link) // the kept edits, taken up by the device, are forgotten: the link goes
+                QCOMPARE(bytesOf(target), targetBytes);
+        }
+        if (settings)
+            QVERIFY(QJsonDocument::fromJson(bytesOf(path)).object().value("CloseBehavior").toBool());
+        if (path == QStringLiteral("EQ_fre_tar_file.KVconfig"))
+            QVERIFY(bytesOf(path).contains("\"Added\""));
+    }
+
+    // The selected curve's data is the user's file, read at start but never
+    // written: something odd in its place neither holds the start nor is
+    // read without end; it is left where it is and the curve shows empty.
+    void anOddSelectedCurveDoesNotHoldTheStart_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("fifo") << int(OddFile::Fifo);
+        QTest::newRow("link to a device") << int(OddFile::Device);
+        QTest::newRow("20 MB") << int(OddFile::Large);
+    }
+    void anOddSelectedCurveDoesNotHoldTheStart()
+    {
+        QFETCH(int, kind);
+        const auto clearAll = [this] {
+            f.stop();
+            removeAllUnder(QStringLiteral("."));
+        };
+        clearAll();
+        const auto clearAfter = qScopeGuard(clearAll);
+        prepareWorkingFolder();
+        startAndClose();
+        // The default list's target curve, selected.
+        const QString curve = QStringLiteral("harman_over-ear_2018.csv");
+        QCOMPARE(curveFileTable[1].path, QStringLiteral("./") + curve);
+        QJsonObject settings = QJsonDocument::fromJson(bytesOf("EQ_systemsetting_file.KVconfig")).object();
+        settings.insert(QStringLiteral("Pre_select_tar_index"), 1);
+        writeBytes(QStringLiteral("EQ_systemsetting_file.KVconfig"), QJsonDocument(settings).toJson());
+        QVERIFY2(makeOddFile(curve, OddFile(kind)), "no device node of the test's own");
+        const mode_t before = lstatOf(curve).st_mode;
+
+        DeviceWindowFixture::resetProcessState(1);
+        f.emu().reset();
+        FifoRelease release({curve}, 5000);
+        QElapsedTimer clock;
+        clock.start();
+        f.w = std::make_unique<MainWindow>();
+        f.w->show();
+        QCoreApplication::processEvents();
+        release.dismiss();
+        QVERIFY2(!release.hadToRelease(), "the start waited on a FIFO");
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(SystemSettings::Pre_select_tar_index, 1);
+        QVERIFY(MainWindowTestAccess::targetPoints(*f.w).isEmpty());
+        QCOMPARE(lstatOf(curve).st_mode, before);
+        QVERIFY(!QFileInfo::exists(curve + QStringLiteral(".bak")));
     }
 
     void firstStartCreatesExactlyTheNamedFiles()
