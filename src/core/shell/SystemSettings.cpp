@@ -225,11 +225,10 @@ void loadOrCreateSystemSettings()
     const SafeFile::Found found = SafeFile::readOrKeepAside(systemSettingsFilePath, &bytes);
     if (found != SafeFile::Found::Missing)
         qDebug() << "已经创建 配置文件 ";
-    if (found == SafeFile::Found::Read) {
-        if (!readSystemSettings(bytes))
-            SafeFile::keepBrokenFile(systemSettingsFilePath);
+    // A file that does not parse is kept aside like any other odd one.
+    if (found == SafeFile::Found::Read &&
+        (readSystemSettings(bytes) || SafeFile::keepBrokenFile(systemSettingsFilePath).isEmpty()))
         return;
-    }
     // Nothing read (none there, or kept aside): the values of a first start.
     qDebug() << "新创建  配置文件";
     record.Language = 1;

@@ -122,10 +122,13 @@ private slots:
         const QByteArray broken = "{\"Language\": 1, oops";
         writeBytes(systemSettingsFilePath, broken);
         loadOrCreateSystemSettings();
-        QCOMPARE(SystemSettings::Language, 0);
+        // Kept aside, it leaves the values of a first start, not half-read ones.
+        QCOMPARE(SystemSettings::Language, 1);
+        QVERIFY(SystemSettings::Auto_save);
+        QCOMPARE(SystemSettings::Pre_select_fre_index, -1);
         QVERIFY(saveSystemSettings());
         QCOMPARE(fileBytes(systemSettingsFilePath + ".bak"), broken);
-        QVERIFY(fileBytes(systemSettingsFilePath).contains("\"Language\": 0"));
+        QVERIFY(fileBytes(systemSettingsFilePath).contains("\"Language\": 1"));
 
         // A second broken file does not replace the first backup.
         writeBytes(systemSettingsFilePath, "second");

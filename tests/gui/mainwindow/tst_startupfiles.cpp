@@ -367,12 +367,9 @@ private slots:
         } else {
             QVERIFY2(!notice->isVisible() || !notice->text().contains(name), qPrintable(notice->text()));
         }
-        if (settings && kind == int(OddFile::Random)) {
-            // Read but not understood: the start values, Chinese, as ever.
-            QCOMPARE(SystemSettings::Language, 0);
-        } else if (settings) {
-            // Read through the link; or not read at all: the values of a
-            // fresh start, as a fresh start writes them.
+        if (settings) {
+            // Read through the link; or kept aside, unread or not understood:
+            // the values of a fresh start, as a fresh start writes them.
             QCOMPARE(SystemSettings::Language, 1);
             QCOMPARE(bytesOf(path), fresh.value(path));
         }
