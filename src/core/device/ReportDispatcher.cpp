@@ -6,6 +6,7 @@
 #include "core/model/DeviceIdTable.h"
 #include "core/model/DeviceState.h"
 #include "core/model/PresetLinks.h"
+#include "core/model/PresetLock.h"
 #include "core/shell/SystemSettings.h"
 
 #include <QDebug>
@@ -74,15 +75,6 @@ QString ReportDispatcher::sampleRateText(quint32 hz)
             return QString::fromLatin1(rate.text);
     }
     return QString();
-}
-
-bool ReportDispatcher::isPresetLocked()
-{
-    static const QStringList builtIn = {QStringLiteral("Dynamic"), QStringLiteral("Warm"),
-                                        QStringLiteral("Airy"), QStringLiteral("Bass 2"),
-                                        QStringLiteral("Bass 1")};
-    return !deviceConfigSupported && biaozhi_name == QLatin1String("yyyy") &&
-           builtIn.contains(selectedDeviceConfigName);
 }
 
 bool ReportDispatcher::isLockedFormat()

@@ -42,8 +42,6 @@ public:
 
     // The texts of the two settings the sample-rate report shows.
     static QString sampleRateText(quint32 hz);
-    // Whether the band panel shows a read-only built-in preset.
-    static bool isPresetLocked();
     // Whether the audio code and rate texts lock the band panel.
     static bool isLockedFormat();
 

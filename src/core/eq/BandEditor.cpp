@@ -2,8 +2,8 @@
 
 #include "core/eq/BandFieldText.h"
 #include "core/eq/EqUpload.h"
-#include "core/eq/PresetLock.h"
 #include "core/model/FilterTypeTable.h"
+#include "core/model/PresetLock.h"
 #include "core/model/ValueEncodings.h"
 
 #include <cmath>

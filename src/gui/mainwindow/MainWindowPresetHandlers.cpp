@@ -3,8 +3,8 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/device/DeviceConversation.h"
+#include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
-#include "core/presets/PresetSelection.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/sidebar/Workspace.h"
 #include "gui/widgets/Balance.h"
@@ -86,7 +86,7 @@ void MainWindow::recive_device_name(QString name)
     setActiveConfigurationKind(QStringLiteral("yyyy"));
     setSelectedDeviceConfigName(name);
     qDebug() << "recive_device_name:" << name;
-    lockBandPanel((!deviceConfigSupported && isBuiltInDevicePreset(name)) || formatLocksPanel());
+    lockBandPanel(isPresetLocked() || formatLocksPanel());
 }
 
 void MainWindow::recive_radio_name2()
