@@ -288,7 +288,8 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
         }
     }
     m_labels->setPadded(StatusLabelModel::ModelLabel, status_bar_value.device_name);
-    showSelectionNote();
+    if (m_localConfigInactive)
+        showLocalConfigInactive();
     return true;
 }
 
@@ -313,17 +314,6 @@ void ReportDispatcher::setLocalConfigInactive(bool inactive)
 {
     m_localConfigInactive = inactive;
     emit localConfigInactiveChanged(inactive);
-}
-
-void ReportDispatcher::showSelectionNote()
-{
-    // A format the equalizer cannot work at has its own text.
-    if (!m_localConfigInactive)
-        return;
-    if (!isDeviceSelection(selectedConfigIndex))
-        showLocalConfigInactive();
-    else if (status_bar_value.eq_max_num != 0)
-        showEqMax(status_bar_value.eq_max_num);
 }
 
 void ReportDispatcher::showLocalConfigInactive()
@@ -436,7 +426,8 @@ bool ReportDispatcher::sampling(const kv_hid_new::CustomHidFrameInfo& chfi)
         unlockPanel();
         emit refreshBandWidgets();
         emit Is_Language(true);
-        showSelectionNote();
+        if (m_localConfigInactive)
+            showLocalConfigInactive();
     } else {
         DeviceState::setEqMaxNum(0);
         if (!m_localConfigInactive) {

@@ -211,8 +211,6 @@ private:
     // The selector shows a configuration's stored mode: the program's change,
     // which neither asks nor copies, sends or stores.
     void showChannelMode(int index);
-    // The status bar's note on what is selected (see ReportDispatcher).
-    void showSelectionNote();
     // The device plays a format the equalizer cannot work at.
     bool formatLocksPanel() const;
     // ---- end of device configurations ----

@@ -57,16 +57,6 @@ void MainWindow::connectSidebar()
     connect(sidebar, &Workspace::send_remove_index, this, &MainWindow::recive_remove_index);
     connect(sidebar, &Workspace::send_biaozhi_name, this, &MainWindow::recive_biaozhi_name);
     connectCurveImportToSidebar();
-    // Every switch and the device's going say in the status bar what is selected.
-    for (auto signal : {&Workspace::radio_Change, &Workspace::radio_Change2})
-        connect(sidebar, signal, this, [this] { showSelectionNote(); });
-    connect(sidebar, &Workspace::device_radio_Change, this, [this] { showSelectionNote(); });
-}
-
-void MainWindow::showSelectionNote()
-{
-    if (deviceConversation)
-        deviceConversation->dispatcher()->showSelectionNote();
 }
 
 void MainWindow::recive_biaozhi_name(QString str)
