@@ -362,6 +362,8 @@ private:
     void callTypeSlots(const BandTable& table);
     // Fills the widgets with sends held, then uploads the whole equalizer.
     void uploadWholeEq(bool everyRegister);
+    // Set while a gain or preamp field's finish moves its knob.
+    bool knobSetByField = false;
     // ---- end of band editor ----
 
     // ---- Curves and menus: curve combos and lists, imports, exports, help ----
