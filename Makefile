@@ -1,5 +1,5 @@
-# make run   - install what is missing, build, start the program
-# make test  - install what is missing, build, run every test
+# make run   - install what is missing, build the program alone, start it
+# make test  - install what is missing, build everything, run every test
 # make test-asan - the same tests built with AddressSanitizer and UBSan
 # make bench - build the hand-run benchmarks in Release (bench/README.md)
 
@@ -24,7 +24,9 @@ build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program keeps its files in the current directory: run it in ./run.
-run: build
+# Only the program is built: the tests and benchmarks wait for `make test`.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target KovalinOrvessa
 	@mkdir -p $(RUNDIR)
 	cd $(RUNDIR) && ../$(BUILD)/src/KovalinOrvessa
 

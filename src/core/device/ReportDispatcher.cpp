@@ -6,6 +6,7 @@
 #include "core/model/DeviceIdTable.h"
 #include "core/model/DeviceState.h"
 #include "core/model/PresetLinks.h"
+#include "core/model/PresetLock.h"
 #include "core/shell/SystemSettings.h"
 
 #include <QDebug>
@@ -74,15 +75,6 @@ QString ReportDispatcher::sampleRateText(quint32 hz)
             return QString::fromLatin1(rate.text);
     }
     return QString();
-}
-
-bool ReportDispatcher::isPresetLocked()
-{
-    static const QStringList builtIn = {QStringLiteral("Dynamic"), QStringLiteral("Warm"),
-                                        QStringLiteral("Airy"), QStringLiteral("Bass 2"),
-                                        QStringLiteral("Bass 1")};
-    return !deviceConfigSupported && biaozhi_name == QLatin1String("yyyy") &&
-           builtIn.contains(selectedDeviceConfigName);
 }
 
 bool ReportDispatcher::isLockedFormat()
@@ -296,7 +288,8 @@ bool ReportDispatcher::Sa_device_id(const kv_hid_new::CustomHidFrameInfo& chfi)
         }
     }
     m_labels->setPadded(StatusLabelModel::ModelLabel, status_bar_value.device_name);
-    showSelectionNote();
+    if (m_localConfigInactive)
+        showLocalConfigInactive();
     return true;
 }
 
@@ -321,17 +314,6 @@ void ReportDispatcher::setLocalConfigInactive(bool inactive)
 {
     m_localConfigInactive = inactive;
     emit localConfigInactiveChanged(inactive);
-}
-
-void ReportDispatcher::showSelectionNote()
-{
-    // A format the equalizer cannot work at has its own text.
-    if (!m_localConfigInactive)
-        return;
-    if (!isDeviceSelection(selectedConfigIndex))
-        showLocalConfigInactive();
-    else if (status_bar_value.eq_max_num != 0)
-        showEqMax(status_bar_value.eq_max_num);
 }
 
 void ReportDispatcher::showLocalConfigInactive()
@@ -444,7 +426,8 @@ bool ReportDispatcher::sampling(const kv_hid_new::CustomHidFrameInfo& chfi)
         unlockPanel();
         emit refreshBandWidgets();
         emit Is_Language(true);
-        showSelectionNote();
+        if (m_localConfigInactive)
+            showLocalConfigInactive();
     } else {
         DeviceState::setEqMaxNum(0);
         if (!m_localConfigInactive) {

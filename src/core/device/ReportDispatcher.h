@@ -25,15 +25,12 @@ public:
     StatusLabelModel* labels() const { return m_labels; }
     DeviceConfigReports* configReports() const { return m_configReports; }
 
-    // Set for the models whose local configurations do not take effect.
+    // Set for the models whose local configurations do not take effect; the
+    // status bar then says so in red, whichever configuration is selected.
     bool localConfigInactive() const { return m_localConfigInactive; }
 
     // Whether the band panel is locked for the device's current format.
     bool bandPanelLocked() const { return m_bandPanelLocked; }
-    // On the models whose local configurations do not take effect, the status
-    // bar says so while a local configuration is selected, and shows the
-    // band limit while a device configuration is.
-    void showSelectionNote();
     // The device went: no model of its kind is there any more.
     void forgetModel() { setLocalConfigInactive(false); }
     // Locks or unlocks through the request signals, remembering the state.
@@ -42,8 +39,6 @@ public:
 
     // The texts of the two settings the sample-rate report shows.
     static QString sampleRateText(quint32 hz);
-    // Whether the band panel shows a read-only built-in preset.
-    static bool isPresetLocked();
     // Whether the audio code and rate texts lock the band panel.
     static bool isLockedFormat();
 

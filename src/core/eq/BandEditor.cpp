@@ -2,8 +2,8 @@
 
 #include "core/eq/BandFieldText.h"
 #include "core/eq/EqUpload.h"
-#include "core/eq/PresetLock.h"
 #include "core/model/FilterTypeTable.h"
+#include "core/model/PresetLock.h"
 #include "core/model/ValueEncodings.h"
 
 #include <cmath>
@@ -71,14 +71,12 @@ BandEditor::FieldResult BandEditor::frequencyTextFinished(const ActiveBandTable&
     return {BandFieldText::frequencyText(hz), freqToIndex(hz)};
 }
 
-QString BandEditor::gainKnobChanged(const ActiveBandTable& active, int band, int knobValue)
+QString BandEditor::gainKnobChanged(const ActiveBandTable& active, int band, int knobValue, bool fromField)
 {
     const double position = knobValue / 10.0;
     const double gain = BandFieldText::knobGain(knobValue);
     BandRecord& r = record(active, band);
-    // A typed gain sets the knob, which reports even an unchanged position:
-    // what the device has already is not sent again.
-    if (r.gain == BandFieldText::roundedGain(gain))
+    if (fromField && r.gain == BandFieldText::roundedGain(gain))
         return BandFieldText::gainText(gain);
     r.gain = BandFieldText::roundedGain(gain);
     // Half-dB devices take the knob position itself; tenth-dB ones the stored gain.
@@ -186,10 +184,10 @@ int BandEditor::sendType(const ActiveBandTable& active, int band, int index)
     return sendBand(active, band, BandEditKind::Type);
 }
 
-QString BandEditor::preampKnobChanged(const ActiveBandTable& active, int knobValue)
+QString BandEditor::preampKnobChanged(const ActiveBandTable& active, int knobValue, bool fromField)
 {
     const double gain = BandFieldText::knobGain(knobValue);
-    if (record(active, 0).gain == BandFieldText::roundedGain(gain))
+    if (fromField && record(active, 0).gain == BandFieldText::roundedGain(gain))
         return BandFieldText::gainText(gain); // set again from its field: nothing new
     record(active, 0).gain = BandFieldText::roundedGain(gain);
     BandRegisterRun::send(preampRun(active.channels, false));

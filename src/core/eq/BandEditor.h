@@ -14,8 +14,9 @@
 //
 // Where a slot moves a knob through the knob's emitting setter, the knob's own
 // slot (and its frames) runs inside that call, before the slot goes on:
-//   gain field:   e = gainEntry(unit, text); knob.setValue(e.knobValue); field text e.text;
-//                 knob.Line_setValue(e.knobPosition); gainTextFinished(e)
+//   gain field:   e = gainEntry(unit, text); knob.setValue(e.knobValue) (its edit
+//                 run with fromField); field text e.text; knob.Line_setValue(e.knobPosition);
+//                 gainTextFinished(e)
 //   preamp field: the same with preampEntry and preampTextFinished
 //   type combo:   s = chooseType(index); apply s to the row (s.resetGainKnob:
 //                 gain knob setValue(0)); sendType(index)
@@ -65,8 +66,13 @@ public:
     static FieldResult frequencyTextFinished(const ActiveBandTable& active, int band, const QString& text);
 
     // Gain knob notified `knobValue` (gain x 20): stores the rounded gain it
-    // shows. Returns the field text.
-    static QString gainKnobChanged(const ActiveBandTable& active, int band, int knobValue);
+    // shows and sends it, also when the record has it already (a pass type
+    // setting the knob to 0). `fromField`: the knob was set by its field's
+    // finish, which comes twice for one typed value (Return, then the focus
+    // leaving); a gain the record has already is then not sent again.
+    // Returns the field text.
+    static QString gainKnobChanged(const ActiveBandTable& active, int band, int knobValue,
+                                   bool fromField = false);
     // A typed band gain, at the nearest step of `unit`.
     static GainEntry gainEntry(GainUnit unit, const QString& text);
     // The gain text a field shows for a record (index 0 the preamp): what a
@@ -88,8 +94,9 @@ public:
     // The type's five registers per side; nothing for an index without an entry.
     static int sendType(const ActiveBandTable& active, int band, int index);
 
-    // Preamp knob notified `knobValue`. Returns the field text.
-    static QString preampKnobChanged(const ActiveBandTable& active, int knobValue);
+    // Preamp knob notified `knobValue`; `fromField` as for the gain knob.
+    // Returns the field text.
+    static QString preampKnobChanged(const ActiveBandTable& active, int knobValue, bool fromField = false);
     // A typed preamp level; stored rounded to 0.1 dB.
     static GainEntry preampEntry(const QString& text);
     // The field's own step, after the knob's emitting setter has run the knob edit.

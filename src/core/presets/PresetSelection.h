@@ -5,6 +5,3 @@
 // Set only while a switch caused by the device's own report runs.
 extern bool deviceSelectFlag;
 void setDeviceSelectFlag(bool on);
-
-// The built-in device presets, shown read-only on devices without named configurations.
-bool isBuiltInDevicePreset(const QString& name);

@@ -211,8 +211,6 @@ private:
     // The selector shows a configuration's stored mode: the program's change,
     // which neither asks nor copies, sends or stores.
     void showChannelMode(int index);
-    // The status bar's note on what is selected (see ReportDispatcher).
-    void showSelectionNote();
     // The device plays a format the equalizer cannot work at.
     bool formatLocksPanel() const;
     // ---- end of device configurations ----
@@ -364,6 +362,8 @@ private:
     void callTypeSlots(const BandTable& table);
     // Fills the widgets with sends held, then uploads the whole equalizer.
     void uploadWholeEq(bool everyRegister);
+    // Set while a gain or preamp field's finish moves its knob.
+    bool knobSetByField = false;
     // ---- end of band editor ----
 
     // ---- Curves and menus: curve combos and lists, imports, exports, help ----

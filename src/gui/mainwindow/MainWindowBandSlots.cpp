@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace {
@@ -149,7 +150,7 @@ void MainWindow::frequencyFieldFinished(int band)
 void MainWindow::gainKnobMoved(int band, int value)
 {
     const BandRowWidgets row = ui->bandRow(band);
-    row.gainEdit->setText(BandEditor::gainKnobChanged(activeTable(), band, value));
+    row.gainEdit->setText(BandEditor::gainKnobChanged(activeTable(), band, value, knobSetByField));
     chart->bandEdited(band);
 }
 
@@ -164,7 +165,10 @@ void MainWindow::gainFieldFinished(int band)
         return;
     }
     // The knob's own edit runs (and sends) inside this call.
-    row.gainKnob->setValue(entry.knobValue);
+    {
+        const QScopedValueRollback<bool> byField(knobSetByField, true);
+        row.gainKnob->setValue(entry.knobValue);
+    }
     row.gainEdit->setText(entry.text);
     row.gainKnob->Line_setValue(entry.knobPosition);
     BandEditor::gainTextFinished(active, band, entry);
@@ -226,7 +230,7 @@ void MainWindow::typeChosen(int band, int index)
 
 void MainWindow::setgb1_l1_Value(int value)
 {
-    ui->gbox1_lineEdit->setText(BandEditor::preampKnobChanged(activeTable(), value));
+    ui->gbox1_lineEdit->setText(BandEditor::preampKnobChanged(activeTable(), value, knobSetByField));
     chart->refreshResponseCurves();
 }
 
@@ -239,7 +243,10 @@ void MainWindow::setgb1_bl1_Value()
         edit->setText(BandEditor::shownGainText(activeTable(), 0));
         return;
     }
-    ui->gbox1_BL1->setValue(entry.knobValue);
+    {
+        const QScopedValueRollback<bool> byField(knobSetByField, true);
+        ui->gbox1_BL1->setValue(entry.knobValue);
+    }
     edit->setText(entry.text);
     ui->gbox1_BL1->Line_setValue(entry.knobPosition);
     BandEditor::preampTextFinished(activeTable(), entry);

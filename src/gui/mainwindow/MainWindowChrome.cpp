@@ -3,8 +3,8 @@
 // title-bar buttons.
 #include "gui/mainwindow/MainWindow.h"
 
-#include "core/eq/PresetLock.h"
 #include "core/model/ConfigStores.h"
+#include "core/model/PresetLock.h"
 #include "core/presets/LocalConfigFiles.h"
 #include "core/shell/SystemSettings.h"
 #include "gui/chart/ResponseChart.h"

@@ -3,8 +3,8 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/device/DeviceConversation.h"
+#include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
-#include "core/presets/PresetSelection.h"
 #include "gui/mainwindow/Ui_MainWindow.h"
 #include "gui/sidebar/Workspace.h"
 #include "gui/widgets/Balance.h"
@@ -57,16 +57,6 @@ void MainWindow::connectSidebar()
     connect(sidebar, &Workspace::send_remove_index, this, &MainWindow::recive_remove_index);
     connect(sidebar, &Workspace::send_biaozhi_name, this, &MainWindow::recive_biaozhi_name);
     connectCurveImportToSidebar();
-    // Every switch and the device's going say in the status bar what is selected.
-    for (auto signal : {&Workspace::radio_Change, &Workspace::radio_Change2})
-        connect(sidebar, signal, this, [this] { showSelectionNote(); });
-    connect(sidebar, &Workspace::device_radio_Change, this, [this] { showSelectionNote(); });
-}
-
-void MainWindow::showSelectionNote()
-{
-    if (deviceConversation)
-        deviceConversation->dispatcher()->showSelectionNote();
 }
 
 void MainWindow::recive_biaozhi_name(QString str)
@@ -86,7 +76,7 @@ void MainWindow::recive_device_name(QString name)
     setActiveConfigurationKind(QStringLiteral("yyyy"));
     setSelectedDeviceConfigName(name);
     qDebug() << "recive_device_name:" << name;
-    lockBandPanel((!deviceConfigSupported && isBuiltInDevicePreset(name)) || formatLocksPanel());
+    lockBandPanel(isPresetLocked() || formatLocksPanel());
 }
 
 void MainWindow::recive_radio_name2()

@@ -1,9 +1,9 @@
 #include "core/eq/BandEditor.h"
 #include "core/eq/BandEnableSwitch.h"
-#include "core/eq/PresetLock.h"
 #include "core/model/BandTables.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/model/PresetLock.h"
 #include "support/BandEditCases.h"
 #include "support/BandText.h"
 #include "support/EmulatedLink.h"
@@ -37,7 +37,7 @@ class tst_bandedits : public QObject
             return BandEditor::gainKnobChanged(active, band, input.toInt());
         if (kind == QLatin1String("gainText")) {
             const BandEditor::GainEntry entry = BandEditor::gainEntry(active.gainUnit, input);
-            BandEditor::gainKnobChanged(active, band, entry.knobValue);
+            BandEditor::gainKnobChanged(active, band, entry.knobValue, true);
             BandEditor::gainTextFinished(active, band, entry);
             return entry.text;
         }
@@ -61,7 +61,7 @@ class tst_bandedits : public QObject
             return BandEditor::preampKnobChanged(active, input.toInt());
         if (kind == QLatin1String("preampText")) {
             const BandEditor::GainEntry entry = BandEditor::preampEntry(input);
-            BandEditor::preampKnobChanged(active, entry.knobValue);
+            BandEditor::preampKnobChanged(active, entry.knobValue, true);
             BandEditor::preampTextFinished(active, entry);
             return entry.text;
         }
@@ -166,7 +166,7 @@ private slots:
         gainInTenthDb = !tenthDb;
         BandEditor::gainKnobChanged(active, 4, 10);
         const BandEditor::GainEntry entry = BandEditor::gainEntry(active.gainUnit, QStringLiteral("5.37"));
-        BandEditor::gainKnobChanged(active, 4, entry.knobValue);
+        BandEditor::gainKnobChanged(active, 4, entry.knobValue, true);
         BandEditor::gainTextFinished(active, 4, entry);
         BandEnableSwitch::bandClicked(active, 4, true, 0, 4);
         gainInTenthDb = false;

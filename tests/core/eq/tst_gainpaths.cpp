@@ -137,7 +137,7 @@ private slots:
         const ActiveBandTable own{&edited.table, active.channels, active.gainUnit};
         const BandEditor::GainEntry entry = BandEditor::gainEntry(own.gainUnit, typed);
         EmulatedLink::writtenFrames();
-        BandEditor::gainKnobChanged(own, Band, entry.knobValue);
+        BandEditor::gainKnobChanged(own, Band, entry.knobValue, true);
         BandEditor::gainTextFinished(own, Band, entry);
         qint32 editCode = 0;
         QVERIFY2(lastData(EmulatedLink::writtenFrames(), GainCmd, &editCode), "the edit wrote no gain");

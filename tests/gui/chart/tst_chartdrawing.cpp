@@ -296,6 +296,69 @@ private slots:
         QCOMPARE(differing, 0);
     }
 
+    // A wheel step over the chart moves the level axis, and the very next
+    // paint shows the curves at their new places, as drawn directly: the
+    // grabs follow the step with no event between, so no later repaint can
+    // make up for a picture kept from before.
+    void levelAxisStepShowsAtOnce_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::newRow("outward") << 1;
+        QTest::newRow("inward") << -1;
+    }
+    void levelAxisStepShowsAtOnce()
+    {
+        QFETCH(int, direction);
+        MainWindow* w = f.w.get();
+        QtCharts::QChartView* view = MainWindowTestAccess::chartView(*w);
+        prepare(QStringLiteral("L+R"), Marks{false, true, true, true, true, true});
+        view->resize(900, 420);
+        MainWindowTestAccess::axisY(*w)->setRange(-15, 15);
+        QCoreApplication::processEvents();
+        // At rest: every picture made for this very grab.
+        view->grab();
+        const QImage before = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+        bandwindow::notch(view, direction);
+        auto back = qScopeGuard([w] {
+            MainWindowTestAccess::axisY(*w)->setRange(-20, 20);
+            QCoreApplication::processEvents();
+        });
+        QCOMPARE(MainWindowTestAccess::axisY(*w)->max(), 15.0 + direction);
+        const QImage kept = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+        const QList<QGraphicsItem*> cached = cachedItems(view->chart());
+        QVERIFY(cached.size() >= ResponseChart::SeriesCount);
+        for (QGraphicsItem* item : cached)
+            item->graphicsEffect()->setEnabled(false);
+        auto restore = qScopeGuard([cached] {
+            for (QGraphicsItem* item : cached)
+                item->graphicsEffect()->setEnabled(true);
+        });
+        const QImage direct = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (qEnvironmentVariableIsSet("KO_SAVE_IMAGES")) {
+            before.save(QStringLiteral("/tmp/step-before.png"));
+            kept.save(QStringLiteral("/tmp/step-kept.png"));
+            direct.save(QStringLiteral("/tmp/step-direct.png"));
+        }
+        QCOMPARE(kept.size(), direct.size());
+        const auto differing = [](const QImage& a, const QImage& b, const QRect& area) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+            }
+            return count;
+        };
+        // The curves themselves moved at once (not only the axis labels):
+        // otherwise the comparison below would prove nothing.
+        QtCharts::QChart* chart = view->chart();
+        const QRect plot =
+            view->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect() & direct.rect();
+        QVERIFY(differing(before, direct, plot) > 0);
+        QCOMPARE(differing(kept, direct, direct.rect()), 0);
+    }
+
     // What the device receives for a knob notch (band 3's gain up one step)
     // and for a refresh, in order: the frames the program sent before the
     // chart's drawing was batched.

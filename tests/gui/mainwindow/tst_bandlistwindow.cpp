@@ -3,8 +3,8 @@
 #include "support/Restore.h"
 
 #include "core/eq/BandPanelRules.h"
-#include "core/eq/PresetLock.h"
 #include "core/model/ConfigStores.h"
+#include "core/model/PresetLock.h"
 #include "gui/mainwindow/StatusLabels.h"
 
 #include <QLabel>

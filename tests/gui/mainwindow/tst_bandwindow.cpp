@@ -253,6 +253,61 @@ private slots:
         QCOMPARE(f.left[band].gain, gain);
     }
 
+    // A gain or preamp knob set to where it stands still runs its edit and
+    // sends: a pass type picked while the gain is 0 dB sends the gain knob's
+    // frames before the type's, and a double-click at 0 dB sends 0 dB.
+    void knobAtItsValueStillSends_data()
+    {
+        QTest::addColumn<QString>("gesture"); // "low-pass", "high-pass" or "double-click"
+        QTest::addColumn<int>("band");        // 0: the preamp
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("frames");
+        QTest::newRow("low-pass, band 1, L+R")
+            << "low-pass" << 1 << "L+R"
+            << "9103:0 9101:2 9105:1 9108:0 9106:2 910A:1 "
+               "9101:2 9102:1000 9103:0 9104:7070 9105:1 9106:2 9107:1000 9108:0 9109:7070 910A:1";
+        QTest::newRow("high-pass, band 3, R")
+            << "high-pass" << 3 << "R"
+            << "9306:3 9308:0 930A:1 9306:3 9307:2000 9308:0 9309:10000 930A:1";
+        QTest::newRow("low-pass, band 10, L")
+            << "low-pass" << 10 << "L"
+            << "9A01:2 9A03:0 9A05:1 9A01:2 9A02:1000 9A03:0 9A04:7070 9A05:1";
+        QTest::newRow("double-click, band 4, L") << "double-click" << 4 << "L"
+                                                 << "9401:1 9403:0 9405:1";
+        QTest::newRow("double-click, preamp, L+R") << "double-click" << 0 << "L+R"
+                                                   << "9C01:0x02000000 9C02:1 9C03:0x02000000 9C04:1";
+    }
+    void knobAtItsValueStillSends()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, band);
+        QFETCH(QString, mode);
+        QFETCH(QString, frames);
+
+        MainWindow* w = f.w.get();
+        bandwindow::selectMode(w, mode);
+        f.fillTables(1);
+        const Restore keepUnit(gainInTenthDb);
+        gainInTenthDb = false;
+        status_bar_value.device_eq_status = 0;
+        BandRecord& edited = mode == QLatin1String("R") ? f.right[band] : f.left[band];
+        edited.gain = 0.0;
+        if (band >= 1)
+            f.row(band).row->show();
+        w->refreshBandWidgets();
+        Balance1* knob = band == 0 ? MainWindowTestAccess::ui(*w)->gbox1_BL1 : f.row(band).gainKnob;
+        QCOMPARE(knob->knob().value, 0);
+        EmulatedLink::device().clearWritten();
+
+        if (gesture == QLatin1String("double-click"))
+            QTest::mouseDClick(knob, Qt::LeftButton);
+        else
+            f.row(band).typeCombo->setCurrentIndex(gesture == QLatin1String("low-pass") ? 1 : 2);
+
+        QCOMPARE(EmulatedLink::writtenFrames(), EmulatedLink::frames(frames));
+        QCOMPARE(edited.gain, 0.0);
+    }
+
     // The band row table: every control of every row edits its own band's
     // record and nothing else, and the device hears of that band only.
     void everyControlReachesItsOwnBand_data()

@@ -104,13 +104,6 @@ private slots:
         emu().injectFrame(0x1203, 0x4B560110); // Lunet
         QVERIFY(settle());
         QVERIFY(MainWindowTestAccess::localConfigInactive(*w));
-        // said while a local configuration is selected, not while a device one is
-        if (isDeviceSelection(selectedConfigIndex)) {
-            QVERIFY(eqMaxLabel->text() !=
-                    QString("Local config is inactive. Right-click to import to User Config"));
-            MainWindowTestAccess::ui(*w)->widget->localRadios().at(0)->setChecked(true);
-            QVERIFY(settle());
-        }
         QCOMPARE(eqMaxLabel->text(),
                  QString("Local config is inactive. Right-click to import to User Config"));
         emu().injectFrame(0x1203, 0x4B560130); // Rodel

@@ -290,7 +290,8 @@ private slots:
     }
 
     // The status bar after connecting, switching and unplugging on a model
-    // whose local configurations do not take effect.
+    // whose local configurations do not take effect: the red notice stays
+    // whichever configuration is selected, until the device goes.
     void statusBarSaysWhatIsSelected()
     {
         const QString inactive =
@@ -300,14 +301,16 @@ private slots:
         QVERIFY(f.plugIn());
         QCOMPARE(selectedConfigIndex, 101);
         QCOMPARE(modelLabel->text(), QStringLiteral("   Lunet   "));
-        QCOMPARE(eqMaxLabel->text(), QStringLiteral("   EQ Max NUM:10   "));
+        QCOMPARE(eqMaxLabel->text(), inactive);
+        QCOMPARE(eqMaxLabel->styleSheet(), QStringLiteral("color:red;"));
         QTest::mouseClick(f.sidebar()->localRadios().at(0), Qt::LeftButton);
         QVERIFY(emulatorSettled());
         QCOMPARE(eqMaxLabel->text(), inactive);
         QTest::mouseClick(f.deviceRadio(2), Qt::LeftButton);
         QVERIFY(emulatorSettled());
         QCOMPARE(selectedConfigIndex, 102);
-        QCOMPARE(eqMaxLabel->text(), QStringLiteral("   EQ Max NUM:10   "));
+        QCOMPARE(eqMaxLabel->text(), inactive);
+        QCOMPARE(eqMaxLabel->styleSheet(), QStringLiteral("color:red;"));
         QVERIFY(f.pullOut());
         QCOMPARE(eqMaxLabel->text(), QStringLiteral("   EQ Max NUM:10   "));
         QCOMPARE(modelLabel->text(), QStringLiteral("   Device   "));

@@ -1,8 +1,9 @@
-#include "core/eq/PresetLock.h"
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
+#include "core/model/PresetLock.h"
 #include "support/Restore.h"
 
+#include <QDirIterator>
 #include <QtTest>
 
 class tst_presetlock : public QObject
@@ -55,6 +56,29 @@ private slots:
         biaozhi_name = marker;
         selectedDeviceConfigName = name;
         QCOMPARE(isPresetLocked(), locked);
+    }
+
+    // Every user asks the one predicate: the panel's lock on selection, the
+    // sample-rate report and the type slots cannot drift apart when a name
+    // changes. A file spelling out all five names keeps a list of its own.
+    void theNamesAreListedOnce()
+    {
+        const QString src = qEnvironmentVariable("KO_SOURCE_DIR") + QStringLiteral("/src");
+        QVERIFY2(QFileInfo(src).isDir(), qPrintable(src));
+        QStringList lists;
+        QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            bool all = true;
+            for (const char* name : {"\"Dynamic\"", "\"Warm\"", "\"Airy\"", "\"Bass 2\"", "\"Bass 1\""})
+                all = all && text.contains(name);
+            if (all)
+                lists << QDir(src).relativeFilePath(file.fileName());
+        }
+        QCOMPARE(lists, QStringList{QStringLiteral("core/model/PresetLock.cpp")});
     }
 };
 

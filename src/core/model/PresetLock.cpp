@@ -1,4 +1,4 @@
-#include "core/eq/PresetLock.h"
+#include "core/model/PresetLock.h"
 
 #include "core/model/ConfigStores.h"
 #include "core/model/DeviceState.h"
