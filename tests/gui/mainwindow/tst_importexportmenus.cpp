@@ -185,6 +185,22 @@ class tst_importexportmenus : public QObject
         r.gain = BandFieldText::deviceStepGain(r.gain, gainInTenthDb);
         return r;
     }
+    // What the user is told after the count when a half-dB device rounds the
+    // file's values: "Rounded to the device's steps: gains to 0.5 dB.", or nothing.
+    static QString roundedOnHalfDb(const filterfiles::Expected& expected, bool frequencyRounded)
+    {
+        QStringList steps;
+        for (int i = 0; i < qMin(10, int(expected.bands.size())); ++i) {
+            if (played(expected.bands[i]).gain != expected.bands[i].gain) {
+                steps << QStringLiteral("gains to 0.5 dB");
+                break;
+            }
+        }
+        if (frequencyRounded)
+            steps << QStringLiteral("frequencies to 1 Hz");
+        return steps.isEmpty() ? QString()
+                               : QStringLiteral("Rounded to the device's steps: %1.").arg(steps.join(", "));
+    }
     static void verifyBands(const BandTable& table, const filterfiles::Expected& expected, int lastBand)
     {
         for (int i = 0; i < qMin(lastBand, int(expected.bands.size())); ++i)
@@ -439,11 +455,15 @@ private slots:
         const QString count = mode == QLatin1String("L+R") ? QStringLiteral("10 filters read.")
                               : right ? QStringLiteral("10 filters read into the right channel.")
                                       : QStringLiteral("10 filters read into the left channel.");
+        // and what the half-dB device rounds
+        const QString rounded = roundedOnHalfDb(file.expected, false);
         if (leftOut) {
-            QVERIFY(answers.asked[1].text.startsWith(count));
+            QVERIFY(
+                answers.asked[1].text.startsWith(rounded.isEmpty() ? count + "\n" : count + "\n" + rounded));
             QVERIFY(answers.asked[1].text.contains("Left out: filter 11, the device has 10 bands."));
         } else {
-            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(), count);
+            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(),
+                     rounded.isEmpty() ? count : count + " " + rounded);
         }
 
         verifyBands(active, file.expected, 10);
@@ -851,13 +871,17 @@ private slots:
         const QString count = !newRoad && !both
                                   ? QStringLiteral("%1 filters read into the right channel.").arg(read)
                                   : QStringLiteral("%1 filters read.").arg(read);
+        // and what the half-dB device rounds, in the same line or the box's next
+        const QString rounded = roundedOnHalfDb(v.expected, v.frequencyRounded);
         if (v.leftOut == 0 && v.unreadLines.isEmpty() && v.named.isEmpty()) {
             QCOMPARE(answers.asked.size(), 1); // the question alone
-            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(), count);
+            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(),
+                     rounded.isEmpty() ? count : count + " " + rounded);
         } else {
             QCOMPARE(answers.asked.size(), 2);
             const QString told = answers.asked[1].text;
-            QVERIFY2(told.startsWith(count), qPrintable(told));
+            QVERIFY2(told.startsWith(rounded.isEmpty() ? count + "\n" : count + "\n" + rounded + "\n"),
+                     qPrintable(told));
             if (v.leftOut > 0)
                 QVERIFY2(told.contains(QStringLiteral("filters 11-%1").arg(10 + v.leftOut)),
                          qPrintable(told));
@@ -1056,7 +1080,7 @@ private slots:
                                                 : QStringLiteral("2 filters read.");
         QVERIFY2(told.startsWith(count + "\n"), qPrintable(told));
         for (const char* named :
-             {"Filter 1 (line 2): Fc 1,000 Hz read as 1000 Hz", "Filter 2 (line 4): Q 30 played as 15",
+             {"Filter 1 (line 2): Fc 1,000 Hz read as 1000 Hz", "Filter 3 (line 4): Q 30 played as 15",
               "line 3: Filter 2: ON XX Fc 200 Hz Gain 2 dB Q 1", "Preamp (line 1): -15 dB played as -12 dB"})
             QVERIFY2(told.contains(QString::fromUtf8(named)), qPrintable(told));
 
@@ -1154,38 +1178,82 @@ private slots:
         QTest::addColumn<QString>("written"); // relative to the home folder
         const int filters = MainWindow::ExportFiltersEntry;
         const int response = MainWindow::ExportFilterFrEntry;
-        QTest::newRow("filters, no desktop") << filters << "" << "" << "" << "filters.txt"
+        QTest::newRow("filters, no desktop") << filters << ""
+                                             << ""
+                                             << ""
+                                             << "filters.txt"
                                              << "filters.txt";
-        QTest::newRow("response, no desktop") << response << "" << "" << "" << "filter response.csv"
+        QTest::newRow("response, no desktop") << response << ""
+                                              << ""
+                                              << ""
+                                              << "filter response.csv"
                                               << "filter response.csv";
-        QTest::newRow("filters, a desktop") << filters << "Desktop" << "" << "" << "filters.txt"
+        QTest::newRow("filters, a desktop") << filters << "Desktop"
+                                            << ""
+                                            << ""
+                                            << "filters.txt"
                                             << "Desktop/filters.txt";
-        QTest::newRow("filters, a folder of that name") << filters << "filters.txt" << "" << ""
-                                                        << "filters (2).txt" << "filters (2).txt";
+        QTest::newRow("filters, a folder of that name") << filters << "filters.txt"
+                                                        << ""
+                                                        << ""
+                                                        << "filters (2).txt"
+                                                        << "filters (2).txt";
         QTest::newRow("response, folders of that name")
-            << response << "filter response.csv,filter response (2).csv" << "" << ""
-            << "filter response (3).csv" << "filter response (3).csv";
-        QTest::newRow("filters, a file of that name") << filters << "" << "filters.txt" << ""
-                                                      << "filters (2).txt" << "filters (2).txt";
-        QTest::newRow("response, a file of that name")
-            << response << "" << "filter response.csv" << "" << "filter response (2).csv"
-            << "filter response (2).csv";
-        QTest::newRow("filters, a file and a folder") << filters << "filters (2).txt" << "filters.txt" << ""
-                                                      << "filters (3).txt" << "filters (3).txt";
-        QTest::newRow("filters, typed without an extension")
-            << filters << "" << "" << "my eq" << "filters.txt" << "my eq.txt";
-        QTest::newRow("response, typed without an extension")
-            << response << "" << "" << "room" << "filter response.csv" << "room.csv";
-        QTest::newRow("filters, typed with a version number")
-            << filters << "" << "" << "HD 6.5" << "filters.txt" << "HD 6.5.txt";
-        QTest::newRow("response, typed with a version number")
-            << response << "" << "" << "left v1.2" << "filter response.csv" << "left v1.2.csv";
-        QTest::newRow("filters, typed with a trailing dot")
-            << filters << "" << "" << "eq." << "filters.txt" << "eq.txt";
-        QTest::newRow("filters, typed with its extension")
-            << filters << "" << "" << "mine.txt" << "filters.txt" << "mine.txt";
-        QTest::newRow("response, typed with its extension in capitals")
-            << response << "" << "" << "mine.CSV" << "filter response.csv" << "mine.CSV";
+            << response << "filter response.csv,filter response (2).csv"
+            << ""
+            << ""
+            << "filter response (3).csv"
+            << "filter response (3).csv";
+        QTest::newRow("filters, a file of that name") << filters << ""
+                                                      << "filters.txt"
+                                                      << ""
+                                                      << "filters (2).txt"
+                                                      << "filters (2).txt";
+        QTest::newRow("response, a file of that name") << response << ""
+                                                       << "filter response.csv"
+                                                       << ""
+                                                       << "filter response (2).csv"
+                                                       << "filter response (2).csv";
+        QTest::newRow("filters, a file and a folder") << filters << "filters (2).txt"
+                                                      << "filters.txt"
+                                                      << ""
+                                                      << "filters (3).txt"
+                                                      << "filters (3).txt";
+        QTest::newRow("filters, typed without an extension") << filters << ""
+                                                             << ""
+                                                             << "my eq"
+                                                             << "filters.txt"
+                                                             << "my eq.txt";
+        QTest::newRow("response, typed without an extension") << response << ""
+                                                              << ""
+                                                              << "room"
+                                                              << "filter response.csv"
+                                                              << "room.csv";
+        QTest::newRow("filters, typed with a version number") << filters << ""
+                                                              << ""
+                                                              << "HD 6.5"
+                                                              << "filters.txt"
+                                                              << "HD 6.5.txt";
+        QTest::newRow("response, typed with a version number") << response << ""
+                                                               << ""
+                                                               << "left v1.2"
+                                                               << "filter response.csv"
+                                                               << "left v1.2.csv";
+        QTest::newRow("filters, typed with a trailing dot") << filters << ""
+                                                            << ""
+                                                            << "eq."
+                                                            << "filters.txt"
+                                                            << "eq.txt";
+        QTest::newRow("filters, typed with its extension") << filters << ""
+                                                           << ""
+                                                           << "mine.txt"
+                                                           << "filters.txt"
+                                                           << "mine.txt";
+        QTest::newRow("response, typed with its extension in capitals") << response << ""
+                                                                        << ""
+                                                                        << "mine.CSV"
+                                                                        << "filter response.csv"
+                                                                        << "mine.CSV";
     }
     void exportProposesAFileAndSaysWhereItWent()
     {
