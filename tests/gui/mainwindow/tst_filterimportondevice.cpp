@@ -188,20 +188,45 @@ private slots:
     }
 
     // An OFF line is a switched-off filter with its own values, by both
-    // roads: the band takes its type, frequency, gain and Q, and keeps them
-    // when it is switched on again.
+    // roads and on every channel the import fills: the band takes its type,
+    // frequency, gain and Q, the device holds them, and switched on again the
+    // band plays them.
     void offLinesTakeTheirValues_data()
     {
+        QTest::addColumn<bool>("twoChannels");
+        QTest::addColumn<QString>("side"); // "L+R", or "R" for the right side of "L/R"
         QTest::addColumn<QString>("road");
-        QTest::newRow("current configuration") << "current";
-        QTest::newRow("new configuration") << "new";
+        for (const char* road : {"current", "new"}) {
+            const QString r = QString::fromLatin1(road);
+            QTest::newRow(qPrintable("one channel, " + r)) << false << "L+R" << r;
+            QTest::newRow(qPrintable("two channels, L+R, " + r)) << true << "L+R" << r;
+            QTest::newRow(qPrintable("two channels, right side, " + r)) << true << "R" << r;
+        }
     }
     void offLinesTakeTheirValues()
     {
+        QFETCH(bool, twoChannels);
+        QFETCH(QString, side);
         QFETCH(QString, road);
-        QVERIFY(startWith(modelWithUnit(false, false)));
+        const bool right = side == QLatin1String("R");
+        f.start(1);
+        f.emu().setModel(modelWithUnit(false, twoChannels));
+        if (right)
+            f.emu().setLrMask(0b10); // slot 1 stored in "L/R"
+        const ModelInfo& info = modelInfo(f.emu().model());
+        f.emu().setStoredConfigs({EmulatedDevice::defaultStoredConfig(0, false).toWords(info.twoChannel),
+                                  EmulatedDevice::defaultStoredConfig(1, false).toWords(info.twoChannel)});
+        f.emu().setCurrentConfig(1);
+        QVERIFY(f.plugIn());
+        QCOMPARE(selectedConfigIndex, DeviceSelectionBase + 1);
+        if (right) {
+            QCOMPARE(MainWindowTestAccess::channelModeCombo(*f.w)->currentText(), QStringLiteral("L/R"));
+            MainWindowTestAccess::rightChannelButton(*f.w)->click();
+            QVERIFY(emulatorSettled());
+        }
+        BandTable& table = right ? EQ_R : EQ_L;
         // the band to be filled by the OFF line has other values before
-        *EQ_L[2] = BandRecord{1, FilterLowShelf, 3000, 2.5, 2.25};
+        *table[2] = BandRecord{1, FilterLowShelf, 3000, 2.5, 2.25};
         f.w->config_update_ui();
         QVERIFY(emulatorSettled());
 
@@ -211,26 +236,36 @@ private slots:
                              "Filter 2: OFF HSC Fc 8000 Hz Gain -4.5 dB Q 2\n"
                              "Filter 3: OFF LP Fc 12000 Hz\n",
                              road, answers));
-        const BandTable& table = EQ_L;
         QCOMPARE(describeBand(*table[1], false), QStringLiteral("1 1 60 3 0.9"));
         QCOMPARE(describeBand(*table[2], false), QStringLiteral("0 5 8000 -4.5 2"));
         QCOMPARE(describeBand(*table[3], false), QStringLiteral("0 2 12000 0 0.707"));
         const int slot = selectedConfigIndex - DeviceSelectionBase;
         QVERIFY(slot >= 0);
-        QCOMPARE(describeBand(*deviceConfigs[slot]->bands[2], false), QStringLiteral("0 5 8000 -4.5 2"));
-        // the device holds them too, the band switched off
+        const EqConfig* stored = right ? deviceConfigs_R[slot] : deviceConfigs[slot];
+        QCOMPARE(describeBand(*stored->bands[2], false), QStringLiteral("0 5 8000 -4.5 2"));
+
+        // the device holds them too, the band switched off, on each channel filled
         const auto played = f.emu().played();
-        const auto held = [&played](int band) {
+        const auto held = [&played](int band, int channel) {
             QStringList values;
             for (int param = 1; param <= 5; ++param) {
-                const auto it = played.find(code::bandRegister(band, param));
+                const auto it = played.find(code::bandRegister(band, param + (channel == 2 ? 5 : 0)));
                 values << (it == played.end() ? QStringLiteral("none")
                                               : QString::number(int32_t(it->second)));
             }
             return values.join(' ');
         };
-        QCOMPARE(held(2), QStringLiteral("5 8000 -9 %1 0").arg(encodeQRegister(2.0)));
-        QCOMPARE(held(3), QStringLiteral("2 12000 0 %1 0").arg(encodeQRegister(0.707)));
+        // (a new configuration is filled on both channels)
+        const bool newRoad = road == QLatin1String("new");
+        QList<int> channels;
+        if (!right || newRoad)
+            channels << 1;
+        if (twoChannels)
+            channels << 2;
+        for (int channel : channels) {
+            QCOMPARE(held(2, channel), QStringLiteral("5 8000 -9 %1 0").arg(encodeQRegister(2.0)));
+            QCOMPARE(held(3, channel), QStringLiteral("2 12000 0 %1 0").arg(encodeQRegister(0.707)));
+        }
 
         // switched on, the band plays the file's values
         const BandRowWidgets row = MainWindowTestAccess::ui(*f.w)->bandRow(2);
@@ -240,8 +275,8 @@ private slots:
         QVERIFY(emulatorSettled());
         QCOMPARE(describeBand(*table[2], false), QStringLiteral("1 5 8000 -4.5 2"));
         QCOMPARE(row.freqEdit->text(), QStringLiteral("8000Hz"));
-        QVERIFY2(PanelAndDevice::differences(f.w.get(), 1).isEmpty(),
-                 qPrintable(PanelAndDevice::differences(f.w.get(), 1)));
+        QVERIFY2(PanelAndDevice::differences(f.w.get(), right ? 2 : 1).isEmpty(),
+                 qPrintable(PanelAndDevice::differences(f.w.get(), right ? 2 : 1)));
     }
 
     // A value the file writes otherwise than it plays is named by the file's
