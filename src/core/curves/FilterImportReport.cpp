@@ -58,7 +58,7 @@ QString leftOutText(const FilterTextFile::Reading& reading, bool english)
         if (numbers.size() > FilterImportReport::Shown) {
             const int more = int(numbers.size()) - FilterImportReport::Shown;
             which += english ? QStringLiteral(" and %1 more").arg(more)
-                             : QStringLiteral(" 等另外 %1 个").arg(more);
+                             : QStringLiteral(" 及另外 %1 个").arg(more);
         }
     }
     if (english) {
