@@ -161,10 +161,11 @@ struct Variant
     const char* name;
     QByteArray text;
     Expected expected;
-    int leftOut = 0;        // filters after the tenth
-    QList<int> unreadLines; // lines not understood
-    QString encoding;       // an encoding the reader does not take
-    QStringList named;      // values played otherwise than written, as the user is told
+    int leftOut = 0;               // filters after the tenth
+    QList<int> unreadLines;        // lines not understood
+    QString encoding;              // an encoding the reader does not take
+    QStringList named;             // values played otherwise than written, as the user is told
+    bool frequencyRounded = false; // a frequency that is no whole number
 };
 
 inline QList<Variant> variants()
@@ -219,6 +220,7 @@ inline QList<Variant> variants()
                       {{1, FilterPeaking, 50, -6.2, 5.1},
                        {1, FilterPeaking, 126, 2.4, 3.0},
                        {1, FilterHighShelf, 8000, 1.5, 0.7}}};
+        x.frequencyRounded = true; // 125.5 Hz
         v << x;
     }
     {

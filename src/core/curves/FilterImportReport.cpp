@@ -1,5 +1,7 @@
 #include "core/curves/FilterImportReport.h"
 
+#include "core/model/GainRegister.h"
+
 #include <QStringList>
 
 namespace {
@@ -24,6 +26,50 @@ QStringList unreadLines(const FilterTextFile::Reading& reading, bool english)
         parts << (english ? QStringLiteral("and %1 more.") : QStringLiteral("另有 %1 行。")).arg(more);
     }
     return parts;
+}
+
+// Filters by the file's own numbers where their lines have labels, else by
+// the band they fill (or would fill): "filter 11", "filters 10-12", "filters 3, 7".
+QString leftOutText(const FilterTextFile::Reading& reading, bool english)
+{
+    const int first = int(reading.filters.size());
+    QStringList numbers;
+    bool labelled = true;
+    for (int i = 0; i < reading.filtersLeftOut; ++i) {
+        const QString label = reading.labels.value(first + i);
+        labelled = labelled && !label.isEmpty();
+        numbers << (label.isEmpty() ? QString::number(first + i + 1) : label);
+    }
+    bool consecutive = true;
+    for (int i = 1; i < numbers.size() && consecutive; ++i) {
+        bool ok = false;
+        bool okBefore = false;
+        consecutive =
+            numbers[i].toLongLong(&ok) == numbers[i - 1].toLongLong(&okBefore) + 1 && ok && okBefore;
+    }
+    QString which;
+    if (numbers.size() == 1) {
+        which = numbers.first();
+    } else if (consecutive) {
+        which = QStringLiteral("%1-%2").arg(numbers.first(), numbers.last());
+    } else {
+        const QString separator = english ? QStringLiteral(", ") : QStringLiteral("、");
+        which = numbers.mid(0, FilterImportReport::Shown).join(separator);
+        if (numbers.size() > FilterImportReport::Shown) {
+            const int more = int(numbers.size()) - FilterImportReport::Shown;
+            which += english ? QStringLiteral(" and %1 more").arg(more)
+                             : QStringLiteral(" 及另外 %1 个").arg(more);
+        }
+    }
+    if (english) {
+        return QStringLiteral("Left out: %1 %2, the device has %3 bands.")
+            .arg(numbers.size() == 1 ? QStringLiteral("filter") : QStringLiteral("filters"), which)
+            .arg(FilterTextFile::MaxFilters);
+    }
+    // The file's labels as it writes them; positions as the band they would fill.
+    const QString named =
+        labelled ? QStringLiteral("Filter %1").arg(which) : QStringLiteral("第 %1 个滤波器").arg(which);
+    return QStringLiteral("未导入：%1，设备只有 %2 个频段。").arg(named).arg(FilterTextFile::MaxFilters);
 }
 
 } // namespace
@@ -68,18 +114,51 @@ QString FilterImportReport::noteText(const FilterTextFile::ValueNote& note, bool
         taken = QStringLiteral("%1 dB").arg(number(note.taken));
         break;
     }
+    // A labelled line is named by its label, as the file writes it.
+    const QString number = note.label.isEmpty() ? QString::number(note.filter) : note.label;
     if (english) {
         const QString who = note.field == Note::Preamp
                                 ? QStringLiteral("Preamp (line %1)").arg(note.line)
-                                : QStringLiteral("Filter %1 (line %2)").arg(note.filter).arg(note.line);
+                                : QStringLiteral("Filter %1 (line %2)").arg(number).arg(note.line);
         return QStringLiteral("%1: %2 %3 %4")
             .arg(who, written, note.limited ? QStringLiteral("played as") : QStringLiteral("read as"), taken);
     }
-    const QString who = note.field == Note::Preamp
-                            ? QStringLiteral("前级（第 %1 行）").arg(note.line)
-                            : QStringLiteral("第 %1 个滤波器（第 %2 行）").arg(note.filter).arg(note.line);
+    const QString who = note.field == Note::Preamp ? QStringLiteral("前级（第 %1 行）").arg(note.line)
+                        : note.label.isEmpty()
+                            ? QStringLiteral("第 %1 个滤波器（第 %2 行）").arg(note.filter).arg(note.line)
+                            : QStringLiteral("Filter %1（第 %2 行）").arg(note.label).arg(note.line);
     return note.limited ? QStringLiteral("%1：%2 按 %3 播放").arg(who, written, taken)
                         : QStringLiteral("%1：%2 读作 %3").arg(who, written, taken);
+}
+
+QString FilterImportReport::roundingText(const FilterTextFile::Reading& reading, GainUnit unit, bool english)
+{
+    bool gains = false;
+    for (const BandRecord& filter : reading.filters)
+        gains = gains || GainRegister::deviceStep(filter.gain, unit) != filter.gain;
+    const QString gainStep = unit == GainUnit::TenthDb ? QStringLiteral("0.1 dB") : QStringLiteral("0.5 dB");
+    QStringList steps;
+    if (gains)
+        steps << (english ? QStringLiteral("gains to %1") : QStringLiteral("增益到 %1")).arg(gainStep);
+    if (reading.frequenciesRounded)
+        steps << (english ? QStringLiteral("frequencies to 1 Hz") : QStringLiteral("频率到 1 Hz"));
+    if (reading.preampRounded)
+        steps << (english ? QStringLiteral("preamp to 0.1 dB") : QStringLiteral("前级到 0.1 dB"));
+    if (steps.isEmpty())
+        return QString();
+    return english
+               ? QStringLiteral("Rounded to the device's steps: %1.").arg(steps.join(QStringLiteral(", ")))
+               : QStringLiteral("已按设备的步进取整：%1。").arg(steps.join(QStringLiteral("，")));
+}
+
+QString FilterImportReport::statusText(const FilterTextFile::Reading& reading, Channel channel, GainUnit unit,
+                                       bool english)
+{
+    const QString count = readText(int(reading.filters.size()), channel, english);
+    const QString rounded = roundingText(reading, unit, english);
+    if (rounded.isEmpty())
+        return count;
+    return english ? count + QLatin1Char(' ') + rounded : count + rounded;
 }
 
 bool FilterImportReport::hasDetails(const FilterTextFile::Reading& reading)
@@ -87,26 +166,15 @@ bool FilterImportReport::hasDetails(const FilterTextFile::Reading& reading)
     return reading.filtersLeftOut > 0 || !reading.unreadLineNumbers.isEmpty() || !reading.notes.isEmpty();
 }
 
-QString FilterImportReport::summary(const FilterTextFile::Reading& reading, Channel channel, bool english)
+QString FilterImportReport::summary(const FilterTextFile::Reading& reading, Channel channel, GainUnit unit,
+                                    bool english)
 {
     QStringList parts{readText(int(reading.filters.size()), channel, english)};
-    if (reading.filtersLeftOut > 0) {
-        const int first = FilterTextFile::MaxFilters + 1;
-        const int last = FilterTextFile::MaxFilters + reading.filtersLeftOut;
-        if (english) {
-            const QString which = first == last ? QStringLiteral("filter %1").arg(first)
-                                                : QStringLiteral("filters %1-%2").arg(first).arg(last);
-            parts << QStringLiteral("Left out: %1, the device has %2 bands.")
-                         .arg(which)
-                         .arg(FilterTextFile::MaxFilters);
-        } else {
-            const QString which =
-                first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last);
-            parts << QStringLiteral("未导入：第 %1 个滤波器，设备只有 %2 个频段。")
-                         .arg(which)
-                         .arg(FilterTextFile::MaxFilters);
-        }
-    }
+    const QString rounded = roundingText(reading, unit, english);
+    if (!rounded.isEmpty())
+        parts << rounded;
+    if (reading.filtersLeftOut > 0)
+        parts << leftOutText(reading, english);
     if (!reading.notes.isEmpty()) {
         parts << (english ? QStringLiteral("Values the device plays otherwise than written:")
                           : QStringLiteral("设备按以下数值播放："));

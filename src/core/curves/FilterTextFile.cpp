@@ -55,11 +55,12 @@ const QRegularExpression& preampExpression()
 
 // A whole filter line, every word of it known (in any letter case): an
 // optional "Filter N:" label, ON or OFF, the type word, then the values.
-// Captures: 1 ON or OFF, 2 type word, 3 frequency, 4 gain, 5 Q, 6 T60 target in ms.
+// Captures: 1 the label's number, 2 ON or OFF, 3 type word, 4 frequency, 5 gain,
+// 6 Q, 7 T60 target in ms.
 const QRegularExpression& filterExpression()
 {
     static const QRegularExpression e(
-        QStringLiteral("^\\s*(?:Filter\\s*\\d*\\s*:\\s*)?(ON|OFF)\\s+(") +
+        QStringLiteral("^\\s*(?:Filter\\s*(\\d*)\\s*:\\s*)?(ON|OFF)\\s+(") +
             FilterTypeTable::fileWordAlternatives() +
             QStringLiteral(")\\s+"
                            "Fc\\s+" KO_FREQUENCY "\\s*(?:Hz)?(?:\\s+Gain\\s+" KO_SIGNED
@@ -97,11 +98,21 @@ const QRegularExpression& attemptExpression()
 
 using ValueNote = FilterTextFile::ValueNote;
 
-void noteValue(QVector<ValueNote>* notes, int filter, int line, ValueNote::Field field,
+// The number of a "Filter 007:" label as the user reads it ("7"); empty for none.
+QString labelNumber(const QString& digits)
+{
+    QString number = digits;
+    while (number.size() > 1 && number.startsWith(QLatin1Char('0')))
+        number.remove(0, 1);
+    return number;
+}
+
+void noteValue(QVector<ValueNote>* notes, int filter, const QString& label, int line, ValueNote::Field field,
                const QString& written, double taken, bool limited)
 {
     ValueNote note;
     note.filter = filter;
+    note.label = label;
     note.line = line;
     note.field = field;
     note.written = written;
@@ -111,14 +122,17 @@ void noteValue(QVector<ValueNote>* notes, int filter, int line, ValueNote::Field
 }
 
 // Filter `number` (1.. in file order) of a matching line; values brought into
-// the device's range are noted.
-BandRecord filterFrom(const QRegularExpressionMatch& m, int number, int line, QVector<ValueNote>* notes)
+// the device's range are noted, a frequency that is no whole number is told
+// through `frequencyRounded`.
+BandRecord filterFrom(const QRegularExpressionMatch& m, int number, int line, QVector<ValueNote>* notes,
+                      bool* frequencyRounded)
 {
-    const QString onOff = m.captured(1);
-    const QString frequencyText = m.captured(3);
-    const QString gainText = m.captured(4);
-    const QString qText = m.captured(5);
-    const QString t60Text = m.captured(6);
+    const QString label = labelNumber(m.captured(1));
+    const QString onOff = m.captured(2);
+    const QString frequencyText = m.captured(4);
+    const QString gainText = m.captured(5);
+    const QString qText = m.captured(6);
+    const QString t60Text = m.captured(7);
 
     const bool thousands = hasThousandsSeparators(frequencyText);
     const double rawFrequency =
@@ -131,14 +145,17 @@ BandRecord filterFrom(const QRegularExpressionMatch& m, int number, int line, QV
     qDebug() << "FC2" << frequency;
     const bool frequencyLimited = clampedFrequency != rawFrequency;
     if (frequencyLimited || thousands)
-        noteValue(notes, number, line, ValueNote::Frequency, frequencyText, frequency, frequencyLimited);
+        noteValue(notes, number, label, line, ValueNote::Frequency, frequencyText, frequency,
+                  frequencyLimited);
+    else if (frequency != rawFrequency)
+        *frequencyRounded = true;
 
     double gain = 0.0;
     if (!gainText.isEmpty()) {
         const double wanted = toNumber(gainText);
         gain = clampDouble(wanted, -FilterTextFile::GainLimitDb, FilterTextFile::GainLimitDb);
         if (gain != wanted)
-            noteValue(notes, number, line, ValueNote::Gain, gainText, gain, true);
+            noteValue(notes, number, label, line, ValueNote::Gain, gainText, gain, true);
     }
     double q = DefaultBandQ;
     if (!qText.isEmpty()) {
@@ -152,13 +169,13 @@ BandRecord filterFrom(const QRegularExpressionMatch& m, int number, int line, QV
         // The knob's range, whatever the file asks: the device plays no more.
         q = clampDouble(wanted, FilterTextFile::MinQ, FilterTextFile::MaxQ);
         if (q != wanted)
-            noteValue(notes, number, line, ValueNote::Q, written, q, true);
+            noteValue(notes, number, label, line, ValueNote::Q, written, q, true);
     }
-    qDebug().noquote() << "data:" << onOff << m.captured(2) << frequencyText << gainText << qText;
+    qDebug().noquote() << "data:" << onOff << m.captured(3) << frequencyText << gainText << qText;
 
     BandRecord r;
     r.status = onOff.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0 ? 1 : 0;
-    r.type = typeFromWord(m.captured(2));
+    r.type = typeFromWord(m.captured(3));
     r.center_frequency = frequency;
     r.gain = gain;
     r.q = q;
@@ -243,8 +260,10 @@ FilterTextFile::Reading FilterTextFile::read(const QByteArray& bytes)
         if (filter.hasMatch()) {
             titleLines = false;
             ++filtersSeen;
+            reading.labels.append(labelNumber(filter.captured(1)));
             if (reading.filters.size() < MaxFilters)
-                reading.filters.append(filterFrom(filter, filtersSeen, i + 1, &reading.notes));
+                reading.filters.append(
+                    filterFrom(filter, filtersSeen, i + 1, &reading.notes, &reading.frequenciesRounded));
             else
                 ++reading.filtersLeftOut;
             continue;
@@ -258,8 +277,10 @@ FilterTextFile::Reading FilterTextFile::read(const QByteArray& bytes)
             reading.preampRead = true;
             reading.preampDb = QString::number(level, 'f', 1).toDouble() + 0.0;
             if (level != wanted)
-                noteValue(&reading.notes, 0, i + 1, ValueNote::Preamp, preamp.captured(1), reading.preampDb,
-                          true);
+                noteValue(&reading.notes, 0, QString(), i + 1, ValueNote::Preamp, preamp.captured(1),
+                          reading.preampDb, true);
+            else if (reading.preampDb != level)
+                reading.preampRounded = true;
             qDebug() << "preampValue2:" << reading.preampDb;
             continue;
         }

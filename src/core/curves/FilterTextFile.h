@@ -38,6 +38,7 @@ public:
             Preamp
         };
         int filter = 0; // 1.. in file order (the band it fills); 0 for the preamp
+        QString label;  // the number of the line's "Filter 7:" label ("7"), empty without one
         int line = 0;   // 1-based
         Field field = Frequency;
         QString written; // the number as the file has it (a derived Q as computed)
@@ -57,10 +58,15 @@ public:
         // Filters 1..10 in file order, limited; type 0 when the type word is not
         // known (the band keeps its type).
         QVector<BandRecord> filters;
-        int filtersLeftOut = 0;         // filter lines after the tenth
-        QVector<int> unreadLineNumbers; // lines not understood (1-based)
-        QStringList unreadLines;        // and their text; with no filter read, every line not read
-        QVector<ValueNote> notes;       // values taken otherwise than written, in file order
+        int filtersLeftOut = 0; // filter lines after the tenth
+        // The number of each filter line's own label ("7" of "Filter 7:"),
+        // empty where it has none: the filters read, then those left out.
+        QStringList labels;
+        bool frequenciesRounded = false; // a filter's frequency was no whole number
+        bool preampRounded = false;      // the preamp was finer than 0.1 dB
+        QVector<int> unreadLineNumbers;  // lines not understood (1-based)
+        QStringList unreadLines;         // and their text; with no filter read, every line not read
+        QVector<ValueNote> notes;        // values taken otherwise than written, in file order
     };
 
     static Reading read(const QByteArray& bytes);

@@ -42,6 +42,20 @@ int BandEditor::importFilters(const FilterTextFile::Reading& reading, const QVec
     return FilterTextFile::apply(reading, targets, step);
 }
 
+int BandEditor::sendSwitchedOffFilters(const FilterTextFile::Reading& reading, const ActiveBandTable& active)
+{
+    static const RegisterOrder allFive{1, 2, 3, 4, 5};
+    RegisterRun run;
+    for (int band = 1; band <= int(reading.filters.size()) && band <= BandCount; ++band) {
+        if (reading.filters.at(band - 1).status != 0)
+            continue;
+        const BandRecord& r = record(active, band);
+        BandRegisterRun::appendBand(run, band, r, active.channels, allFive,
+                                    BandRegisterRun::gainCode(r, active.gainUnit));
+    }
+    return run.isEmpty() ? 0 : BandRegisterRun::send(run);
+}
+
 BandRecord& BandEditor::record(const ActiveBandTable& active, int index)
 {
     return *(*active.table)[index];

@@ -113,6 +113,10 @@ public:
     // number of filters written (0: nothing changed).
     static int importFilters(const FilterTextFile::Reading& reading, const QVector<BandTable*>& targets,
                              GainUnit unit);
+    // Every register of the bands a reading's OFF lines filled, on the
+    // channels of the active table, so the device holds their values too.
+    // Returns the number of frames written.
+    static int sendSwitchedOffFilters(const FilterTextFile::Reading& reading, const ActiveBandTable& active);
 
     static BandRecord& record(const ActiveBandTable& active, int index);
 };

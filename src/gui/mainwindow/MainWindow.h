@@ -443,9 +443,11 @@ private:
     void showFileError(const QString& english, const QString& chinese);
     // Why no filter was taken from a file (its encoding, when that is why).
     void showNoFilterRead(const FilterTextFile::Reading& reading, bool newConfiguration);
-    // After an import: the count in the status bar, or a box with what was left
-    // out or is played otherwise than written. `channel` is the one filled.
-    void reportFilterImport(const FilterTextFile::Reading& reading, int channel);
+    // After an import: the count and what was rounded in the status bar, or a
+    // box with that and what was left out or is played otherwise than
+    // written. `channel` is the one filled, `unit` the gain unit the bands
+    // were filled in.
+    void reportFilterImport(const FilterTextFile::Reading& reading, int channel, GainUnit unit);
     // A save dialog proposing `fileName` in the export folder; the chosen path
     // with `extension` when the name typed has none, empty for Cancel.
     QString askExportPath(const QString& fileName, const QString& extension);

@@ -156,18 +156,17 @@ void MainWindow::showNoFilterRead(const FilterTextFile::Reading& reading, bool n
                   FilterImportReport::noFilterText(reading, newConfiguration, false));
 }
 
-void MainWindow::reportFilterImport(const FilterTextFile::Reading& reading, int channel)
+void MainWindow::reportFilterImport(const FilterTextFile::Reading& reading, int channel, GainUnit unit)
 {
     const auto filled = static_cast<FilterImportReport::Channel>(channel);
     if (!FilterImportReport::hasDetails(reading)) {
-        ui->statusbar->showMessage(
-            FilterImportReport::readText(int(reading.filters.size()), filled, english()), 5000);
+        ui->statusbar->showMessage(FilterImportReport::statusText(reading, filled, unit, english()), 5000);
         return;
     }
     QMessageBox* box =
         MessageBoxes::kept(this, QStringLiteral("importReportBox"), okBox(QMessageBox::Information));
     box->setWindowTitle(byLanguage("Import Filters", "导入滤波参数"));
-    box->setText(FilterImportReport::summary(reading, filled, english()));
+    box->setText(FilterImportReport::summary(reading, filled, unit, english()));
     MessageBoxes::ask(box, box->button(QMessageBox::Ok));
 }
 
@@ -247,6 +246,9 @@ void MainWindow::importFilters()
         qDebug() << path;
         BandEditor::importFilters(reading, {active.table}, active.gainUnit);
         config_update_ui();
+        // The refresh sends a switched-off band's status alone: the device
+        // would keep the values the band had before.
+        BandEditor::sendSwitchedOffFilters(reading, active);
         // The channel is named where the device shows its channel selector.
         const bool channelsShown = !channelModeCombo->isHidden();
         const FilterImportReport::Channel filled =
@@ -254,7 +256,7 @@ void MainWindow::importFilters()
             : active.channels == EditChannels::First  ? FilterImportReport::Channel::Left
             : active.channels == EditChannels::Second ? FilterImportReport::Channel::Right
                                                       : FilterImportReport::Channel::Both;
-        reportFilterImport(reading, int(filled));
+        reportFilterImport(reading, int(filled), active.gainUnit);
         return;
     }
     if (answer && answer == box->button(QMessageBox::Ok)) {
@@ -284,6 +286,7 @@ void MainWindow::recive_workspace_finish()
             qDebug() << "autoeqautoeqautoeqautoexxq";
     }
 
+    const GainUnit unit = activeTable().gainUnit;
     const FilterTextFile::Reading reading = pendingFilterFilePath.isEmpty()
                                                 ? FilterTextFile::Reading()
                                                 : FilterTextFile::readFile(pendingFilterFilePath);
@@ -296,7 +299,7 @@ void MainWindow::recive_workspace_finish()
             for (int band = 1; band <= BandCount; ++band)
                 *(*table)[band] = DefaultBandRecord;
         }
-        BandEditor::importFilters(reading, {&EQ_L, &EQ_R}, activeTable().gainUnit);
+        BandEditor::importFilters(reading, {&EQ_L, &EQ_R}, unit);
     }
     config_update_ui();
     if (both) {
@@ -316,7 +319,7 @@ void MainWindow::recive_workspace_finish()
         emit close_device_save_config(selectedConfigIndex);
 
     if (imported)
-        reportFilterImport(reading, int(FilterImportReport::Channel::Both));
+        reportFilterImport(reading, int(FilterImportReport::Channel::Both), unit);
     else if (!pendingFilterFilePath.isEmpty())
         showNoFilterRead(reading, true);
 }

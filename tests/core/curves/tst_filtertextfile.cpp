@@ -348,7 +348,7 @@ private slots:
             << filterfiles::mixedFile() << 2
             << QStringList{"Preamp (line 1): -15 dB played as -12 dB",
                            "Filter 1 (line 2): Fc 1,000 Hz read as 1000 Hz",
-                           "Filter 2 (line 4): Q 30 played as 15"}
+                           "Filter 3 (line 4): Q 30 played as 15"}
             << QVector<int>{3} << false << false;
         QTest::newRow("no filter: every line named")
             << filterfiles::curveFileNotFilters() << 0 << QStringList() << QVector<int>{1, 2, 3, 4, 5}

@@ -185,6 +185,22 @@ class tst_importexportmenus : public QObject
         r.gain = BandFieldText::deviceStepGain(r.gain, gainInTenthDb);
         return r;
     }
+    // What the user is told after the count when a half-dB device rounds the
+    // file's values: "Rounded to the device's steps: gains to 0.5 dB.", or nothing.
+    static QString roundedOnHalfDb(const filterfiles::Expected& expected, bool frequencyRounded)
+    {
+        QStringList steps;
+        for (int i = 0; i < qMin(10, int(expected.bands.size())); ++i) {
+            if (played(expected.bands[i]).gain != expected.bands[i].gain) {
+                steps << QStringLiteral("gains to 0.5 dB");
+                break;
+            }
+        }
+        if (frequencyRounded)
+            steps << QStringLiteral("frequencies to 1 Hz");
+        return steps.isEmpty() ? QString()
+                               : QStringLiteral("Rounded to the device's steps: %1.").arg(steps.join(", "));
+    }
     static void verifyBands(const BandTable& table, const filterfiles::Expected& expected, int lastBand)
     {
         for (int i = 0; i < qMin(lastBand, int(expected.bands.size())); ++i)
@@ -289,22 +305,27 @@ class tst_importexportmenus : public QObject
         trigger(MainWindowTestAccess::exportMenu(*w()), MainWindow::ExportFiltersEntry);
         return fileBytes(name);
     }
-    // Answers the real save dialog with Return, as it proposes; rejects it when
-    // it does not come up, so the test fails instead of waiting.
+    // Answers the real save dialog with Return, as it proposes or after typing
+    // `typed` over the proposed name; rejects it when it does not come up, so
+    // the test fails instead of waiting.
     struct ReturnInSaveDialog
     {
         QTimer poll;
         QTimer watchdog;
         QString proposedName;
-        ReturnInSaveDialog()
+        explicit ReturnInSaveDialog(const QString& typed = QString())
         {
-            QObject::connect(&poll, &QTimer::timeout, [this] {
+            QObject::connect(&poll, &QTimer::timeout, [this, typed] {
                 auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                 if (!dialog || !dialog->isVisible())
                     return;
                 poll.stop();
                 auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 proposedName = edit ? edit->text() : QString();
+                if (edit && !typed.isEmpty()) {
+                    edit->selectAll();
+                    QTest::keyClicks(edit, typed);
+                }
                 QTest::keyClick(edit ? static_cast<QWidget*>(edit) : dialog, Qt::Key_Return);
             });
             QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -434,11 +455,15 @@ private slots:
         const QString count = mode == QLatin1String("L+R") ? QStringLiteral("10 filters read.")
                               : right ? QStringLiteral("10 filters read into the right channel.")
                                       : QStringLiteral("10 filters read into the left channel.");
+        // and what the half-dB device rounds
+        const QString rounded = roundedOnHalfDb(file.expected, false);
         if (leftOut) {
-            QVERIFY(answers.asked[1].text.startsWith(count));
+            QVERIFY(
+                answers.asked[1].text.startsWith(rounded.isEmpty() ? count + "\n" : count + "\n" + rounded));
             QVERIFY(answers.asked[1].text.contains("Left out: filter 11, the device has 10 bands."));
         } else {
-            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(), count);
+            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(),
+                     rounded.isEmpty() ? count : count + " " + rounded);
         }
 
         verifyBands(active, file.expected, 10);
@@ -846,13 +871,17 @@ private slots:
         const QString count = !newRoad && !both
                                   ? QStringLiteral("%1 filters read into the right channel.").arg(read)
                                   : QStringLiteral("%1 filters read.").arg(read);
+        // and what the half-dB device rounds, in the same line or the box's next
+        const QString rounded = roundedOnHalfDb(v.expected, v.frequencyRounded);
         if (v.leftOut == 0 && v.unreadLines.isEmpty() && v.named.isEmpty()) {
             QCOMPARE(answers.asked.size(), 1); // the question alone
-            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(), count);
+            QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(),
+                     rounded.isEmpty() ? count : count + " " + rounded);
         } else {
             QCOMPARE(answers.asked.size(), 2);
             const QString told = answers.asked[1].text;
-            QVERIFY2(told.startsWith(count), qPrintable(told));
+            QVERIFY2(told.startsWith(rounded.isEmpty() ? count + "\n" : count + "\n" + rounded + "\n"),
+                     qPrintable(told));
             if (v.leftOut > 0)
                 QVERIFY2(told.contains(QStringLiteral("filters 11-%1").arg(10 + v.leftOut)),
                          qPrintable(told));
@@ -1051,7 +1080,7 @@ private slots:
                                                 : QStringLiteral("2 filters read.");
         QVERIFY2(told.startsWith(count + "\n"), qPrintable(told));
         for (const char* named :
-             {"Filter 1 (line 2): Fc 1,000 Hz read as 1000 Hz", "Filter 2 (line 4): Q 30 played as 15",
+             {"Filter 1 (line 2): Fc 1,000 Hz read as 1000 Hz", "Filter 3 (line 4): Q 30 played as 15",
               "line 3: Filter 2: ON XX Fc 200 Hz Gain 2 dB Q 1", "Preamp (line 1): -15 dB played as -12 dB"})
             QVERIFY2(told.contains(QString::fromUtf8(named)), qPrintable(told));
 
@@ -1136,31 +1165,103 @@ private slots:
     }
 
     // Export with no desktop folder: the dialog proposes a file name with its
-    // extension in the home folder, never a folder's name; Return writes that
-    // file, and the status bar says where it went.
+    // extension in the home folder, never the name of a file or folder that is
+    // there already; Return writes that file, or the name typed, given its
+    // extension when it has none; the status bar says where it went.
     void exportProposesAFileAndSaysWhereItWent_data()
     {
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("folders"); // made in the home folder
+        QTest::addColumn<QString>("files");   // made in the home folder
+        QTest::addColumn<QString>("typed");   // over the proposed name; empty: as proposed
+        QTest::addColumn<QString>("proposed");
         QTest::addColumn<QString>("written"); // relative to the home folder
         const int filters = MainWindow::ExportFiltersEntry;
         const int response = MainWindow::ExportFilterFrEntry;
         QTest::newRow("filters, no desktop") << filters << ""
+                                             << ""
+                                             << ""
+                                             << "filters.txt"
                                              << "filters.txt";
         QTest::newRow("response, no desktop") << response << ""
+                                              << ""
+                                              << ""
+                                              << "filter response.csv"
                                               << "filter response.csv";
         QTest::newRow("filters, a desktop") << filters << "Desktop"
+                                            << ""
+                                            << ""
+                                            << "filters.txt"
                                             << "Desktop/filters.txt";
         QTest::newRow("filters, a folder of that name") << filters << "filters.txt"
+                                                        << ""
+                                                        << ""
+                                                        << "filters (2).txt"
                                                         << "filters (2).txt";
         QTest::newRow("response, folders of that name")
             << response << "filter response.csv,filter response (2).csv"
+            << ""
+            << ""
+            << "filter response (3).csv"
             << "filter response (3).csv";
+        QTest::newRow("filters, a file of that name") << filters << ""
+                                                      << "filters.txt"
+                                                      << ""
+                                                      << "filters (2).txt"
+                                                      << "filters (2).txt";
+        QTest::newRow("response, a file of that name") << response << ""
+                                                       << "filter response.csv"
+                                                       << ""
+                                                       << "filter response (2).csv"
+                                                       << "filter response (2).csv";
+        QTest::newRow("filters, a file and a folder") << filters << "filters (2).txt"
+                                                      << "filters.txt"
+                                                      << ""
+                                                      << "filters (3).txt"
+                                                      << "filters (3).txt";
+        QTest::newRow("filters, typed without an extension") << filters << ""
+                                                             << ""
+                                                             << "my eq"
+                                                             << "filters.txt"
+                                                             << "my eq.txt";
+        QTest::newRow("response, typed without an extension") << response << ""
+                                                              << ""
+                                                              << "room"
+                                                              << "filter response.csv"
+                                                              << "room.csv";
+        QTest::newRow("filters, typed with a version number") << filters << ""
+                                                              << ""
+                                                              << "HD 6.5"
+                                                              << "filters.txt"
+                                                              << "HD 6.5.txt";
+        QTest::newRow("response, typed with a version number") << response << ""
+                                                               << ""
+                                                               << "left v1.2"
+                                                               << "filter response.csv"
+                                                               << "left v1.2.csv";
+        QTest::newRow("filters, typed with a trailing dot") << filters << ""
+                                                            << ""
+                                                            << "eq."
+                                                            << "filters.txt"
+                                                            << "eq.txt";
+        QTest::newRow("filters, typed with its extension") << filters << ""
+                                                           << ""
+                                                           << "mine.txt"
+                                                           << "filters.txt"
+                                                           << "mine.txt";
+        QTest::newRow("response, typed with its extension in capitals") << response << ""
+                                                                        << ""
+                                                                        << "mine.CSV"
+                                                                        << "filter response.csv"
+                                                                        << "mine.CSV";
     }
     void exportProposesAFileAndSaysWhereItWent()
     {
         QFETCH(int, entry);
         QFETCH(QString, folders);
+        QFETCH(QString, files);
+        QFETCH(QString, typed);
+        QFETCH(QString, proposed);
         QFETCH(QString, written);
         QTemporaryDir home;
         QVERIFY(home.isValid());
@@ -1178,6 +1279,11 @@ private slots:
         qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit()); // no folder list there
         for (const QString& folder : folders.split(',', Qt::SkipEmptyParts))
             QVERIFY(QDir(home.path()).mkpath(folder));
+        for (const QString& file : files.split(',', Qt::SkipEmptyParts)) {
+            QFile made(QDir(home.path()).filePath(file));
+            QVERIFY(made.open(QIODevice::WriteOnly));
+            made.write("kept\n");
+        }
         startWindow();
         // a new settings file names the desktop, which this home does not have unless made
         const QString savedFolder = SystemSettings::EQ_save_file_path;
@@ -1189,15 +1295,57 @@ private slots:
         auto restoreHook = qScopeGuard([&previous] { ModalSeam::setFileHook(previous); });
         ModalAnswers boxes;
         ModalSeam::setFileHook({});
-        ReturnInSaveDialog returnKey;
+        ReturnInSaveDialog returnKey(typed);
         trigger(MainWindowTestAccess::exportMenu(*w()), entry);
 
         const QString path = QDir(home.path()).filePath(written);
-        QCOMPARE(returnKey.proposedName, QFileInfo(path).fileName());
+        QCOMPARE(returnKey.proposedName, proposed);
         QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        QVERIFY(fileBytes(path) != "kept\n");
         QCOMPARE(boxes.asked.size(), 0);
         QCOMPARE(MainWindowTestAccess::ui(*w())->statusbar->currentMessage(),
                  QStringLiteral("Written to ") + QDir::toNativeSeparators(path));
+        // the files that were there are as they were
+        for (const QString& file : files.split(',', Qt::SkipEmptyParts))
+            QCOMPARE(fileBytes(QDir(home.path()).filePath(file)), QByteArray("kept\n"));
+    }
+
+    // A second export proposes a name of its own: the first one's file stays.
+    void aSecondExportProposesANewName_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QStringList>("proposals");
+        QTest::newRow("filters") << int(MainWindow::ExportFiltersEntry)
+                                 << QStringList{"filters.txt", "filters (2).txt", "filters (3).txt"};
+        QTest::newRow("response") << int(MainWindow::ExportFilterFrEntry)
+                                  << QStringList{"filter response.csv", "filter response (2).csv",
+                                                 "filter response (3).csv"};
+    }
+    void aSecondExportProposesANewName()
+    {
+        QFETCH(int, entry);
+        QFETCH(QStringList, proposals);
+        startWindow();
+        const QString savedFolder = SystemSettings::EQ_save_file_path;
+        auto restoreFolder =
+            qScopeGuard([savedFolder] { SystemSettings::setEQ_save_file_path(savedFolder); });
+        SystemSettings::setEQ_save_file_path(QDir::currentPath());
+        ModalAnswers boxes;
+        // each dialog taken as it proposes, as Return does
+        QStringList proposed;
+        const ModalSeam::FileHook previous =
+            ModalSeam::setFileHook([&proposed](const ModalSeam::FileQuestion& question) {
+                proposed << question.directory;
+                return question.directory;
+            });
+        auto restoreHook = qScopeGuard([&previous] { ModalSeam::setFileHook(previous); });
+        for (int round = 0; round < proposals.size(); ++round) {
+            trigger(MainWindowTestAccess::exportMenu(*w()), entry);
+            QCOMPARE(proposed.size(), round + 1);
+            QCOMPARE(proposed[round], QDir::current().absoluteFilePath(proposals[round]));
+            QVERIFY(QFileInfo(proposed[round]).isFile());
+        }
+        QCOMPARE(boxes.asked.size(), 0);
     }
 
     // "Export filter FR" writes the curve the chart shows, whatever the channel and the preamp,
