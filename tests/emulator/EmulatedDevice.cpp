@@ -559,6 +559,25 @@ struct EmulatedDevice::State
                 played[code::bandRegister(k + 1, p + 5)] = b.status;
             }
         }
+        if (trace) {
+            const std::string line = "plays slot " + std::to_string(slot) + " \"" + c.name + "\"";
+            traceLine(line.c_str());
+            tracePlayed();
+        }
+    }
+
+    // What band 1 and the preamp of each channel play, for a reader of the trace.
+    void tracePlayed()
+    {
+        if (!trace)
+            return;
+        auto v = [this](uint16_t code) { return played.count(code) ? int32_t(played.at(code)) : 0; };
+        char text[160];
+        std::snprintf(text, sizeof text, "plays preamp %d/%d %d/%d, band 1 %d Hz gain %d / %d Hz gain %d",
+                      v(code::PreampStatus1), v(code::PreampGain1), v(code::PreampStatus2), v(code::PreampGain2),
+                      v(code::bandRegister(1, 2)), v(code::bandRegister(1, 3)), v(code::bandRegister(1, 7)),
+                      v(code::bandRegister(1, 8)));
+        traceLine(text);
     }
 
     void applyRegistersTo(std::vector<uint32_t>& words)
@@ -633,6 +652,7 @@ struct EmulatedDevice::State
             } else if (f.data == 0 && inBatch) {
                 inBatch = false;
                 ++batches;
+                tracePlayed();
             }
             break;
         case code::SwitchConfig:
