@@ -97,13 +97,17 @@ void PackageWriter::run()
             QMetaObject::invokeMethod(
                 this, [this, why] { emit writeFailed(why); }, Qt::QueuedConnection);
         }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queued -= data.size();
-        if (m_waitingForRoom && m_queued <= queueBytes / 2) {
-            m_waitingForRoom = false;
+        bool room = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queued -= data.size();
+            room = m_waitingForRoom && m_queued <= queueBytes / 2;
+            if (room)
+                m_waitingForRoom = false;
+        }
+        if (room)
             QMetaObject::invokeMethod(
                 this, [this] { emit roomAgain(); }, Qt::QueuedConnection);
-        }
     }
 
     bool abandoned = false;

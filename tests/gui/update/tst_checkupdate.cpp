@@ -861,14 +861,20 @@ private slots:
                 .arg(largestFile >> 20);
         qInfo().noquote() << seen;
         // From the press of Update through unpacking and removing the refused
-        // package, the window's thread is never held for long. The sanitizer
-        // slows everything down several times; a window that writes the
-        // package itself is held for seconds on a disk that lags behind.
-        const double bound = sanitized ? 500 : 100;
-        QVERIFY2(watch.longestHeldDownloading < bound, qPrintable(seen));
-        QVERIFY2(watch.longestHeld < bound, qPrintable(seen));
-        QVERIFY2(watch.longestCpuGapDownloading < bound, qPrintable(seen));
-        QVERIFY2(watch.longestCpuGap < bound, qPrintable(seen));
+        // package, the window's thread never works for more than 100 ms at a
+        // stretch (the sanitizer slows everything down several times). Held
+        // also counts waits for locks of the network's and the allocator's
+        // threads, which a loaded machine may put aside while they hold one:
+        // under a full parallel test run (load 20-30 on 8 cores) that reached
+        // 180 ms while the work stayed under 45 ms, hence the headroom. A
+        // window that writes the package itself on a disk that lags behind is
+        // held for seconds (slowDiskLeavesTheWindowAnswering, at any load).
+        const double busyBound = sanitized ? 500 : 100;
+        const double heldBound = sanitized ? 1000 : 250;
+        QVERIFY2(watch.longestCpuGapDownloading < busyBound, qPrintable(seen));
+        QVERIFY2(watch.longestCpuGap < busyBound, qPrintable(seen));
+        QVERIFY2(watch.longestHeldDownloading < heldBound, qPrintable(seen));
+        QVERIFY2(watch.longestHeld < heldBound, qPrintable(seen));
         QVERIFY2(progressShown.size() >= 3, qPrintable(seen));
         QVERIFY2(largestFile > (qint64(100) << 20), qPrintable(seen)); // it did go to disk
         if (memoryMeasurable)
@@ -880,7 +886,7 @@ private slots:
     void slowDiskLeavesTheWindowAnswering()
     {
         const qint64 size = qint64(8) << 20;
-        const int delayMs = 400;
+        const int delayMs = 600;
         LocalHttpsServerThread remote(pki.certificate("server"), pki.key("server"));
         remote.setHandler([size](const LocalHttpsServer::Request&) {
             LocalHttpsServer::Response r;
@@ -905,8 +911,9 @@ private slots:
                                  .arg(slowWrittenBytes.load());
         qInfo().noquote() << seen;
         QCOMPARE(slowWrittenBytes.load(), size);
-        // Held for a write, the window would stop for delayMs at least.
-        QVERIFY2(watch.longestHeldDownloading < (sanitized ? 300 : 100), qPrintable(seen));
+        // Held for a write, the window would stop for delayMs at least; the
+        // bound leaves room for a loaded machine, as above.
+        QVERIFY2(watch.longestHeldDownloading < (sanitized ? 450 : 250), qPrintable(seen));
     }
 
     // A package beyond the cap, or one that does not end in time, is stopped;
