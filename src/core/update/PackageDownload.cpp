@@ -1,10 +1,10 @@
 #include "core/update/PackageDownload.h"
 
+#include "core/update/PackageWriter.h"
 #include "core/update/UpdateRequests.h"
 #include "core/update/UpdateSettings.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -35,31 +35,39 @@ PackageDownload::~PackageDownload()
         reply->abort();
         reply->deleteLater();
     }
-    discardFile();
+    // Drops what waits to be written and removes the file.
+    m_writer.reset();
 }
 
 PackageDownload::Failure PackageDownload::start(QNetworkAccessManager* manager, const QUrl& url,
                                                 const QString& path)
 {
     m_openError.clear();
-    if (m_reply)
+    if (m_running)
         return Failure::None;
     if (!isFetchableAddress(url))
         return Failure::NotFetchable;
 
     m_path = path;
     m_stopped = Failure::None;
+    m_result = Result();
     m_written = 0;
-    if (QFile::exists(path))
-        QFile::remove(path);
-    m_file = new QFile(path, this);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_openError = m_file->errorString();
+    m_waitingForRoom = false;
+    // The previous download's writer, if any, has closed its file and ended.
+    m_writer = std::make_unique<PackageWriter>();
+    if (!m_writer->open(path, &m_openError)) {
         qDebug().noquote() << "PackageDownload: cannot write" << path << m_openError;
-        delete m_file;
-        m_file = nullptr;
+        m_writer.reset();
         return Failure::OpenFailed;
     }
+    connect(m_writer.get(), &PackageWriter::roomAgain, this, [this] {
+        m_waitingForRoom = false;
+        take(false);
+    });
+    connect(m_writer.get(), &PackageWriter::writeFailed, this,
+            [this](const QString& why) { stop(Failure::WriteFailed, why); });
+    connect(m_writer.get(), &PackageWriter::closed, this, &PackageDownload::fileClosed);
+    m_running = true;
 
     m_reply = manager->get(packageRequest(url));
     m_reply->setReadBufferSize(kReadBufferBytes);
@@ -83,21 +91,31 @@ void PackageDownload::checkAnnouncedSize()
 
 void PackageDownload::readyRead()
 {
-    if (!m_reply || !m_file)
-        return;
-    const QByteArray chunk = m_reply->readAll();
-    if (m_stopped != Failure::None || chunk.isEmpty())
-        return;
-    if (m_written + chunk.size() > UpdateSettings::maxPackageBytes) {
-        stop(Failure::TooLarge,
-             QStringLiteral("more than the %1 bytes allowed").arg(UpdateSettings::maxPackageBytes));
-        return;
+    take(false);
+}
+
+void PackageDownload::take(bool all)
+{
+    while (m_reply && m_reply->bytesAvailable() > 0) {
+        // A full queue leaves the rest in the reply, whose small buffer then
+        // holds the network back; roomAgain() takes on.
+        if (m_waitingForRoom && !all)
+            return;
+        const QByteArray chunk = m_reply->read(kReadBufferBytes);
+        if (chunk.isEmpty())
+            return;
+        if (m_stopped != Failure::None)
+            continue; // dropped
+        if (m_written + chunk.size() > UpdateSettings::maxPackageBytes) {
+            // The abort may end the download here and now.
+            stop(Failure::TooLarge,
+                 QStringLiteral("more than the %1 bytes allowed").arg(UpdateSettings::maxPackageBytes));
+            return;
+        }
+        m_written += chunk.size();
+        if (!m_writer->add(chunk))
+            m_waitingForRoom = true;
     }
-    if (m_file->write(chunk) != chunk.size()) {
-        stop(Failure::WriteFailed, m_file->errorString());
-        return;
-    }
-    m_written += chunk.size();
 }
 
 void PackageDownload::stop(Failure why, const QString& text)
@@ -111,14 +129,14 @@ void PackageDownload::stop(Failure why, const QString& text)
     m_reply->abort();
 }
 
-PackageDownload::Result PackageDownload::finish(QNetworkReply* reply)
+bool PackageDownload::finish(QNetworkReply* reply)
 {
+    if (!reply || reply != m_reply)
+        return false;
+    // The rest of the body, no more than the reply's buffer, goes behind
+    // whatever waits to be written.
+    take(true);
     Result result;
-    if (!reply || reply != m_reply) {
-        result.failure = Failure::Transfer;
-        return result;
-    }
-    readyRead();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_deadline->stop();
     if (m_stopped != Failure::None) {
@@ -130,31 +148,26 @@ PackageDownload::Result PackageDownload::finish(QNetworkReply* reply)
     } else if (result.status != 200) {
         result.failure = Failure::Status;
         result.errorText = QStringLiteral("HTTP %1").arg(result.status);
-    } else if (!m_file->flush()) {
-        result.failure = Failure::WriteFailed;
-        result.errorText = m_file->errorString();
     }
 
     reply->disconnect(this);
     reply->deleteLater();
     m_reply = nullptr;
-    if (result.failure == Failure::None) {
-        m_file->close();
-        delete m_file;
-        m_file = nullptr;
-    } else {
+    if (result.failure != Failure::None)
         qDebug().noquote() << "Error:" << result.errorText;
-        discardFile();
-    }
-    return result;
+    m_result = result;
+    m_writer->close(result.failure == Failure::None);
+    return true;
 }
 
-void PackageDownload::discardFile()
+void PackageDownload::fileClosed(bool kept, const QString& why)
 {
-    if (!m_file)
-        return;
-    m_file->close();
-    m_file->remove();
-    delete m_file;
-    m_file = nullptr;
+    Result result = std::exchange(m_result, Result());
+    if (result.failure == Failure::None && !kept) {
+        result.failure = Failure::WriteFailed;
+        result.errorText = why;
+        qDebug().noquote() << "Error:" << result.errorText;
+    }
+    m_running = false;
+    emit ended(result);
 }

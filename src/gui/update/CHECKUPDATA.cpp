@@ -95,6 +95,8 @@ CHECKUPDATA::CHECKUPDATA(QWidget* parent, Qt::WindowFlags flags)
     m_NetManagerDown = nullptr;
     m_lastElapsed = 0;
     m_quit = [] { QCoreApplication::quit(); };
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &CHECKUPDATA::abandonUpdate);
 }
 
 CHECKUPDATA::~CHECKUPDATA()
@@ -103,8 +105,7 @@ CHECKUPDATA::~CHECKUPDATA()
     // reach this half-destroyed window.
     if (m_NetManagerDown)
         m_NetManagerDown->disconnect(this);
-    delete std::exchange(m_download, nullptr);
-    stopUnpacking();
+    abandonUpdate();
     delete ui;
 }
 
@@ -226,8 +227,10 @@ void CHECKUPDATA::slotUpdateNow(QString m_strUrl)
     m_downloadComplete = false;
     m_phase = Phase::Downloading;
 
-    if (!m_download)
+    if (!m_download) {
         m_download = new PackageDownload(this);
+        connect(m_download, &PackageDownload::ended, this, &CHECKUPDATA::downloadEnded);
+    }
     // The folder and the file are ready before anything is asked of the server,
     // so a file that cannot be written costs no transfer.
     PackageDownload::Failure failure = PackageDownload::Failure::NotFetchable;
@@ -243,7 +246,6 @@ void CHECKUPDATA::slotUpdateNow(QString m_strUrl)
         return;
     }
     m_ReplyDown = m_download->reply();
-    m_fileDown = m_download->file();
     connect(m_ReplyDown, &QNetworkReply::downloadProgress, this, &CHECKUPDATA::onDownloadProgress,
             Qt::QueuedConnection);
     m_downTimer.start();
@@ -305,10 +307,16 @@ void CHECKUPDATA::replyFinished_zip(QNetworkReply* reply)
 {
     if (!m_download || !m_ReplyDown || reply != m_ReplyDown)
         return;
-    const PackageDownload::Result result = m_download->finish(reply);
-    // finish() has closed the file and let the reply go.
+    // The rest is written and the file closed beside the window;
+    // downloadEnded() goes on.
+    m_download->finish(reply);
     m_ReplyDown = nullptr;
-    m_fileDown = nullptr;
+}
+
+void CHECKUPDATA::downloadEnded(const PackageDownload::Result& result)
+{
+    if (m_phase != Phase::Downloading)
+        return;
     m_downloadComplete = result.failure == PackageDownload::Failure::None;
     switch (result.failure) {
     case PackageDownload::Failure::WriteFailed:
@@ -365,10 +373,10 @@ void CHECKUPDATA::installPackage()
         QString why;
         const bool unpacked =
             extractPackage(package, folder, &why, PackageLimits(), progress, &m_cancelUnpack);
-        // The package itself is no installer, whatever its name; removing a
-        // file of hundreds of megabytes takes its time, here, not in the window.
-        if (unpacked)
-            QFile::remove(package);
+        // The package itself is no installer, whatever its name, and is not
+        // needed once unpacked or refused; removing a file of hundreds of
+        // megabytes takes its time, here, not in the window.
+        QFile::remove(package);
         QMetaObject::invokeMethod(
             this, [this, unpacked] { unpackFinished(unpacked); }, Qt::QueuedConnection);
     });
@@ -439,15 +447,26 @@ bool CHECKUPDATA::removeDownloadFolder()
         return true;
     const bool removed = m_folder->remove();
     qDebug() << (removed ? "删除成功" : "删除失败");
+    m_strDownDir.clear();
     return removed;
+}
+
+void CHECKUPDATA::abandonUpdate()
+{
+    m_ReplyDown = nullptr;
+    // Aborts a transfer still running; its writing thread drops what waits,
+    // removes the file and ends.
+    delete std::exchange(m_download, nullptr);
+    stopUnpacking();
+    removeDownloadFolder();
+    m_phase = Phase::Idle;
 }
 
 void CHECKUPDATA::failUpdate(UpdateFailure failure)
 {
     m_phase = Phase::Idle;
     m_ReplyDown = nullptr;
-    m_fileDown = nullptr;
-    delete std::exchange(m_download, nullptr); // closes and removes a file still open
+    delete std::exchange(m_download, nullptr); // removes a file still open
     removeDownloadFolder();
 
     QString text;

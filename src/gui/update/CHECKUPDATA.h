@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/update/PackageDownload.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QUrl>
@@ -9,21 +11,20 @@
 #include <functional>
 #include <memory>
 
-class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QThread;
 class UpdateFolder;
 class InstallerLauncher;
-class PackageDownload;
 class SignatureVerifier;
 class Ui_CHECKUPDATA;
 
 // The update window: shows the outcome of an update check and, on Update,
-// downloads the package into a fresh folder inside "UpdateProgram", unpacks it
-// (on a worker thread), verifies the installer and starts it. The program quits
-// only once an installer has started; any failure is shown here, the fresh
-// folder is removed and Update can be pressed again.
+// downloads the package into a fresh folder inside "UpdateProgram" (written on
+// a thread of its own), unpacks it (on a worker thread), verifies the installer
+// and starts it. The program quits only once an installer has started; any
+// failure is shown here, the fresh folder is removed and Update can be pressed
+// again. A quit before that stops the update and removes its folder.
 class CHECKUPDATA : public QWidget
 {
     Q_OBJECT
@@ -100,6 +101,11 @@ private:
     void setCommonTexts(const QString& current);
     void setUpdateButton(bool usable);
     void failUpdate(UpdateFailure failure);
+    // The file is closed (kept or removed); the download's end goes on here.
+    void downloadEnded(const PackageDownload::Result& result);
+    // At quit: the download or unpacking stopped, its threads ended and its
+    // folder removed.
+    void abandonUpdate();
     // Makes the fresh download folder; false when it cannot be made.
     bool prepareDownloadFolder();
     bool removeDownloadFolder();
@@ -111,10 +117,9 @@ private:
 
     QNetworkAccessManager* m_NetManagerDown = nullptr;
     PackageDownload* m_download = nullptr;
-    // The running download's reply and the file it is written to, both owned
-    // by m_download; null while nothing is downloaded.
+    // The running download's reply, owned by m_download; null while nothing
+    // is downloaded. The package's file is written on m_download's own thread.
     QNetworkReply* m_ReplyDown = nullptr;
-    QFile* m_fileDown = nullptr;
     QUrl m_urlDown;
     QString m_strFileName;
     QElapsedTimer m_downTimer;

@@ -1,6 +1,7 @@
 #include "core/update/PackageDownload.h"
 #include "core/update/UpdateSettings.h"
 
+#include "support/FullDisk.h"
 #include "support/LocalHttpsServer.h"
 #include "support/UpdateTestKit.h"
 
@@ -22,13 +23,15 @@ class TstPackageDownload : public QObject
     std::unique_ptr<TrustTestAuthority> trust;
     QByteArray package;
 
-    // Runs one download to its end; the result of finish().
+    // Runs one download to its end, the file closed; the result it ended with.
     PackageDownload::Result run(PackageDownload& download, QNetworkAccessManager& manager)
     {
         PackageDownload::Result result;
         bool done = false;
-        connect(&manager, &QNetworkAccessManager::finished, &download, [&](QNetworkReply* reply) {
-            result = download.finish(reply);
+        connect(&manager, &QNetworkAccessManager::finished, &download,
+                [&](QNetworkReply* reply) { download.finish(reply); });
+        connect(&download, &PackageDownload::ended, this, [&](const PackageDownload::Result& r) {
+            result = r;
             done = true;
         });
         if (!QTest::qWaitFor([&] { return done; }, 10000))
@@ -123,6 +126,39 @@ private slots:
         QCOMPARE(server->requests.size(), 1);
     }
 
+    // A disk that fills up stops the download: the reason is told and the
+    // part written is removed.
+    void fullDiskStopsTheDownload_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::newRow("full from the start") << 0;
+        QTest::newRow("full part way") << 100000;
+    }
+    void fullDiskStopsTheDownload()
+    {
+        QFETCH(int, room);
+        server->handler = [&](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.body = package;
+            return r;
+        };
+        QNetworkAccessManager manager;
+        PackageDownload download;
+        const QString path = QDir::current().filePath(QStringLiteral("p.zip"));
+        PackageDownload::Result result;
+        {
+            FullDisk full(room);
+            QVERIFY(full.active());
+            QCOMPARE(int(download.start(&manager, QUrl(server->url("/p.zip")), path)),
+                     int(PackageDownload::Failure::None));
+            result = run(download, manager);
+        }
+        QCOMPARE(int(result.failure), int(PackageDownload::Failure::WriteFailed));
+        QVERIFY(!result.errorText.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!download.isRunning());
+    }
+
     // Past its size or its time a download is stopped, with the reason, and
     // leaves no file; a package at the size is taken whole.
     void boundsOfADownload_data()
@@ -174,6 +210,54 @@ private slots:
         } else {
             QVERIFY(!result.errorText.isEmpty());
             QVERIFY(!QFile::exists(path));
+        }
+    }
+
+    // The cap a build uses when nobody sets one: 384 MB, as the README says.
+    // A server that announces that much is let on; one byte more is stopped
+    // before anything of the body is taken.
+    void defaultCapIsTheDocumentedOne_data()
+    {
+        QTest::addColumn<qint64>("announced");
+        QTest::addColumn<bool>("refused");
+        const qint64 documented = qint64(384) << 20;
+        QTest::newRow("384 MB") << documented << false;
+        QTest::newRow("one byte more") << documented + 1 << true;
+        QTest::newRow("385 MB") << (qint64(385) << 20) << true;
+    }
+    void defaultCapIsTheDocumentedOne()
+    {
+        QFETCH(qint64, announced);
+        QFETCH(bool, refused);
+        server->handler = [announced](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.generated = announced;
+            r.paceMs = 60000; // the body hardly comes: only the announcement counts
+            return r;
+        };
+        QNetworkAccessManager manager;
+        PackageDownload download;
+        const QString path = QDir::current().filePath(QStringLiteral("p.zip"));
+        QCOMPARE(int(download.start(&manager, QUrl(server->url("/p.zip")), path)),
+                 int(PackageDownload::Failure::None));
+        QSignalSpy announcedSpy(download.reply(), &QNetworkReply::metaDataChanged);
+        PackageDownload::Result result;
+        bool ended = false;
+        connect(&manager, &QNetworkAccessManager::finished, &download,
+                [&](QNetworkReply* reply) { download.finish(reply); });
+        connect(&download, &PackageDownload::ended, this, [&](const PackageDownload::Result& r) {
+            result = r;
+            ended = true;
+        });
+        QVERIFY(announcedSpy.wait(10000) || ended);
+        // A refusal ends the download at once; a download let on goes on.
+        QCOMPARE(QTest::qWaitFor([&] { return ended; }, refused ? 5000 : 200), refused);
+        if (refused) {
+            QCOMPARE(int(result.failure), int(PackageDownload::Failure::TooLarge));
+            QVERIFY2(result.errorText.contains(QString::number(announced)), qPrintable(result.errorText));
+            QVERIFY(!QFile::exists(path));
+        } else {
+            QVERIFY(download.isRunning());
         }
     }
 

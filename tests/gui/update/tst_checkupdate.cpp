@@ -20,11 +20,54 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <climits>
-#include <memory>
-
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
+#include <memory>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+// A slow disk for the update's files: while slowWriteMs is set, every write
+// into a file under "UpdateProgram" waits that long first, as on a disk busy
+// with other writers. slowWrittenBytes counts what those writes stored.
+std::atomic<int> slowWriteMs{0};
+std::atomic<qint64> slowWrittenBytes{0};
+
+bool intoUpdateFolder(int fd)
+{
+    char link[64];
+    char target[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    target[n] = 0;
+    return strstr(target, "/UpdateProgram/") != nullptr;
+}
+
+} // namespace
+
+// Every write of the process (Qt's files included) passes here, then goes on
+// to the system's own function.
+extern "C" ssize_t write(int fd, const void* data, size_t size)
+{
+    using Write = ssize_t (*)(int, const void*, size_t);
+    static const Write next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+    const int delay = slowWriteMs.load();
+    if (delay <= 0 || !intoUpdateFolder(fd))
+        return next(fd, data, size);
+    usleep(useconds_t(delay) * 1000);
+    const ssize_t written = next(fd, data, size);
+    if (written > 0)
+        slowWrittenBytes += written;
+    return written;
+}
 
 namespace {
 
@@ -101,18 +144,34 @@ double threadCpuMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-// Ticks in the window's event loop: the longest stretch the thread worked
-// without coming back to it (processor time, so a busy machine that merely
-// schedules the test late does not count), and the highest memory seen.
+// Time the calling thread has so far waited for a processor while ready to
+// run, milliseconds; 0 where the system does not tell.
+double threadQueuedMs()
+{
+    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    return stat.readAll().split(' ').value(1).toDouble() / 1e6;
+}
+
+// Ticks in the window's event loop: the longest stretch the thread was held
+// without coming back to it, and the highest memory seen. Held is measured
+// twice: as processor time, and as clock time less the time the thread only
+// waited for a processor (a loaded machine that schedules the test late does
+// not count; a thread stuck in a slow write does).
 struct EventLoopWatch
 {
     QTimer timer;
     double lastCpu = threadCpuMs();
+    double lastQueued = threadQueuedMs();
     QElapsedTimer wall;
     qint64 lastWall = 0;
+    double lastWallMs = 0;
     double longestCpuGap = 0;
     double longestCpuGapDownloading = 0; // while the window says it downloads
     qint64 longestWallGap = 0;
+    double longestHeld = 0;
+    double longestHeldDownloading = 0;
     qint64 peakMemory = residentBytes();
     int ticks = 0;
 
@@ -121,10 +180,19 @@ struct EventLoopWatch
         wall.start();
         QObject::connect(&timer, &QTimer::timeout, [this, downloading] {
             const double cpu = threadCpuMs();
+            const double queued = threadQueuedMs();
+            const double wallMs = double(wall.nsecsElapsed()) / 1e6;
+            const double held = (wallMs - lastWallMs) - (queued - lastQueued);
+            const bool busyDownloading = downloading();
             longestCpuGap = qMax(longestCpuGap, cpu - lastCpu);
-            if (downloading())
+            longestHeld = qMax(longestHeld, held);
+            if (busyDownloading) {
                 longestCpuGapDownloading = qMax(longestCpuGapDownloading, cpu - lastCpu);
+                longestHeldDownloading = qMax(longestHeldDownloading, held);
+            }
             lastCpu = cpu;
+            lastQueued = queued;
+            lastWallMs = wallMs;
             longestWallGap = qMax(longestWallGap, wall.elapsed() - lastWall);
             lastWall = wall.elapsed();
             peakMemory = qMax(peakMemory, residentBytes());
@@ -741,7 +809,8 @@ private slots:
 
     // A large package streams to its file beside the window: the window's
     // thread is never held for long, memory stays near its idle size, and the
-    // progress shows on the way, not only at the end.
+    // progress shows on the way, not only at the end. The body is made up as
+    // the connection takes it, as fast as it goes.
     void largeDownloadLeavesTheWindowAnswering()
     {
         const qint64 size = qint64(300) << 20;
@@ -759,37 +828,92 @@ private slots:
         EventLoopWatch watch(
             [this] { return window->ui->label_Version->text() == QStringLiteral("Downloading"); });
         QSet<QString> progressShown;
+        qint64 largestFile = 0;
+        QElapsedTimer took;
+        took.start();
         update(remote.url(QStringLiteral("/big.zip")), false);
         QVERIFY(QTest::qWaitFor(
             [&] {
                 if (window->ui->label_Progress->isVisibleTo(window.get()) &&
                     window->ui->label_Version->text() == QStringLiteral("Downloading"))
                     progressShown.insert(window->ui->label_Progress->text());
+                const QString fresh = freshFolder();
+                if (!fresh.isEmpty())
+                    largestFile = qMax(largestFile, QFileInfo(fresh + QStringLiteral("/big.zip")).size());
                 return window->ui->pushButton_Update->isVisibleTo(window.get());
             },
             240000));
         // Made-up bytes are no zip: all of them arrived and the unpacking refused them.
         expectFailure(QStringLiteral("The update package cannot be unpacked"));
         const QString seen =
-            QStringLiteral("longest busy stretch %1 ms, %6 ms while downloading (wall %2 ms), %3 ticks, "
-                           "memory +%4 MB, %5 progress texts")
+            QStringLiteral("longest held %7 ms, %8 ms while downloading; busy %1 ms, %6 ms while "
+                           "downloading (wall %2 ms); %3 ticks in %9 ms, memory +%4 MB, %5 progress texts, "
+                           "file seen at %10 MB")
                 .arg(watch.longestCpuGap)
                 .arg(watch.longestWallGap)
                 .arg(watch.ticks)
                 .arg((watch.peakMemory - idle) >> 20)
                 .arg(progressShown.size())
-                .arg(watch.longestCpuGapDownloading);
+                .arg(watch.longestCpuGapDownloading)
+                .arg(watch.longestHeld)
+                .arg(watch.longestHeldDownloading)
+                .arg(took.elapsed())
+                .arg(largestFile >> 20);
         qInfo().noquote() << seen;
         // From the press of Update through unpacking and removing the refused
-        // package, the window's thread is never busy for long. The sanitizer
-        // slows everything down several times; a window that waits for the
-        // whole package stays busy for seconds in either build.
-        const double bound = sanitized ? 500 : 100;
-        QVERIFY2(watch.longestCpuGapDownloading < bound, qPrintable(seen));
-        QVERIFY2(watch.longestCpuGap < bound, qPrintable(seen));
+        // package, the window's thread never works for more than 100 ms at a
+        // stretch (the sanitizer slows everything down several times). Held
+        // also counts waits for locks of the network's and the allocator's
+        // threads, which a loaded machine may put aside while they hold one:
+        // under a full parallel test run (load 20-30 on 8 cores) that reached
+        // 180 ms while the work stayed under 45 ms, hence the headroom. A
+        // window that writes the package itself on a disk that lags behind is
+        // held for seconds (slowDiskLeavesTheWindowAnswering, at any load).
+        const double busyBound = sanitized ? 500 : 100;
+        const double heldBound = sanitized ? 1000 : 250;
+        QVERIFY2(watch.longestCpuGapDownloading < busyBound, qPrintable(seen));
+        QVERIFY2(watch.longestCpuGap < busyBound, qPrintable(seen));
+        QVERIFY2(watch.longestHeldDownloading < heldBound, qPrintable(seen));
+        QVERIFY2(watch.longestHeld < heldBound, qPrintable(seen));
         QVERIFY2(progressShown.size() >= 3, qPrintable(seen));
+        QVERIFY2(largestFile > (qint64(100) << 20), qPrintable(seen)); // it did go to disk
         if (memoryMeasurable)
             QVERIFY2(watch.peakMemory - idle < (qint64(40) << 20), qPrintable(seen));
+    }
+
+    // A disk that takes its time over every write holds the thread that
+    // writes, never the window's; the package still lands whole.
+    void slowDiskLeavesTheWindowAnswering()
+    {
+        const qint64 size = qint64(8) << 20;
+        const int delayMs = 600;
+        LocalHttpsServerThread remote(pki.certificate("server"), pki.key("server"));
+        remote.setHandler([size](const LocalHttpsServer::Request&) {
+            LocalHttpsServer::Response r;
+            r.generated = size;
+            return r;
+        });
+        QVERIFY(remote.start());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        slowWrittenBytes = 0;
+        slowWriteMs = delayMs;
+        const auto fastAgain = qScopeGuard([] { slowWriteMs = 0; });
+        EventLoopWatch watch(
+            [this] { return window->ui->label_Version->text() == QStringLiteral("Downloading"); });
+        update(remote.url(QStringLiteral("/slow.zip")), false);
+        QVERIFY(QTest::qWaitFor([&] { return window->ui->pushButton_Update->isVisibleTo(window.get()); },
+                                120000));
+        slowWriteMs = 0;
+        expectFailure(QStringLiteral("The update package cannot be unpacked"));
+        const QString seen = QStringLiteral("longest held %1 ms while downloading, %2 bytes written slowly")
+                                 .arg(watch.longestHeldDownloading)
+                                 .arg(slowWrittenBytes.load());
+        qInfo().noquote() << seen;
+        QCOMPARE(slowWrittenBytes.load(), size);
+        // Held for a write, the window would stop for delayMs at least; the
+        // bound leaves room for a loaded machine, as above.
+        QVERIFY2(watch.longestHeldDownloading < (sanitized ? 450 : 250), qPrintable(seen));
     }
 
     // A package beyond the cap, or one that does not end in time, is stopped;
