@@ -451,6 +451,8 @@ private:
     // A save dialog proposing `fileName` in the export folder; the chosen path
     // with `extension` when the name typed has none, empty for Cancel.
     QString askExportPath(const QString& fileName, const QString& extension);
+    // Whether the file at `path` may be replaced: a question, Cancel by default.
+    bool askToReplace(const QString& path);
     // The status bar says where an export went.
     void tellExportWritten(const QString& path);
     // ---- end of curves and menus ----

@@ -365,7 +365,30 @@ QString MainWindow::askExportPath(const QString& fileName, const QString& extens
     const QString proposed = ExportFileName::proposedPath(SystemSettings::EQ_save_file_path, fileName);
     const QString chosen = ModalSeam::saveFileName(this, QStringLiteral("保存文件"), proposed,
                                                    QStringLiteral("(*.%1)").arg(extension));
-    return ExportFileName::withExtension(chosen, extension);
+    const QString path = ExportFileName::withExtension(chosen, extension);
+    // The dialog asked about the name as typed; with its extension the name
+    // may be another file's, which is not replaced unasked.
+    if (path != chosen && QFileInfo(path).exists() && !askToReplace(path))
+        return QString();
+    return path;
+}
+
+bool MainWindow::askToReplace(const QString& path)
+{
+    QMessageBox* box = MessageBoxes::kept(this, QStringLiteral("replaceFileBox"), [](QMessageBox* made) {
+        made->setIcon(QMessageBox::Warning);
+        made->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        made->setEscapeButton(QMessageBox::No);
+        made->setStyleSheet(QString::fromUtf8(kBoxSheet));
+    });
+    box->setWindowTitle(byLanguage("Export", "导出"));
+    const QString name = QFileInfo(path).fileName();
+    box->setText(english() ? QStringLiteral("“%1” already exists. Do you want to replace it?").arg(name)
+                           : QStringLiteral("“%1”已存在。要替换它吗？").arg(name));
+    box->button(QMessageBox::Yes)->setText(byLanguage("Replace", "替换"));
+    box->button(QMessageBox::No)->setText(byLanguage("Cancel", "取消"));
+    // Cancel has the focus: Return keeps the file.
+    return MessageBoxes::ask(box, box->button(QMessageBox::No)) == box->button(QMessageBox::Yes);
 }
 
 void MainWindow::tellExportWritten(const QString& path)

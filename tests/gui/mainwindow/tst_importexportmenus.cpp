@@ -1311,6 +1311,65 @@ private slots:
     }
 
     // A second export proposes a name of its own: the first one's file stays.
+    // A typed name the program gives its extension may name a file the dialog
+    // never asked about: it is replaced only when the user says so.
+    void anExtensionAddedAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<int>("answer"); // 0: no question expected
+        QTest::addColumn<bool>("replaced");
+        const int filters = MainWindow::ExportFiltersEntry;
+        const int response = MainWindow::ExportFilterFrEntry;
+        QTest::newRow("filters, replace") << filters << "mine"
+                                          << "mine.txt" << int(QMessageBox::Yes) << true;
+        QTest::newRow("filters, cancel") << filters << "mine"
+                                         << "mine.txt" << int(QMessageBox::No) << false;
+        QTest::newRow("response, cancel") << response << "room"
+                                          << "room.csv" << int(QMessageBox::No) << false;
+        QTest::newRow("box closed") << filters << "mine"
+                                    << "mine.txt" << -1 << false;
+        // the dialog itself asked about a name typed whole
+        QTest::newRow("typed with its extension") << filters << "mine.txt"
+                                                  << "mine.txt" << 0 << true;
+        QTest::newRow("nothing there") << filters << "mine"
+                                       << "" << 0 << true;
+    }
+    void anExtensionAddedAsksBeforeReplacing()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, there);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        startWindow();
+        const QString extension = entry == MainWindow::ExportFiltersEntry ? "txt" : "csv";
+        const QString written = QFileInfo(typed).suffix().isEmpty() ? typed + "." + extension : typed;
+        if (!there.isEmpty()) {
+            QFile made(there);
+            QVERIFY(made.open(QIODevice::WriteOnly));
+            made.write("kept\n");
+        }
+        const QString before = MainWindowTestAccess::ui(*w())->statusbar->currentMessage();
+        ModalAnswers boxes;
+        boxes.answerFile(QDir::current().absoluteFilePath(typed));
+        if (answer > 0)
+            boxes.clickButton(QMessageBox::StandardButton(answer));
+        trigger(MainWindowTestAccess::exportMenu(*w()), entry);
+
+        QCOMPARE(boxes.asked.size(), answer == 0 ? 0 : 1);
+        if (answer != 0)
+            QVERIFY2(boxes.asked.first().text.contains(written), qPrintable(boxes.asked.first().text));
+        QCOMPARE(fileBytes(written) != "kept\n", replaced);
+        QVERIFY(QFileInfo(written).isFile());
+        const QString message = MainWindowTestAccess::ui(*w())->statusbar->currentMessage();
+        if (replaced)
+            QVERIFY2(message.startsWith("Written to "), qPrintable(message));
+        else
+            QCOMPARE(message, before);
+    }
+
     void aSecondExportProposesANewName_data()
     {
         QTest::addColumn<int>("entry");
