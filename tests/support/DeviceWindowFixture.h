@@ -142,6 +142,15 @@ public:
 
     Workspace* sidebar() const { return MainWindowTestAccess::ui(*w)->widget; }
 
+    // Every slot the device stores now.
+    static std::vector<kvemu::ConfigBlock> storedNow()
+    {
+        std::vector<kvemu::ConfigBlock> blocks;
+        for (int slot = 0; slot < emu().storedConfigCount(); ++slot)
+            blocks.push_back(emu().storedConfig(slot));
+        return blocks;
+    }
+
     CustomRadioButtonDevice* deviceRadio(int slot) const
     {
         for (CustomRadioButtonDevice* radio : sidebar()->deviceRadios() + sidebar()->factoryRadios()) {

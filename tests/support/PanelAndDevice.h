@@ -12,8 +12,10 @@
 #include "gui/widgets/CustomCheckBox.h"
 #include "gui/widgets/CustomComboBox.h"
 #include "gui/widgets/CustomLineEdit.h"
+#include "support/EmulatorSettle.h"
 #include "support/MainWindowTestAccess.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStringList>
@@ -63,6 +65,28 @@ inline QString differences(MainWindow* w, int channel)
               BandFieldText::qText(decodeQRegister(int32_t(value(kvemu::code::bandRegister(band, p + 4))))));
     }
     return diffs.join(QStringLiteral("; "));
+}
+
+// The left (or only) side; with `separate` also the right side, shown by the
+// right-channel switch, which is clicked there and back as a user does.
+inline QString differencesOnBothSides(MainWindow* w, bool separate)
+{
+    QStringList diffs;
+    const QString left = differences(w, 1);
+    if (!left.isEmpty())
+        diffs << QStringLiteral("screen and device differ: ") + left;
+    if (separate) {
+        QAbstractButton* rightSide = MainWindowTestAccess::rightChannelButton(*w);
+        rightSide->click();
+        const bool settled = emulatorSettled();
+        const QString right = differences(w, 2);
+        rightSide->click();
+        if (!settled || !emulatorSettled())
+            diffs << QStringLiteral("the device did not settle");
+        if (!right.isEmpty())
+            diffs << QStringLiteral("right side: screen and device differ: ") + right;
+    }
+    return diffs.join(QLatin1Char('\n'));
 }
 
 } // namespace PanelAndDevice

@@ -165,14 +165,6 @@ class tst_reconnect : public QObject
 
     bool plugIn() { return f.plugIn() && settleLateReports(); }
 
-    std::vector<ConfigBlock> storedNow() const
-    {
-        std::vector<ConfigBlock> blocks;
-        for (int slot = 0; slot < f.emu().storedConfigCount(); ++slot)
-            blocks.push_back(f.emu().storedConfig(slot));
-        return blocks;
-    }
-
     bool slotSeparate(int slot) const { return f.emu().twoChannel() && ((f.emu().lrMask() >> slot) & 1u); }
 
     // The user's edits of the slot shown: the preamp and band 1 on the left
@@ -281,21 +273,13 @@ class tst_reconnect : public QObject
             if (mode != (shownSeparate ? QStringLiteral("L/R") : QStringLiteral("L+R")))
                 fail(QStringLiteral("selector shows %1").arg(mode));
         }
-        const QString shown = PanelAndDevice::differences(f.w.get(), 1);
+        const size_t mark = f.emu().writtenFrames().size();
+        const QString shown =
+            PanelAndDevice::differencesOnBothSides(f.w.get(), f.emu().twoChannel() && separate);
         if (!shown.isEmpty())
-            fail(QStringLiteral("screen and device differ: ") + shown);
-        if (f.emu().twoChannel() && separate) {
-            const size_t mark = f.emu().writtenFrames().size();
-            MainWindowTestAccess::rightChannelButton(*f.w)->click();
-            QVERIFY(emulatorSettled());
-            const QString right = PanelAndDevice::differences(f.w.get(), 2);
-            if (!right.isEmpty())
-                fail(QStringLiteral("right side: screen and device differ: ") + right);
-            MainWindowTestAccess::rightChannelButton(*f.w)->click();
-            QVERIFY(emulatorSettled());
-            if (Traffic::since(mark).maskFrames != 0)
-                fail(QStringLiteral("looking at the right side sent a mask"));
-        }
+            fail(shown);
+        if (Traffic::since(mark).maskFrames != 0)
+            fail(QStringLiteral("looking at the right side sent a mask"));
     }
 
     // One replug as the columns describe it; `model` picks the device.
@@ -328,7 +312,7 @@ class tst_reconnect : public QObject
 
         QVERIFY(plugIn());
         QCOMPARE(selectedConfigIndex, 100 + kReported);
-        std::vector<ConfigBlock> expected = storedNow();
+        std::vector<ConfigBlock> expected = f.storedNow();
         check(QStringLiteral("first connection"), 0, kReported, true, false, expected, {});
         if (kept == Kept::OfNow)
             pickSlot(shownAtUnplug);

@@ -205,27 +205,11 @@ class tst_replug : public QObject
         const QString mode = MainWindowTestAccess::channelModeCombo(*f.w)->currentText();
         if (f.emu().twoChannel() && mode != (shownSeparate ? QStringLiteral("L/R") : QStringLiteral("L+R")))
             fail(QStringLiteral("selector shows %1").arg(mode));
-        const QString left = PanelAndDevice::differences(f.w.get(), 1);
-        if (!left.isEmpty())
-            fail(QStringLiteral("screen and device differ: ") + left);
-        if (f.emu().twoChannel() && separate) {
-            // what the right output plays is on the right side of the screen
-            MainWindowTestAccess::rightChannelButton(*f.w)->click();
-            QVERIFY(emulatorSettled());
-            const QString right = PanelAndDevice::differences(f.w.get(), 2);
-            if (!right.isEmpty())
-                fail(QStringLiteral("right side: screen and device differ: ") + right);
-            MainWindowTestAccess::rightChannelButton(*f.w)->click();
-            QVERIFY(emulatorSettled());
-        }
-    }
-
-    std::vector<ConfigBlock> storedNow() const
-    {
-        std::vector<ConfigBlock> blocks;
-        for (int slot = 0; slot < f.emu().storedConfigCount(); ++slot)
-            blocks.push_back(f.emu().storedConfig(slot));
-        return blocks;
+        // what the right output plays is on the right side of the screen
+        const QString shown =
+            PanelAndDevice::differencesOnBothSides(f.w.get(), f.emu().twoChannel() && separate);
+        if (!shown.isEmpty())
+            fail(shown);
     }
 
 private slots:
@@ -263,7 +247,7 @@ private slots:
         f.emu().setCurrentConfig(current);
         f.emu().setLrMask(kMask);
         const bool separate = ((kMask >> current) & 1u) != 0;
-        const std::vector<ConfigBlock> before = storedNow();
+        const std::vector<ConfigBlock> before = f.storedNow();
         std::vector<ConfigBlock> after = before;
         // Without the slot's mode both sides are stored as they are.
         const bool joins = !separate && AnnounceOrder(order) != AnnounceOrder::NoMask;
@@ -302,7 +286,7 @@ private slots:
         f.emu().setCurrentConfig(1);
         const bool two = f.emu().twoChannel();
         f.emu().setLrMask(two ? kMask : 0);
-        const std::vector<ConfigBlock> before = storedNow();
+        const std::vector<ConfigBlock> before = f.storedNow();
         QVERIFY(connect());
         auto* ui = MainWindowTestAccess::ui(*f.w);
         bandwindow::typeInto(ui->gbox1_lineEdit, QStringLiteral("-6.0"));
@@ -342,7 +326,7 @@ private slots:
         f.emu().setModel(Model::Lunet);
         f.emu().setCurrentConfig(1);
         f.emu().setLrMask(kMask);
-        const std::vector<ConfigBlock> before = storedNow();
+        const std::vector<ConfigBlock> before = f.storedNow();
         QVERIFY(connect());
         applyEdit(Edit::Left);
         applyEdit(Edit::Right);
@@ -390,7 +374,7 @@ private slots:
                                  .toWords(f.emu().twoChannel()));
         f.emu().setStoredConfigs(blocks);
         f.emu().setCurrentConfig(1);
-        const std::vector<ConfigBlock> other = storedNow();
+        const std::vector<ConfigBlock> other = f.storedNow();
         QVERIFY(connect());
         check("the other unit", 1, false, 0, other);
         QCOMPARE(framesOf(code::SaveConfig), 0);
@@ -492,7 +476,7 @@ private slots:
         const bool two = f.emu().twoChannel();
         f.emu().setCurrentConfig(1);
         f.emu().setLrMask(two ? kMask : 0);
-        const std::vector<ConfigBlock> before = storedNow();
+        const std::vector<ConfigBlock> before = f.storedNow();
         QVERIFY(connect());
         check("connected", 1, two, f.emu().lrMask(), before);
         for (int i = 0; i < 2; ++i) {

@@ -117,6 +117,21 @@ class tst_startupfiles : public QObject
     // What a fresh start leaves in each file read at start, by path.
     QMap<QString, QByteArray> fresh;
 
+    // Starts the window with `fifos` in place: a start that would wait on one
+    // is freed, and fails the test, as does a start slower than 3 s.
+    void startWithin3s(const QStringList& fifos)
+    {
+        FifoRelease release(fifos, 5000);
+        QElapsedTimer clock;
+        clock.start();
+        f.w = std::make_unique<MainWindow>();
+        f.w->show();
+        QCoreApplication::processEvents();
+        release.dismiss();
+        QVERIFY2(!release.hadToRelease(), "the start waited on a FIFO");
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    }
+
     // Every file read at start, as a fresh start writes it; the kept edits as
     // an unplug leaves them.
     void learnFreshFiles()
@@ -312,17 +327,9 @@ private slots:
         DeviceWindowFixture::resetProcessState(1);
         readSystemSettings("{}");
         f.emu().reset();
-        {
-            FifoRelease release({path}, 5000);
-            QElapsedTimer clock;
-            clock.start();
-            f.w = std::make_unique<MainWindow>();
-            f.w->show();
-            QCoreApplication::processEvents();
-            release.dismiss();
-            QVERIFY2(!release.hadToRelease(), "the start waited on a FIFO");
-            QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
-        }
+        startWithin3s({path});
+        if (QTest::currentTestFailed())
+            return;
 
         // What was there, as it was, under its kept-aside name.
         const QString kept = path + QStringLiteral(".bak");
@@ -444,15 +451,9 @@ private slots:
 
         DeviceWindowFixture::resetProcessState(1);
         f.emu().reset();
-        FifoRelease release({curve}, 5000);
-        QElapsedTimer clock;
-        clock.start();
-        f.w = std::make_unique<MainWindow>();
-        f.w->show();
-        QCoreApplication::processEvents();
-        release.dismiss();
-        QVERIFY2(!release.hadToRelease(), "the start waited on a FIFO");
-        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        startWithin3s({curve});
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(SystemSettings::Pre_select_tar_index, 1);
         QVERIFY(MainWindowTestAccess::targetPoints(*f.w).isEmpty());
         QCOMPARE(lstatOf(curve).st_mode, before);
