@@ -21,6 +21,7 @@ enum class Away
     Other,    // another stored slot was chosen on it meanwhile
     Added,    // a configuration was added elsewhere and is current
     NoReport, // another slot, and this time it does not say which
+    None,     // no slot current, and it says so (-1)
 };
 
 enum class Kept
@@ -48,6 +49,8 @@ const char* awayName(Away a)
         return "a slot added while away";
     case Away::NoReport:
         return "no current-slot report";
+    case Away::None:
+        return "reports no slot";
     }
     return "?";
 }
@@ -297,6 +300,8 @@ class tst_reconnect : public QObject
             now = 2;
         else if (away == Away::Added)
             now = 3;
+        else if (away == Away::None)
+            now = -1;
         else
             now = shownAtUnplug;
         // The slot it comes back on has the row's mode; the others the other one.
@@ -341,10 +346,11 @@ class tst_reconnect : public QObject
 
         const size_t from = f.emu().writtenFrames().size();
         QVERIFY(plugIn());
-        check(QStringLiteral("back"), from, now, away != Away::NoReport,
-              kept != Kept::None && now == shownAtUnplug, expected, playedAtReplug);
+        const bool told = away != Away::NoReport && away != Away::None;
+        check(QStringLiteral("back"), from, now, told, kept != Kept::None && now == shownAtUnplug, expected,
+              playedAtReplug);
 
-        if (away != Away::NoReport) {
+        if (told) {
             // The user's own pick still tells the device.
             const int other = now == 0 ? 1 : 0;
             const size_t mark = f.emu().writtenFrames().size();
@@ -373,11 +379,12 @@ private slots:
         QTest::addColumn<int>("kept");
         QTest::addColumn<int>("channels");
         for (AnnounceOrder order : reportOrders()) {
-            for (Away away : {Away::Same, Away::Other, Away::Added, Away::NoReport}) {
+            for (Away away : {Away::Same, Away::Other, Away::Added, Away::NoReport, Away::None}) {
                 for (Kept kept : {Kept::None, Kept::OfPrevious, Kept::OfNow}) {
-                    // Back on the slot it went with, or on one it did not have: the
-                    // slot it plays is the previous one, or has no edits.
-                    if (kept == Kept::OfNow && (away == Away::Same || away == Away::Added))
+                    // Back on the slot it went with, on one it did not have or on
+                    // none: the slot it plays is the previous one, or has no edits.
+                    if (kept == Kept::OfNow &&
+                        (away == Away::Same || away == Away::Added || away == Away::None))
                         continue;
                     for (Channels ch : {Channels::One, Channels::TwoJoined, Channels::TwoSeparate}) {
                         if (ch == Channels::One && order != AnnounceOrder::MaskBeforeId &&
